@@ -1,0 +1,41 @@
+# Shared by run.sh and test.sh: install what is missing, then configure and build.
+# Sourced, not run.
+
+JPEGBATCH_PACKAGES=(
+    build-essential cmake pkg-config
+    qt6-base-dev libturbojpeg0-dev libexif-dev
+    fonts-arphic-uming
+)
+
+# Only the tests need these: libjpeg's full API writes fixtures in every flavour.
+JPEGBATCH_TEST_PACKAGES=(libjpeg62-turbo-dev)
+
+ensure_packages() {
+    local missing=() pkg
+    for pkg in "${JPEGBATCH_PACKAGES[@]}" "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local line="apt-get install -y --no-install-recommends ${missing[*]}"
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing Debian packages: ${missing[*]}" >&2
+        echo "Install them as root, then run this script again:" >&2
+        echo "    sudo apt-get update && sudo $line" >&2
+        exit 1
+    fi
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# configure_and_build [cmake --build arguments...]
+configure_and_build() {
+    if [ ! -f build/CMakeCache.txt ]; then
+        cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+    fi
+    cmake --build build --parallel "$(nproc)" "$@"
+}

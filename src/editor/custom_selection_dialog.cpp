@@ -1,0 +1,6 @@
+#include "editor/custom_selection_dialog.h"
+
+TselectDlg::TselectDlg(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("selectDlg"));
+}

@@ -1,0 +1,27 @@
+#include "imaging/encoders.h"
+
+#include "imaging/jpeg_codec.h"
+
+#include <QBuffer>
+
+namespace imaging {
+
+QByteArray encodeJpeg(const Image &image, int quality)
+{
+    return encodeJpeg(image.pixels(), quality);
+}
+
+QByteArray encodeBmp(const Image &image)
+{
+    const QImage pixels = image.pixels();
+    if (pixels.isNull())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!pixels.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP"))
+        return {};
+    return bytes;
+}
+
+} // namespace imaging

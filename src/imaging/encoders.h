@@ -1,0 +1,15 @@
+#pragma once
+
+#include "imaging/image.h"
+
+#include <QByteArray>
+
+namespace imaging {
+
+// The image as a JPEG (JFIF) stream at quality 0 to 100; empty on failure.
+[[nodiscard]] QByteArray encodeJpeg(const Image &image, int quality);
+
+// The image as an uncompressed 24-bit BMP file; empty on failure.
+[[nodiscard]] QByteArray encodeBmp(const Image &image);
+
+} // namespace imaging

@@ -1,0 +1,34 @@
+#include "imaging/rotate_flip.h"
+
+#include <QTransform>
+
+namespace imaging {
+
+RotateFlipType composeRotateFlip(RotateFlipType first, RotateFlipType second)
+{
+    // A mirror in between reverses the sense of the later turn:
+    // flip * rot(a) == rot(-a) * flip.
+    const int turns2 = mirrorsX(first) ? -quarterTurns(second) : quarterTurns(second);
+    const int turns = ((quarterTurns(first) + turns2) % 4 + 4) % 4;
+    const bool mirror = mirrorsX(first) != mirrorsX(second);
+    return RotateFlipType(turns | (mirror ? 4 : 0));
+}
+
+QSize rotatedSize(QSize size, RotateFlipType t)
+{
+    return swapsSides(t) ? size.transposed() : size;
+}
+
+QImage applyRotateFlip(const QImage &image, RotateFlipType t)
+{
+    if (image.isNull() || t == RotateNoneFlipNone)
+        return image;
+    QImage turned = image;
+    if (quarterTurns(t) != 0)
+        turned = image.transformed(QTransform().rotate(90.0 * quarterTurns(t)));
+    if (mirrorsX(t))
+        turned = std::move(turned).mirrored(true, false);
+    return turned;
+}
+
+} // namespace imaging

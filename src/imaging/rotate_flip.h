@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+
+namespace imaging {
+
+// The eight ways to turn and mirror an image. The value is a number of quarter
+// turns clockwise (0 to 3), plus 4 when the turned image is then mirrored left
+// to right.
+enum RotateFlipType {
+    RotateNoneFlipNone = 0,
+    Rotate90FlipNone = 1,
+    Rotate180FlipNone = 2,
+    Rotate270FlipNone = 3,
+    RotateNoneFlipX = 4,
+    Rotate90FlipX = 5,
+    Rotate180FlipX = 6,
+    Rotate270FlipX = 7,
+};
+
+[[nodiscard]] constexpr int quarterTurns(RotateFlipType t) { return int(t) & 3; }
+[[nodiscard]] constexpr bool mirrorsX(RotateFlipType t) { return (int(t) & 4) != 0; }
+
+// True for the four types that exchange width and height.
+[[nodiscard]] constexpr bool swapsSides(RotateFlipType t) { return (int(t) & 1) != 0; }
+
+// The single type equal to applying `first`, then `second`.
+[[nodiscard]] RotateFlipType composeRotateFlip(RotateFlipType first, RotateFlipType second);
+
+[[nodiscard]] QSize rotatedSize(QSize size, RotateFlipType t);
+
+// A new image with the transformation applied.
+[[nodiscard]] QImage applyRotateFlip(const QImage &image, RotateFlipType t);
+
+} // namespace imaging

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+class QWidget;
+
+// Colours and fonts shared by the program's windows.
+namespace ui {
+
+inline const QColor kSkyBlue(166, 202, 240);
+inline const QColor kPaleYellow(255, 255, 202);
+inline const QColor kCrimson(209, 3, 50);
+inline const QColor kDarkGreen(0, 87, 0);
+
+// The Song face the windows are designed for ("宋体"), with CJK fallbacks for
+// systems that lack it.
+[[nodiscard]] QFont songFont(int pixelSize);
+// The clerical face ("隶书") of titles, falling back to a brush face.
+[[nodiscard]] QFont lishuFont(int pixelSize);
+
+// A plain background colour for a window or panel.
+void setBackground(QWidget *widget, const QColor &colour);
+void setTextColour(QWidget *widget, const QColor &colour);
+
+} // namespace ui

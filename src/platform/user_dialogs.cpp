@@ -1,0 +1,61 @@
+#include "platform/user_dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+void UserDialogs::showMessage(QWidget *parent, const QString &caption, const QString &text,
+                              Icon icon, const QString &details)
+{
+    QMessageBox box(icon == Icon::Error ? QMessageBox::Critical : QMessageBox::Information,
+                    caption, text, QMessageBox::Ok, parent);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
+    box.exec();
+}
+
+bool UserDialogs::ask(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("提示"), text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    return box.exec() != QMessageBox::No;
+}
+
+QStringList UserDialogs::openFileNames(QWidget *parent, const QString &filter,
+                                       const QString &defaultSuffix)
+{
+    QFileDialog dialog(parent, QString(), QString(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setOption(QFileDialog::ReadOnly, true);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
+QString UserDialogs::existingFolder(QWidget *parent, const QString &title,
+                                    const QString &startFolder)
+{
+    return QFileDialog::getExistingDirectory(parent, title, startFolder);
+}
+
+QString UserDialogs::saveFileName(QWidget *parent, const QString &filter,
+                                  const QString &defaultSuffix)
+{
+    QFileDialog dialog(parent, QString(), QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+namespace {
+UserDialogs *installed = nullptr;
+}
+
+UserDialogs &userDialogs()
+{
+    static UserDialogs real;
+    return installed ? *installed : real;
+}
+
+void setUserDialogs(UserDialogs *dialogs)
+{
+    installed = dialogs;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Every message box and file or folder dialog of the program goes through
+// here, so that tests can answer them without a person (see
+// setUserDialogs). The real implementation shows Qt's standard dialogs.
+class UserDialogs {
+public:
+    enum class Icon { Information, Error };
+
+    virtual ~UserDialogs() = default;
+
+    // A message with one OK button. `details`, when given, is shown in a
+    // scrollable area below the text.
+    virtual void showMessage(QWidget *parent, const QString &caption, const QString &text,
+                             Icon icon, const QString &details = {});
+    // A question with Yes and No under the caption "提示" and the information
+    // icon. True unless the answer is No.
+    virtual bool ask(QWidget *parent, const QString &text);
+
+    // Several existing or typed file names; empty when cancelled.
+    virtual QStringList openFileNames(QWidget *parent, const QString &filter,
+                                      const QString &defaultSuffix);
+    // A folder; empty when cancelled.
+    virtual QString existingFolder(QWidget *parent, const QString &title,
+                                   const QString &startFolder);
+    // A file name to write; empty when cancelled.
+    virtual QString saveFileName(QWidget *parent, const QString &filter,
+                                 const QString &defaultSuffix);
+
+    // The usual kinds of message, with the program's captions.
+    void information(QWidget *parent, const QString &text, const QString &details = {})
+    {
+        showMessage(parent, QStringLiteral("提示"), text, Icon::Information, details);
+    }
+    void error(QWidget *parent, const QString &text)
+    {
+        showMessage(parent, QStringLiteral("错误"), text, Icon::Error);
+    }
+};
+
+// The dialogs in use. Tests install their own; nullptr restores the real ones.
+UserDialogs &userDialogs();
+void setUserDialogs(UserDialogs *dialogs);

@@ -1,0 +1,9 @@
+#include "platform/web_address.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+void OpenWebAddress(const QString &address)
+{
+    QDesktopServices::openUrl(QUrl(address));
+}

@@ -1,0 +1,320 @@
+#include "fixture_jpeg.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QtEndian>
+
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+#include <stdexcept>
+
+namespace testkit {
+
+using imaging::PropertyItem;
+
+QImage testPattern(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = qRgb(x * 255 / qMax(1, width - 1), y * 255 / qMax(1, height - 1),
+                           ((x / 8 + y / 8) % 2) ? 200 : 40);
+    }
+    return image;
+}
+
+namespace {
+
+// ---- EXIF ------------------------------------------------------------------
+
+int unitSize(quint16 type)
+{
+    switch (type) {
+    case 3: case 8: return 2;
+    case 4: case 5: case 9: case 10: case 11: return 4; // rationals swap per word
+    case 12: return 8;
+    default: return 1;
+    }
+}
+
+int typeSize(quint16 type)
+{
+    return (type == 5 || type == 10 || type == 12) ? 8 : unitSize(type);
+}
+
+class TiffWriter {
+public:
+    explicit TiffWriter(bool bigEndian) : m_big(bigEndian) {}
+
+    void put16(QByteArray &out, quint16 v) const
+    {
+        char b[2];
+        m_big ? qToBigEndian(v, b) : qToLittleEndian(v, b);
+        out.append(b, 2);
+    }
+    void put32(QByteArray &out, quint32 v) const
+    {
+        char b[4];
+        m_big ? qToBigEndian(v, b) : qToLittleEndian(v, b);
+        out.append(b, 4);
+    }
+    QByteArray fileOrder(const PropertyItem &item) const
+    {
+        QByteArray value = item.value;
+        const int unit = unitSize(item.type);
+        if (m_big && unit > 1) {
+            for (int at = 0; at + unit <= value.size(); at += unit)
+                std::reverse(value.begin() + at, value.begin() + at + unit);
+        }
+        return value;
+    }
+
+    // Writes one IFD at `offset` (the current end of `tiff`); its out-of-line
+    // values follow it. Returns the position of the "next IFD" field.
+    int writeIfd(QByteArray &tiff, QList<PropertyItem> items) const
+    {
+        std::sort(items.begin(), items.end(),
+                  [](const PropertyItem &a, const PropertyItem &b) { return a.tag < b.tag; });
+        const int start = int(tiff.size());
+        const int dataStart = start + 2 + 12 * int(items.size()) + 4;
+        QByteArray entries, data;
+        put16(entries, quint16(items.size()));
+        for (const PropertyItem &item : items) {
+            const QByteArray value = fileOrder(item);
+            put16(entries, quint16(item.tag));
+            put16(entries, item.type);
+            put32(entries, quint32(value.size() / typeSize(item.type)));
+            if (value.size() <= 4) {
+                entries.append(value.leftJustified(4, '\0', true));
+            } else {
+                put32(entries, quint32(dataStart + data.size()));
+                data.append(value);
+                if (data.size() % 2)
+                    data.append('\0');
+            }
+        }
+        const int nextField = start + int(entries.size());
+        put32(entries, 0);
+        tiff.append(entries);
+        tiff.append(data);
+        return nextField;
+    }
+
+    void patch32(QByteArray &tiff, int at, quint32 v) const
+    {
+        QByteArray b;
+        put32(b, v);
+        tiff.replace(at, 4, b);
+    }
+
+private:
+    bool m_big;
+};
+
+// ---- JPEG ------------------------------------------------------------------
+
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+};
+
+void onError(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<ErrorManager *>(info->err)->jump, 1);
+}
+
+} // namespace
+
+QByteArray buildExif(const QList<PropertyItem> &ifd0, const QList<PropertyItem> &exifIfd,
+                     bool bigEndian, const QByteArray &thumbnail)
+{
+    const TiffWriter w(bigEndian);
+    QByteArray tiff = bigEndian ? QByteArray("MM\0*", 4) : QByteArray("II*\0", 4);
+    w.put32(tiff, 8);
+
+    QList<PropertyItem> first = ifd0;
+    const bool hasExif = !exifIfd.isEmpty();
+    if (hasExif)
+        first.append({0x8769, 4, QByteArray(4, '\0')}); // patched below
+    const int ifd0Start = int(tiff.size());
+    const int ifd0Next = w.writeIfd(tiff, first);
+
+    if (hasExif) {
+        // Find the pointer entry and aim it at the sub-IFD written next.
+        const int count = int(first.size());
+        for (int i = 0; i < count; ++i) {
+            const int entry = ifd0Start + 2 + 12 * i;
+            const quint16 tag = bigEndian ? qFromBigEndian<quint16>(tiff.constData() + entry)
+                                          : qFromLittleEndian<quint16>(tiff.constData() + entry);
+            if (tag == 0x8769)
+                w.patch32(tiff, entry + 8, quint32(tiff.size()));
+        }
+        w.writeIfd(tiff, exifIfd);
+    }
+
+    if (!thumbnail.isEmpty()) {
+        w.patch32(tiff, ifd0Next, quint32(tiff.size()));
+        const int ifd1Start = int(tiff.size());
+        QList<PropertyItem> ifd1{shortItem(0x0103, {6}), longItem(0x0201, {0}),
+                                 longItem(0x0202, {quint32(thumbnail.size())})};
+        w.writeIfd(tiff, ifd1);
+        w.patch32(tiff, ifd1Start + 2 + 12 * 1 + 8, quint32(tiff.size()));
+        tiff.append(thumbnail);
+    }
+    return QByteArray("Exif\0\0", 6) + tiff;
+}
+
+QByteArray makeJpeg(const JpegSpec &spec)
+{
+    const QImage source = (spec.pixels.isNull() ? testPattern(spec.width, spec.height)
+                                                : spec.pixels)
+                              .convertToFormat(QImage::Format_RGB888);
+    const int width = source.width();
+    const int height = source.height();
+    const bool gray = spec.colour == JpegSpec::Colour::Gray;
+    const bool cmyk = spec.colour == JpegSpec::Colour::Cmyk || spec.colour == JpegSpec::Colour::Ycck;
+
+    jpeg_compress_struct info{};
+    ErrorManager error{};
+    info.err = jpeg_std_error(&error.base);
+    error.base.error_exit = onError;
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_compress(&info);
+        free(buffer);
+        throw std::runtime_error("fixture JPEG could not be written");
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = gray ? 1 : cmyk ? 4 : 3;
+    info.in_color_space = gray ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&info);
+    if (spec.colour == JpegSpec::Colour::Cmyk)
+        jpeg_set_colorspace(&info, JCS_CMYK);
+    jpeg_set_quality(&info, spec.quality, TRUE);
+    if (!gray && !cmyk) {
+        const int h = spec.colour == JpegSpec::Colour::Rgb444 ? 1 : 2;
+        const int v = spec.colour == JpegSpec::Colour::Rgb420 ? 2 : 1;
+        info.comp_info[0].h_samp_factor = h;
+        info.comp_info[0].v_samp_factor = v;
+    }
+    info.arith_code = spec.arithmetic ? TRUE : FALSE;
+    info.restart_in_rows = spec.restartRows;
+    if (spec.progressive)
+        jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+
+    if (!spec.ifd0.isEmpty() || !spec.exifIfd.isEmpty() || !spec.exifThumbnail.isEmpty()) {
+        const QByteArray exif =
+            buildExif(spec.ifd0, spec.exifIfd, spec.bigEndianExif, spec.exifThumbnail);
+        jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(exif.constData()),
+                          unsigned(exif.size()));
+    }
+
+    std::vector<unsigned char> row(size_t(width) * 4);
+    while (info.next_scanline < info.image_height) {
+        const uchar *in = source.constScanLine(int(info.next_scanline));
+        for (int x = 0; x < width; ++x) {
+            const uchar r = in[3 * x], g = in[3 * x + 1], b = in[3 * x + 2];
+            if (gray) {
+                row[x] = uchar(qGray(r, g, b));
+            } else if (cmyk) {
+                // Adobe convention: stored inverted, so full ink is 0. K stays
+                // at "no black" and C, M, Y carry the colour.
+                row[4 * x] = r;
+                row[4 * x + 1] = g;
+                row[4 * x + 2] = b;
+                row[4 * x + 3] = 255;
+            } else {
+                row[3 * x] = r;
+                row[3 * x + 1] = g;
+                row[3 * x + 2] = b;
+            }
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray result(reinterpret_cast<const char *>(buffer), qsizetype(size));
+    free(buffer);
+    return result;
+}
+
+QString writeFile(const QString &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = QDir(dir).filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("fixture file could not be written");
+    return path;
+}
+
+QString writeJpeg(const QString &dir, const QString &name, const JpegSpec &spec)
+{
+    return writeFile(dir, name, makeJpeg(spec));
+}
+
+// ---- items -----------------------------------------------------------------
+
+namespace {
+template <typename T> QByteArray littleEndian(const QList<T> &values)
+{
+    QByteArray bytes;
+    for (T v : values) {
+        char b[sizeof(T)];
+        qToLittleEndian(v, b);
+        bytes.append(b, sizeof(T));
+    }
+    return bytes;
+}
+} // namespace
+
+PropertyItem asciiItem(quint32 tag, const QByteArray &text)
+{
+    return {tag, 2, text};
+}
+
+PropertyItem shortItem(quint32 tag, QList<quint16> values)
+{
+    return {tag, 3, littleEndian(values)};
+}
+
+PropertyItem longItem(quint32 tag, QList<quint32> values)
+{
+    return {tag, 4, littleEndian(values)};
+}
+
+PropertyItem byteItem(quint32 tag, QList<quint8> values)
+{
+    return {tag, 1, littleEndian(values)};
+}
+
+PropertyItem rationalItem(quint32 tag, QList<QPair<quint32, quint32>> values)
+{
+    QList<quint32> words;
+    for (auto [n, d] : values)
+        words << n << d;
+    return {tag, 5, littleEndian(words)};
+}
+
+PropertyItem srationalItem(quint32 tag, QList<QPair<qint32, qint32>> values)
+{
+    QList<qint32> words;
+    for (auto [n, d] : values)
+        words << n << d;
+    return {tag, 10, littleEndian(words)};
+}
+
+PropertyItem undefinedItem(quint32 tag, const QByteArray &bytes)
+{
+    return {tag, 7, bytes};
+}
+
+} // namespace testkit

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "imaging/property_item.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+namespace testkit {
+
+// What a generated JPEG looks like. The pixels are `pixels` when given,
+// otherwise a deterministic test pattern of width x height.
+struct JpegSpec {
+    enum class Colour { Rgb420, Rgb422, Rgb444, Gray, Cmyk, Ycck };
+
+    int width = 64;
+    int height = 48;
+    QImage pixels;
+    Colour colour = Colour::Rgb420;
+    int quality = 90;
+    bool progressive = false;
+    bool arithmetic = false;
+    int restartRows = 0; // restart marker every n MCU rows; 0 for none
+
+    // EXIF items (values little-endian, as the imaging layer reports them),
+    // written in the chosen byte order. No APP1 segment when both are empty.
+    QList<imaging::PropertyItem> ifd0;
+    QList<imaging::PropertyItem> exifIfd;
+    bool bigEndianExif = false;
+    QByteArray exifThumbnail; // a JPEG stream for IFD1, or empty
+};
+
+// A colourful pattern with sharp edges and gradients, the same for the same size.
+[[nodiscard]] QImage testPattern(int width, int height);
+
+[[nodiscard]] QByteArray makeJpeg(const JpegSpec &spec);
+// Writes makeJpeg(spec) to dir/name and returns the full path.
+QString writeJpeg(const QString &dir, const QString &name, const JpegSpec &spec);
+// Writes raw bytes to dir/name and returns the full path.
+QString writeFile(const QString &dir, const QString &name, const QByteArray &bytes);
+
+// The APP1 body ("Exif\0\0" + TIFF) for the given items.
+[[nodiscard]] QByteArray buildExif(const QList<imaging::PropertyItem> &ifd0,
+                                   const QList<imaging::PropertyItem> &exifIfd, bool bigEndian,
+                                   const QByteArray &thumbnail = {});
+
+// Little-endian value bytes, for building items in tests.
+[[nodiscard]] imaging::PropertyItem asciiItem(quint32 tag, const QByteArray &text);
+[[nodiscard]] imaging::PropertyItem shortItem(quint32 tag, QList<quint16> values);
+[[nodiscard]] imaging::PropertyItem longItem(quint32 tag, QList<quint32> values);
+[[nodiscard]] imaging::PropertyItem byteItem(quint32 tag, QList<quint8> values);
+[[nodiscard]] imaging::PropertyItem rationalItem(quint32 tag, QList<QPair<quint32, quint32>> values);
+[[nodiscard]] imaging::PropertyItem srationalItem(quint32 tag, QList<QPair<qint32, qint32>> values);
+[[nodiscard]] imaging::PropertyItem undefinedItem(quint32 tag, const QByteArray &bytes);
+
+} // namespace testkit
