@@ -12,7 +12,7 @@ out=${1:-corpus}
 command -v convert >/dev/null || { echo "ImageMagick is needed: apt-get install imagemagick" >&2; exit 1; }
 
 work=$(mktemp -d)
-chmod 755 "$work" # apt-get download runs as _apt where it can
+chmod 777 "$work" # apt-get downloads as the _apt user where it can
 trap 'rm -rf "$work"' EXIT
 (cd "$work" && apt-get download plasma-workspace-wallpapers >/dev/null)
 dpkg-deb -x "$work"/plasma-workspace-wallpapers_*.deb "$work/x"
