@@ -72,7 +72,8 @@ class ConversionJob : public QObject {
 public:
     explicit ConversionJob(ConversionHost &host, QObject *parent = nullptr);
     // Stops a run still in progress without touching the host again and waits
-    // for the worker; meant for program exit only.
+    // for the worker; meant for program exit only. Never destroy the job from
+    // inside one of the host's functions (the worker is waiting for it).
     ~ConversionJob() override;
 
     // Starts a run; false (and nothing happens) while a worker still exists.

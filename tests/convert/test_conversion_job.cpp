@@ -79,7 +79,8 @@ private:
     void record(const QString &call)
     {
         calls.append(call);
-        offUiThread = offUiThread || QThread::currentThread() != qApp->thread();
+        offUiThread =
+            offUiThread || QThread::currentThread() != QCoreApplication::instance()->thread();
     }
 };
 

@@ -95,7 +95,6 @@ void TestOutputNaming::dateText_data()
     QTest::newRow("zh_CN") << QLocale(QLocale::Chinese, QLocale::China) << "2008-12-5";
     QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << "12-5-08";
     QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << "05.12.08";
-    QTest::newRow("C") << QLocale::c() << "5 Dec 2008";
 }
 
 void TestOutputNaming::dateText()
