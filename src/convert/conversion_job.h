@@ -1,0 +1,110 @@
+#pragma once
+
+#include "convert/conversion_report.h"
+#include "convert/output_naming.h"
+#include "convert/size_rules.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+
+class QThread;
+
+namespace convert {
+
+// Everything a run reads from the window once, when it starts.
+struct ConversionSettings {
+    NamingSettings naming;
+    SizeRule rule;
+    int quality = 75; // the quality slider's position, 0 to 100
+};
+
+// The window side of a run. The job calls these on the thread it lives on
+// (the UI thread) while its worker waits, in this order:
+//   beginRun, readSettings, entryCount, entryPaths,
+//   { stepProgress, entryPath(n) } for each entry reached,
+//   restoreIdle, showReport (not after a stop for closing).
+// Every read of the window's settings and list and every change of its
+// controls goes through here; nothing else of the window is touched by the
+// worker. A window can implement this interface itself.
+class ConversionHost {
+public:
+    virtual ~ConversionHost() = default;
+
+    // Hide the maker's panel; progress bar from 0 to the entry count, at 0.
+    virtual void beginRun() = 0;
+    // Output folder, scheme, DateText of today, custom text, size rule and
+    // quality (see ReadSizeRule and DateText).
+    virtual ConversionSettings readSettings() = 0;
+    virtual int entryCount() = 0;
+    // The full paths of all entries, read once to guard the listed photos.
+    virtual QStringList entryPaths() = 0;
+    // Step the progress bar by one.
+    virtual void stepProgress() = 0;
+    // The full path of entry n as the list holds it now; empty if none.
+    virtual QString entryPath(int n) = 0;
+    // Enable the buttons and groups again, swap the stop button for the start
+    // button, hide the progress bar, show the maker's panel.
+    virtual void restoreIdle() = 0;
+    // The completion message ("提示", information icon, details scrollable);
+    // the worker waits until it is closed.
+    virtual void showReport(const QString &text, const QString &details) = 0;
+};
+
+// The batch conversion worker. Create it once on the UI thread, next to the
+// host; the host must outlive it.
+//
+// The window puts its controls into the running state, then calls start().
+// The worker converts entry after entry while ConvertThreadRunning holds
+// (checked before each entry, so a stop takes effect after the file in hand),
+// hands every window access to the UI thread through the host and waits for
+// it, then restores the idle state, clears the flag, shows the report and
+// ends. finished() follows on the UI thread.
+//
+// Closing the window during a run: call requestStopForClose(), ignore the
+// close event, and close again on finished(). The UI thread never waits for
+// the worker, since the worker may be waiting for the UI thread.
+class ConversionJob : public QObject {
+    Q_OBJECT
+public:
+    explicit ConversionJob(ConversionHost &host, QObject *parent = nullptr);
+    // Stops a run still in progress without touching the host again and waits
+    // for the worker; meant for program exit only. Never destroy the job from
+    // inside one of the host's functions (the worker is waiting for it).
+    ~ConversionJob() override;
+
+    // Starts a run; false (and nothing happens) while a worker still exists.
+    bool start();
+    // From start() until finished() is emitted.
+    [[nodiscard]] bool isBusy() const { return m_thread != nullptr; }
+    // The flag: true while the run may go on to its next entry.
+    [[nodiscard]] bool isConvertThreadRunning() const { return ConvertThreadRunning.load(); }
+
+    // "停止转换" answered with Yes: no entry is begun after the one in hand.
+    void requestStop();
+    // As requestStop, and the completion message is not shown.
+    void requestStopForClose();
+
+signals:
+    // The worker has ended; the report of its run.
+    void finished(const convert::ConversionReport &report);
+
+private:
+    void ConvertThreadProc();
+    void onThreadFinished();
+    // Runs `task` on the UI thread and waits for it. False when it was
+    // skipped because the job is being destroyed.
+    template <typename Task> bool onUiThread(Task &&task);
+
+    ConversionHost &m_host;
+    std::atomic<bool> ConvertThreadRunning{false};
+    std::atomic<bool> m_quiet{false};
+    bool m_hostDetached = false; // read and written on the UI thread only
+    std::unique_ptr<QThread> m_thread;
+    ConversionReport m_report; // the worker's until it ends
+};
+
+} // namespace convert

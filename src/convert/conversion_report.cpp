@@ -1,0 +1,56 @@
+#include "convert/conversion_report.h"
+
+#include <QDir>
+
+namespace convert {
+
+QString FailureReasonText(ConvertFailure reason)
+{
+    switch (reason) {
+    case ConvertFailure::None:
+        return {};
+    case ConvertFailure::Undecodable:
+        return QStringLiteral("无法识别的图片");
+    case ConvertFailure::NoSize:
+        return QStringLiteral("无法计算新尺寸");
+    case ConvertFailure::ZeroSize:
+        return QStringLiteral("新尺寸为0");
+    case ConvertFailure::CannotCreateBitmap:
+        return QStringLiteral("新尺寸过大，无法创建图像");
+    case ConvertFailure::CannotWrite:
+        return QStringLiteral("无法写入");
+    case ConvertFailure::WouldReplaceListedPhoto:
+        return QStringLiteral("会覆盖列表中的原图");
+    case ConvertFailure::InvalidName:
+        return QStringLiteral("文件名无效");
+    }
+    return {};
+}
+
+ReportText FormatConversionReport(const ConversionReport &report)
+{
+    ReportText result{QStringLiteral("图片转换完成!"), {}};
+    if (report.allWritten())
+        return result;
+
+    if (!report.failures.isEmpty())
+        result.text += QStringLiteral("\n\n有 %1 张图片未能转换。").arg(report.failures.size());
+    if (const int notReached = report.count - report.begun; notReached > 0)
+        result.text += QStringLiteral("\n转换已停止，%1 张图片未处理。").arg(notReached);
+
+    QStringList lines;
+    for (const ConversionFailureEntry &failure : report.failures) {
+        QString line = QStringLiteral("%1：%2").arg(QDir::toNativeSeparators(failure.sourcePath),
+                                                    FailureReasonText(failure.reason));
+        // Where the problem lies in the output, name it.
+        const bool aboutOutput = failure.reason == ConvertFailure::CannotWrite ||
+                                 failure.reason == ConvertFailure::WouldReplaceListedPhoto;
+        if (aboutOutput && !failure.outputPath.isEmpty())
+            line += QStringLiteral("（%1）").arg(QDir::toNativeSeparators(failure.outputPath));
+        lines += line;
+    }
+    result.details = lines.join(u'\n');
+    return result;
+}
+
+} // namespace convert

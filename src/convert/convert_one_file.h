@@ -1,0 +1,68 @@
+#pragma once
+
+#include "convert/jpeg_saving.h"
+#include "convert/size_rules.h"
+#include "imaging/scaled_draw.h"
+#include "platform/file_identity.h"
+
+#include <QSet>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace convert {
+
+// The scaling filter for a JPEG quality: 0-50 low quality, 51-70 nearest
+// neighbour, 71-100 high-quality bicubic. Below 0 counts as 0, above 100 as
+// 100.
+[[nodiscard]] imaging::InterpolationMode InterpolationModeForQuality(int Quality);
+
+// The photos of the list being converted, identified by the file they are
+// (device and inode, or the platform's equivalent), not by their path text,
+// so that no output replaces one of them. Built once per run.
+class ListedPhotoGuard {
+public:
+    ListedPhotoGuard() = default;
+    // Paths that cannot be reached now are skipped.
+    explicit ListedPhotoGuard(const QStringList &listedPaths);
+
+    // True when `path` names an existing file that is one of the listed photos.
+    [[nodiscard]] bool wouldReplaceListedPhoto(const QString &path) const;
+
+private:
+    QSet<FileIdentity> m_identities;
+};
+
+// Why an entry was not written.
+enum class ConvertFailure {
+    None,
+    Undecodable,             // no pixel size, or the pixels could not be decoded
+    NoSize,                  // the rule's Mode is not 1 to 4
+    ZeroSize,                // a computed side is 0
+    CannotCreateBitmap,      // the new size is too large for a bitmap
+    CannotWrite,             // the JPEG file could not be written (see save)
+    WouldReplaceListedPhoto, // the output path names a photo of the list
+    InvalidName,             // no usable output path (set by the job)
+};
+
+struct ConvertResult {
+    ConvertFailure failure = ConvertFailure::None;
+    QSize newSize; // when it was computed
+    imaging::InterpolationMode interpolation = imaging::InterpolationModeLowQuality;
+    SaveResult save; // when the save was attempted
+
+    [[nodiscard]] bool ok() const { return failure == ConvertFailure::None; }
+};
+
+// Converts one photo: loads SourcePath, computes the new size by Rule, draws
+// the whole photo (0, 0, W, H) into a new 32-bit bitmap of that size (0, 0,
+// new width, new height) with the filter for Quality, and saves it through
+// SaveJpegWithQuality at Quality. An OutputPath that names a listed photo is
+// never written. The photo's recorded orientation is not applied and none of
+// its metadata reaches the new file. Never throws; the result says what
+// happened.
+[[nodiscard]] ConvertResult ConvertOneFile(const QString &SourcePath, const QString &OutputPath,
+                                           const SizeRule &Rule, int Quality,
+                                           const ListedPhotoGuard &Guard);
+
+} // namespace convert

@@ -1,0 +1,33 @@
+#include "convert/jpeg_saving.h"
+
+#include "imaging/encoders.h"
+
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace convert {
+
+SaveResult SaveJpegWithQuality(const imaging::Image &Image, const QString &FileName,
+                               int JpegQuality)
+{
+    // Encode before touching the file system, so an encoder failure costs
+    // nothing on disk.
+    const QByteArray jpeg = imaging::encodeJpeg(Image, std::clamp(JpegQuality, 0, 100));
+    if (jpeg.isEmpty())
+        return {SaveResult::EncodeFailed, QStringLiteral("encoding failed")};
+
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return {SaveResult::OpenFailed, file.errorString()};
+    if (file.write(jpeg) != jpeg.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return {SaveResult::WriteFailed, reason};
+    }
+    if (!file.commit()) // also reports a write error that surfaced late
+        return {SaveResult::CommitFailed, file.errorString()};
+    return {};
+}
+
+} // namespace convert

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "imaging/image.h"
+
+#include <QString>
+
+namespace convert {
+
+// Outcome of a save. On failure the file that was at the path before, if
+// any, is unchanged and no temporary file is left behind.
+struct SaveResult {
+    enum Error {
+        None,
+        EncodeFailed, // the image could not be encoded (empty image, no memory)
+        OpenFailed,   // no temporary file next to the target (folder missing, read-only, ...)
+        WriteFailed,  // writing the data failed (disk full, ...)
+        CommitFailed, // the finished file could not replace the target
+    };
+    Error error = None;
+    QString detail; // the system's error text, for logs and tests
+
+    [[nodiscard]] bool ok() const { return error == None; }
+    explicit operator bool() const { return ok(); }
+};
+
+// Writes the image as a JPEG (JFIF) file at JpegQuality (0 to 100, clamped).
+// The whole stream is encoded first, then written to a temporary file in the
+// target's folder which replaces an existing file of that name only once it
+// is complete; any failure removes the temporary file. Never asks, never
+// shows anything. Safe to call from any thread for an image that thread owns.
+[[nodiscard]] SaveResult SaveJpegWithQuality(const imaging::Image &Image, const QString &FileName,
+                                             int JpegQuality);
+
+} // namespace convert

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+
+// Names of the files the batch job writes.
+namespace convert {
+
+// The naming schemes, by item index of the scheme list.
+enum NamingScheme {
+    SchemeNumberAndName = 0,   // "序号 ＋ 原图片名 ": n "_" source file name
+    SchemeNumberAndDate = 1,   // "序号 ＋ 转换日期 ": n "_" date ".JPG"
+    SchemeCustomAndNumber = 2, // "自定义名 ＋ 序号": custom text "_" n ".JPG"
+};
+
+// Longest custom name part (the Edit2 field's limit).
+inline constexpr int kCustomTextMaxLength = 250;
+
+// The part of Path after its last separator ("/"; on Windows "\" too); the
+// whole of Path when it has none.
+[[nodiscard]] QString FileNameOfPath(const QString &Path);
+
+// The folder with a separator at its end, added unless one is there already
+// ("/" stays "/"). Empty for an empty folder.
+[[nodiscard]] QString OutputFolderOf(const QString &Folder);
+
+// The date in the locale's short date format, with every character a file
+// name cannot hold (\ / : * < > ? " | and control characters) replaced by
+// "-": a "yyyy/M/d" format gives "2008-12-5".
+[[nodiscard]] QString DateText(const QDate &Date, const QLocale &Locale);
+
+// True for the nine characters the custom name part never takes:
+// \ / : * < > ? " |
+[[nodiscard]] bool IsForbiddenNameChar(QChar c);
+
+// Text with those nine characters dropped; used for typed and pasted input
+// alike.
+[[nodiscard]] QString DropForbiddenNameChars(const QString &Text);
+
+// What the job reads once from the output group when a run starts.
+struct NamingSettings {
+    QString OutputFolder; // as the folder field shows it
+    int SchemeIndex = SchemeNumberAndName;
+    QString DateText;   // DateText() of the run's start
+    QString CustomText; // as typed, 0 to 250 characters
+};
+
+[[nodiscard]] inline bool IsKnownScheme(int SchemeIndex)
+{
+    return SchemeIndex >= SchemeNumberAndName && SchemeIndex <= SchemeCustomAndNumber;
+}
+
+// The full output path of entry n (counted from 0) whose photo is at
+// SourcePath, or none when
+// - the scheme is not one of the three,
+// - the folder is empty, or
+// - the name would not be a plain file name directly in the output folder
+//   (a name part holding a separator, or on Windows a colon, could otherwise
+//   reach another folder or a stream).
+// Scheme 0 keeps the source name and extension exactly; schemes 1 and 2 end
+// in ".JPG".
+[[nodiscard]] std::optional<QString> OutputPathOf(const NamingSettings &Settings, int n,
+                                                  const QString &SourcePath);
+
+} // namespace convert

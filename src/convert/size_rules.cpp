@@ -1,0 +1,113 @@
+#include "convert/size_rules.h"
+
+#include "info/number_format.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace convert {
+
+namespace {
+
+// A computed side as an int: NaN (from a 0 x 0 photo) and negatives give 0,
+// anything beyond the int range saturates.
+int toSide(double value)
+{
+    if (!(value > 0))
+        return 0;
+    return value >= double(INT_MAX) ? INT_MAX : int(value);
+}
+
+// The side that follows when `fixedSource` is brought to `target`.
+int derivedSide(int otherSource, int fixedSource, int target)
+{
+    const float ratio = float(double(fixedSource) / double(target));
+    const float quotient = float(double(otherSource) / double(ratio));
+    return toSide(info::RoundHalfEven(quotient));
+}
+
+int percentOf(int side, int percent)
+{
+    const qint64 product = qint64(side) * qint64(percent);
+    return toSide(info::RoundHalfEven(double(product) / 100.0));
+}
+
+} // namespace
+
+std::optional<QSize> ComputeNewSize(const SizeRule &Rule, int W, int H)
+{
+    switch (Rule.Mode) {
+    case 1: {
+        const int n = Rule.First;
+        if (W > H)
+            return QSize(n, derivedSide(H, W, n));
+        return QSize(derivedSide(W, H, n), n);
+    }
+    case 2: {
+        const int n = Rule.Second;
+        if (Rule.First == 0)
+            return QSize(n, derivedSide(H, W, n));
+        return QSize(derivedSide(W, H, n), n);
+    }
+    case 3:
+        return QSize(percentOf(W, Rule.First), percentOf(H, Rule.First));
+    case 4:
+        return QSize(Rule.First, Rule.Second);
+    default:
+        return std::nullopt;
+    }
+}
+
+int ReadSpinText(const QString &Text, int Minimum, int Maximum)
+{
+    const QString text = Text.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    qint64 magnitude = 0;
+    bool anyDigit = false;
+    for (; i < text.size() && text[i].isDigit(); ++i) {
+        const int digit = text[i].digitValue();
+        if (digit < 0)
+            break;
+        anyDigit = true;
+        // Past the int range the exact number no longer matters.
+        magnitude = std::min<qint64>(magnitude * 10 + digit, qint64(INT_MAX) + 1);
+    }
+    if (!anyDigit)
+        return Minimum;
+    const qint64 value = negative ? -magnitude : magnitude;
+    return int(std::clamp<qint64>(value, Minimum, Maximum));
+}
+
+SizeRule ReadSizeRule(const SizeRuleFields &Fields)
+{
+    int mode = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (Fields.checked[i])
+            mode = i + 1;
+    }
+    switch (mode) {
+    case 1: {
+        const int n = ReadSpinText(Fields.spinEdit1, kSpinEdit1);
+        return {1, n, n};
+    }
+    case 2:
+        return {2, Fields.comboBox1, ReadSpinText(Fields.spinEdit2, kSpinEdit2)};
+    case 3: {
+        const int p = ReadSpinText(Fields.spinEdit3, kSpinEdit3);
+        return {3, p, p};
+    }
+    case 4:
+        return {4, ReadSpinText(Fields.spinEdit4, kSpinEdit4),
+                ReadSpinText(Fields.spinEdit5, kSpinEdit5)};
+    default:
+        return {0, 0, 0};
+    }
+}
+
+} // namespace convert

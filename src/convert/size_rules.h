@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// How the batch job computes each photo's new size.
+namespace convert {
+
+// The rule chosen in the size group, read once when a run starts.
+//   Mode 1: longer side = First (Second is the same value)
+//   Mode 2: First 0 sets the width to Second, any other value the height
+//   Mode 3: both sides at First percent (Second is the same value)
+//   Mode 4: width First, height Second, proportions not kept
+struct SizeRule {
+    int Mode = 1;
+    int First = 800;
+    int Second = 800;
+
+    bool operator==(const SizeRule &) const = default;
+};
+
+// The new size of a W x H photo, or none for a Mode outside 1 to 4.
+//
+// Rules 1 and 2 fix one side at N and derive the other through a ratio held
+// in single precision: r = float(W / N), other = round(float(H / r)), where
+// round takes halves to the even neighbour. The float step is part of the
+// rule: 4602 x 1905 at 3835 gives 3835 x 1587 (exact arithmetic would give
+// 1588). Rule 3 rounds side * P / 100 (64-bit product, double quotient) the
+// same way. Photos are enlarged when smaller than the target, and a derived
+// side may be 0 (5000 x 10 at 100 gives 100 x 0): the caller decides what to
+// do with such a size. Results beyond the int range saturate at INT_MAX.
+[[nodiscard]] std::optional<QSize> ComputeNewSize(const SizeRule &Rule, int W, int H);
+
+// Limits and start-up values of the size rule's spin fields.
+struct SpinFieldSetup {
+    int minimum;
+    int maximum;
+    int step;
+    int maxLength; // longest text, in characters
+    int initial;
+};
+inline constexpr SpinFieldSetup kSpinEdit1{1, 99999, 10, 5, 800}; // rule 1, pixels
+inline constexpr SpinFieldSetup kSpinEdit2{1, 99999, 1, 5, 800};  // rule 2, pixels
+inline constexpr SpinFieldSetup kSpinEdit3{1, 999, 10, 3, 50};    // rule 3, percent
+inline constexpr SpinFieldSetup kSpinEdit4{1, 99999, 10, 5, 800}; // rule 4, width
+inline constexpr SpinFieldSetup kSpinEdit5{1, 99999, 10, 5, 600}; // rule 4, height
+
+// A spin field's text as the job uses it. The field may be left empty or
+// hold an out-of-range number while it has the focus, so: blanks around the
+// text are ignored; an optional sign and the digits that follow (any script's
+// decimal digits) give the number, anything after them is ignored; the number
+// is clamped to the field's limits; a text without digits reads as the
+// minimum.
+[[nodiscard]] int ReadSpinText(const QString &Text, int Minimum, int Maximum);
+[[nodiscard]] inline int ReadSpinText(const QString &Text, const SpinFieldSetup &Field)
+{
+    return ReadSpinText(Text, Field.minimum, Field.maximum);
+}
+
+// The size group's state as the window finds it when a run starts.
+struct SizeRuleFields {
+    std::array<bool, 4> checked{true, false, false, false};        // RadioButton1 to RadioButton4
+    QString spinEdit1, spinEdit2, spinEdit3, spinEdit4, spinEdit5; // texts
+    int comboBox1 = 0;                                             // item index: 0 width, 1 height
+};
+
+// The rule of the checked radio button (a later checked button overriding an
+// earlier one; Mode 0, which gives no size, when none is checked). Only the
+// checked rule's fields are read, each through ReadSpinText.
+[[nodiscard]] SizeRule ReadSizeRule(const SizeRuleFields &Fields);
+
+} // namespace convert

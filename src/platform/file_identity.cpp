@@ -1,0 +1,51 @@
+#include "platform/file_identity.h"
+
+#include <QFileInfo>
+
+#if defined(Q_OS_WIN)
+#include <qt_windows.h>
+#elif defined(Q_OS_UNIX)
+#include <QFile>
+#include <sys/stat.h>
+#endif
+
+std::optional<FileIdentity> fileIdentityOf(const QString &path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+#if defined(Q_OS_WIN)
+    // Opening with no access rights is enough to read the file index, and
+    // backup semantics lets the same call reach folders.
+    const HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        BY_HANDLE_FILE_INFORMATION info;
+        const bool ok = GetFileInformationByHandle(handle, &info);
+        CloseHandle(handle);
+        if (ok) {
+            FileIdentity id;
+            id.volume = info.dwVolumeSerialNumber;
+            id.file = quint64(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+            return id;
+        }
+    }
+    return std::nullopt;
+#elif defined(Q_OS_UNIX)
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    FileIdentity id;
+    id.volume = quint64(status.st_dev);
+    id.file = quint64(status.st_ino);
+    return id;
+#else
+    // No file identity on this platform: the resolved path is the next best.
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        return std::nullopt;
+    FileIdentity id;
+    id.canonicalPath = canonical;
+    return id;
+#endif
+}

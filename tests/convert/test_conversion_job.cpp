@@ -1,0 +1,437 @@
+#include "convert/conversion_job.h"
+#include "convert_test_helpers.h"
+#include "fixture_jpeg.h"
+#include "imaging/image.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <functional>
+
+using namespace convert;
+using converttest::entriesOf;
+using converttest::expectedJpeg;
+using converttest::readAll;
+using converttest::sorted;
+using imaging::Image;
+
+namespace {
+
+// Stands in for the main window: records every call, and checks that each
+// one arrives on the UI thread.
+class FakeHost : public ConversionHost {
+public:
+    ConversionSettings settings;
+    QStringList entries;
+    const ConversionJob *job = nullptr;
+    std::function<void(int step)> onStep; // after step n (from 1)
+
+    QStringList calls;
+    int steps = 0;
+    bool offUiThread = false;
+    bool flagDuringSteps = true;
+    bool flagAtReport = true;
+    QString reportText;
+    QString reportDetails;
+
+    void beginRun() override { record("beginRun"); }
+    ConversionSettings readSettings() override
+    {
+        record("readSettings");
+        return settings;
+    }
+    int entryCount() override
+    {
+        record("entryCount");
+        return int(entries.size());
+    }
+    QStringList entryPaths() override
+    {
+        record("entryPaths");
+        return entries;
+    }
+    void stepProgress() override
+    {
+        record("step");
+        flagDuringSteps = flagDuringSteps && job->isConvertThreadRunning();
+        ++steps;
+        if (onStep)
+            onStep(steps);
+    }
+    QString entryPath(int n) override
+    {
+        record(QStringLiteral("entry %1").arg(n));
+        return entries.value(n);
+    }
+    void restoreIdle() override { record("restoreIdle"); }
+    void showReport(const QString &text, const QString &details) override
+    {
+        record("showReport");
+        flagAtReport = job->isConvertThreadRunning();
+        reportText = text;
+        reportDetails = details;
+    }
+
+private:
+    void record(const QString &call)
+    {
+        calls.append(call);
+        offUiThread =
+            offUiThread || QThread::currentThread() != QCoreApplication::instance()->thread();
+    }
+};
+
+// The calls of a run that reaches `entries` entries of `count`.
+QStringList expectedCalls(int count, int reached, bool report = true)
+{
+    QStringList calls{"beginRun", "readSettings", "entryCount", "entryPaths"};
+    for (int n = 0; n < reached; ++n)
+        calls << "step" << QStringLiteral("entry %1").arg(n);
+    calls << "restoreIdle";
+    if (report)
+        calls << "showReport";
+    Q_UNUSED(count);
+    return calls;
+}
+
+ConversionSettings settingsFor(const QString &folder, int scheme = SchemeNumberAndName,
+                               const QString &custom = {})
+{
+    ConversionSettings settings;
+    settings.naming = {folder, scheme, QStringLiteral("2008-12-5"), custom};
+    settings.rule = {1, 32, 32};
+    settings.quality = 75;
+    return settings;
+}
+
+// Runs the job to its end; the report it finished with.
+ConversionReport runToEnd(ConversionJob &job)
+{
+    QSignalSpy finished(&job, &ConversionJob::finished);
+    if (!job.start() || !finished.wait(60000))
+        return {};
+    return finished.first().first().value<ConversionReport>();
+}
+
+} // namespace
+
+class TestConversionJob : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void convertsEveryEntry_data();
+    void convertsEveryEntry();
+    void emptyList();
+    void stopAfterAnEntry();
+    void stopForClosingShowsNoReport();
+    void failuresAreReported();
+    void unwritableFolderIsReported();
+    void listedPhotoSurvives();
+    void existingOutputSurvivesAFailedSave();
+    void secondStartWhileBusyIsRefused();
+    void destroyingTheJobEndsTheWorker();
+    void reportText_data();
+    void reportText();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_in;
+    QString m_out;
+    QStringList m_photos; // 64x48, 48x64, 100x100
+};
+
+void TestConversionJob::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QDir(m_dir->path()).mkdir(QStringLiteral("in"));
+    QDir(m_dir->path()).mkdir(QStringLiteral("out"));
+    m_in = m_dir->filePath(QStringLiteral("in"));
+    m_out = m_dir->filePath(QStringLiteral("out"));
+    testkit::JpegSpec landscape;
+    testkit::JpegSpec portrait;
+    portrait.width = 48;
+    portrait.height = 64;
+    testkit::JpegSpec square;
+    square.width = square.height = 100;
+    m_photos = {testkit::writeJpeg(m_in, QStringLiteral("IMG_0001.JPG"), landscape),
+                testkit::writeJpeg(m_in, QStringLiteral("竖幅.jpeg"), portrait),
+                testkit::writeJpeg(m_in, QStringLiteral("square.jpg"), square)};
+}
+
+void TestConversionJob::convertsEveryEntry_data()
+{
+    QTest::addColumn<int>("quality");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("75: bicubic") << 75 << int(imaging::InterpolationModeHighQualityBicubic);
+    QTest::newRow("60: nearest neighbour") << 60 << int(imaging::InterpolationModeNearestNeighbor);
+    QTest::newRow("50: low quality") << 50 << int(imaging::InterpolationModeLowQuality);
+}
+
+void TestConversionJob::convertsEveryEntry()
+{
+    QFETCH(int, quality);
+    QFETCH(int, mode);
+    FakeHost host;
+    host.settings = settingsFor(m_out);
+    host.settings.quality = quality;
+    host.entries = m_photos;
+    ConversionJob job(host);
+    host.job = &job;
+
+    const ConversionReport report = runToEnd(job);
+    QCOMPARE(host.calls, expectedCalls(3, 3));
+    QVERIFY(!host.offUiThread);
+    QVERIFY(host.flagDuringSteps);
+    QVERIFY(!host.flagAtReport);
+    QVERIFY(!job.isBusy());
+    QCOMPARE(host.reportText, "图片转换完成!");
+    QCOMPARE(host.reportDetails, "");
+    QCOMPARE(report.count, 3);
+    QCOMPARE(report.written, 3);
+
+    const QStringList names{"0_IMG_0001.JPG", "1_竖幅.jpeg", "2_square.jpg"};
+    const QList<QSize> sizes{{32, 24}, {24, 32}, {32, 32}};
+    QCOMPARE(entriesOf(m_out), sorted(names));
+    for (int i = 0; i < 3; ++i) {
+        const QString output = m_out + u'/' + names[i];
+        QCOMPARE(Image::load(output).size(), sizes[i]);
+        QCOMPARE(readAll(output),
+                 expectedJpeg(m_photos[i], sizes[i], imaging::InterpolationMode(mode), quality));
+    }
+}
+
+void TestConversionJob::emptyList()
+{
+    FakeHost host;
+    host.settings = settingsFor(m_out);
+    ConversionJob job(host);
+    host.job = &job;
+    const ConversionReport report = runToEnd(job);
+    QCOMPARE(host.calls, expectedCalls(0, 0));
+    QCOMPARE(host.reportText, "图片转换完成!");
+    QCOMPARE(report.count, 0);
+    QVERIFY(entriesOf(m_out).isEmpty());
+}
+
+void TestConversionJob::stopAfterAnEntry()
+{
+    FakeHost host;
+    host.settings = settingsFor(m_out);
+    host.entries = m_photos + m_photos; // six entries
+    ConversionJob job(host);
+    host.job = &job;
+    // "停止转换" answered with Yes while entry 1 is in hand.
+    host.onStep = [&](int step) {
+        if (step == 2)
+            job.requestStop();
+    };
+    const ConversionReport report = runToEnd(job);
+    QCOMPARE(host.calls, expectedCalls(6, 2));
+    QCOMPARE(entriesOf(m_out), sorted({"0_IMG_0001.JPG", "1_竖幅.jpeg"}));
+    QCOMPARE(report.begun, 2);
+    QCOMPARE(report.written, 2);
+    QCOMPARE(host.reportText, "图片转换完成!\n转换已停止，4 张图片未处理。");
+}
+
+void TestConversionJob::stopForClosingShowsNoReport()
+{
+    FakeHost host;
+    host.settings = settingsFor(m_out);
+    host.entries = m_photos;
+    ConversionJob job(host);
+    host.job = &job;
+    host.onStep = [&](int) { job.requestStopForClose(); };
+    runToEnd(job);
+    QCOMPARE(host.calls, expectedCalls(3, 1, false));
+    QCOMPARE(entriesOf(m_out), QStringList{"0_IMG_0001.JPG"});
+    QVERIFY(!job.isConvertThreadRunning());
+}
+
+void TestConversionJob::failuresAreReported()
+{
+    const QString broken = testkit::writeFile(m_in, QStringLiteral("broken.jpg"), "not a photo");
+    const QString gone = m_in + QStringLiteral("/deleted.jpg");
+    FakeHost host;
+    host.settings = settingsFor(m_out);
+    host.entries = {m_photos[0], broken, gone, m_photos[2]};
+    ConversionJob job(host);
+    host.job = &job;
+    const ConversionReport report = runToEnd(job);
+    QCOMPARE(host.calls, expectedCalls(4, 4));
+    QCOMPARE(report.written, 2);
+    QCOMPARE(report.failures.size(), 2);
+    QCOMPARE(report.failures[0].index, 1);
+    QCOMPARE(report.failures[0].reason, ConvertFailure::Undecodable);
+    QCOMPARE(host.reportText, "图片转换完成!\n\n有 2 张图片未能转换。");
+    QCOMPARE(host.reportDetails, QDir::toNativeSeparators(broken) + "：无法识别的图片\n" +
+                                     QDir::toNativeSeparators(gone) + "：无法识别的图片");
+    QCOMPARE(entriesOf(m_out), QStringList({"0_IMG_0001.JPG", "3_square.jpg"}));
+}
+
+void TestConversionJob::unwritableFolderIsReported()
+{
+    // A "folder" that is a file: nothing can be created in it, even by root.
+    const QString notAFolder = testkit::writeFile(m_dir->path(), QStringLiteral("file"), "x");
+    FakeHost host;
+    host.settings = settingsFor(notAFolder);
+    host.entries = m_photos.mid(0, 2);
+    ConversionJob job(host);
+    host.job = &job;
+    const ConversionReport report = runToEnd(job);
+    QCOMPARE(report.written, 0);
+    QCOMPARE(host.reportText, "图片转换完成!\n\n有 2 张图片未能转换。");
+    const QString firstOutput = QDir::toNativeSeparators(notAFolder + "/0_IMG_0001.JPG");
+    QVERIFY2(host.reportDetails.startsWith(QDir::toNativeSeparators(m_photos[0]) + "：无法写入（" +
+                                           firstOutput + "）\n"),
+             qPrintable(host.reportDetails));
+    QCOMPARE(host.calls.last(), "showReport");
+}
+
+// Scheme 2 with the custom text "trip" names entry 0's output trip_0.JPG,
+// which is a photo of the list itself: it must not be overwritten.
+void TestConversionJob::listedPhotoSurvives()
+{
+    testkit::JpegSpec spec;
+    spec.width = 80;
+    spec.height = 60;
+    const QString trip0 = testkit::writeJpeg(m_out, QStringLiteral("trip_0.JPG"), spec);
+    const QByteArray original = readAll(trip0);
+    FakeHost host;
+    host.settings = settingsFor(m_out, SchemeCustomAndNumber, QStringLiteral("trip"));
+    host.entries = {trip0, m_photos[0]};
+    ConversionJob job(host);
+    host.job = &job;
+    const ConversionReport report = runToEnd(job);
+    QCOMPARE(readAll(trip0), original);
+    QCOMPARE(report.written, 1);
+    QCOMPARE(report.failures.size(), 1);
+    QCOMPARE(report.failures[0].reason, ConvertFailure::WouldReplaceListedPhoto);
+    QVERIFY(host.reportDetails.contains("会覆盖列表中的原图"));
+    QCOMPARE(Image::load(m_out + "/trip_1.JPG").size(), QSize(32, 24));
+    QCOMPARE(entriesOf(m_out), QStringList({"trip_0.JPG", "trip_1.JPG"}));
+}
+
+void TestConversionJob::existingOutputSurvivesAFailedSave()
+{
+#ifdef Q_OS_UNIX
+    const QByteArray old(200, 'k');
+    const QString existing = testkit::writeFile(m_out, QStringLiteral("0_big.jpg"), old);
+    testkit::JpegSpec spec;
+    spec.width = 400;
+    spec.height = 300;
+    const QString big = testkit::writeJpeg(m_in, QStringLiteral("big.jpg"), spec);
+    FakeHost host;
+    host.settings = settingsFor(m_out);
+    host.settings.rule = {3, 100, 100};
+    host.settings.quality = 95;
+    host.entries = {big};
+    ConversionJob job(host);
+    host.job = &job;
+    ConversionReport report;
+    {
+        const converttest::FileSizeLimit limit(4096);
+        QVERIFY(limit.isActive());
+        report = runToEnd(job);
+    }
+    QCOMPARE(report.failures.size(), 1);
+    QCOMPARE(report.failures[0].reason, ConvertFailure::CannotWrite);
+    QCOMPARE(readAll(existing), old);
+    QCOMPARE(entriesOf(m_out), QStringList{"0_big.jpg"});
+#else
+    QSKIP("needs a file size limit");
+#endif
+}
+
+void TestConversionJob::secondStartWhileBusyIsRefused()
+{
+    FakeHost host;
+    host.settings = settingsFor(m_out);
+    host.entries = m_photos;
+    ConversionJob job(host);
+    host.job = &job;
+    bool secondStart = true;
+    host.onStep = [&](int) { secondStart = secondStart && job.start(); };
+    QSignalSpy finished(&job, &ConversionJob::finished);
+    QVERIFY(job.start());
+    QVERIFY(job.isBusy());
+    QVERIFY(!job.start());
+    QVERIFY(finished.wait(60000));
+    QVERIFY(!secondStart);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(host.calls.count("beginRun"), 1);
+    // Idle again: a new run may start.
+    QCOMPARE(runToEnd(job).written, 3);
+}
+
+// At program exit the job may be destroyed mid-run: the worker ends after the
+// file in hand and the host is not called again.
+void TestConversionJob::destroyingTheJobEndsTheWorker()
+{
+    FakeHost host;
+    host.settings = settingsFor(m_out);
+    for (int i = 0; i < 30; ++i)
+        host.entries += m_photos;
+    auto job = std::make_unique<ConversionJob>(host);
+    host.job = job.get();
+    QVERIFY(job->start());
+    QVERIFY(QTest::qWaitFor([&] { return host.steps >= 2; }, 60000));
+    job.reset();
+    const QStringList callsAtDestruction = host.calls;
+    QCoreApplication::processEvents();
+    QCOMPARE(host.calls, callsAtDestruction);
+    QVERIFY(!host.calls.contains("restoreIdle"));
+    QVERIFY(entriesOf(m_out).size() < 90);
+}
+
+void TestConversionJob::reportText_data()
+{
+    QTest::addColumn<ConversionReport>("report");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("details");
+
+    QTest::newRow("all written") << ConversionReport{5, 5, 5, {}} << "图片转换完成!"
+                                 << "";
+    QTest::newRow("empty list") << ConversionReport{0, 0, 0, {}} << "图片转换完成!"
+                                << "";
+
+    ConversionReport failed{4, 4, 1, {}};
+    failed.failures = {
+        {1, "/p/a.jpg", "/o/1_a.jpg", ConvertFailure::Undecodable},
+        {2, "/p/long.jpg", "/o/2_long.jpg", ConvertFailure::ZeroSize},
+        {3, "/p/b.jpg", "/o/3_b.jpg", ConvertFailure::CannotWrite},
+    };
+    QTest::newRow("failures") << failed << "图片转换完成!\n\n有 3 张图片未能转换。"
+                              << QDir::toNativeSeparators("/p/a.jpg") + "：无法识别的图片\n" +
+                                     QDir::toNativeSeparators("/p/long.jpg") + "：新尺寸为0\n" +
+                                     QDir::toNativeSeparators("/p/b.jpg") + "：无法写入（" +
+                                     QDir::toNativeSeparators("/o/3_b.jpg") + "）";
+
+    ConversionReport guarded{2, 2, 1, {}};
+    guarded.failures = {
+        {0, "/o/trip_0.JPG", "/o/trip_0.JPG", ConvertFailure::WouldReplaceListedPhoto}};
+    QTest::newRow("listed photo") << guarded << "图片转换完成!\n\n有 1 张图片未能转换。"
+                                  << QDir::toNativeSeparators("/o/trip_0.JPG") +
+                                         "：会覆盖列表中的原图（" +
+                                         QDir::toNativeSeparators("/o/trip_0.JPG") + "）";
+
+    ConversionReport stopped{20, 6, 5, {}};
+    stopped.failures = {{5, "/p/x.jpg", "/o/5_x.jpg", ConvertFailure::CannotCreateBitmap}};
+    QTest::newRow("stopped with a failure")
+        << stopped << "图片转换完成!\n\n有 1 张图片未能转换。\n转换已停止，14 张图片未处理。"
+        << QDir::toNativeSeparators("/p/x.jpg") + "：新尺寸过大，无法创建图像";
+}
+
+void TestConversionJob::reportText()
+{
+    QFETCH(ConversionReport, report);
+    const ReportText text = FormatConversionReport(report);
+    QTEST(text.text, "text");
+    QTEST(text.details, "details");
+}
+
+QTEST_GUILESS_MAIN(TestConversionJob)
+#include "test_conversion_job.moc"

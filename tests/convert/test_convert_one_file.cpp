@@ -1,0 +1,201 @@
+#include "convert/convert_one_file.h"
+#include "convert_test_helpers.h"
+#include "fixture_jpeg.h"
+#include "imaging/encoders.h"
+#include "imaging/image.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+using namespace convert;
+using converttest::expectedJpeg;
+using converttest::readAll;
+using imaging::Image;
+using imaging::InterpolationMode;
+
+class TestConvertOneFile : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void interpolationForQuality_data();
+    void interpolationForQuality();
+    void convertsWithTheQualitysFilter_data();
+    void convertsWithTheQualitysFilter();
+    void orientationAndMetadataDoNotCarryOver();
+    void failures_data();
+    void failures();
+    void listedPhotoIsNeverReplaced_data();
+    void listedPhotoIsNeverReplaced();
+    void unlistedFileIsReplaced();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_photo; // 64 x 48
+};
+
+void TestConvertOneFile::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_photo = testkit::writeJpeg(m_dir.path(), QStringLiteral("photo.jpg"), {});
+}
+
+void TestConvertOneFile::interpolationForQuality_data()
+{
+    QTest::addColumn<int>("quality");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("0") << 0 << int(imaging::InterpolationModeLowQuality);
+    QTest::newRow("50") << 50 << int(imaging::InterpolationModeLowQuality);
+    QTest::newRow("51") << 51 << int(imaging::InterpolationModeNearestNeighbor);
+    QTest::newRow("60") << 60 << int(imaging::InterpolationModeNearestNeighbor);
+    QTest::newRow("70") << 70 << int(imaging::InterpolationModeNearestNeighbor);
+    QTest::newRow("71") << 71 << int(imaging::InterpolationModeHighQualityBicubic);
+    QTest::newRow("75") << 75 << int(imaging::InterpolationModeHighQualityBicubic);
+    QTest::newRow("100") << 100 << int(imaging::InterpolationModeHighQualityBicubic);
+}
+
+void TestConvertOneFile::interpolationForQuality()
+{
+    QFETCH(int, quality);
+    QFETCH(int, mode);
+    QCOMPARE(int(InterpolationModeForQuality(quality)), mode);
+}
+
+void TestConvertOneFile::convertsWithTheQualitysFilter_data()
+{
+    QTest::addColumn<int>("quality");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("default 75, bicubic") << 75 << int(imaging::InterpolationModeHighQualityBicubic);
+    QTest::newRow("60, nearest neighbour") << 60 << int(imaging::InterpolationModeNearestNeighbor);
+    QTest::newRow("50, low quality") << 50 << int(imaging::InterpolationModeLowQuality);
+}
+
+void TestConvertOneFile::convertsWithTheQualitysFilter()
+{
+    QFETCH(int, quality);
+    QFETCH(int, mode);
+    const QString output = m_dir.filePath(QStringLiteral("out-%1.jpg").arg(quality));
+    const ConvertResult result =
+        ConvertOneFile(m_photo, output, SizeRule{1, 40, 40}, quality, ListedPhotoGuard({m_photo}));
+    QVERIFY(result.ok());
+    QCOMPARE(result.newSize, QSize(40, 30));
+    QCOMPARE(int(result.interpolation), mode);
+    QCOMPARE(Image::load(output).size(), QSize(40, 30));
+    // Drawn with that filter and encoded at that quality, nothing else.
+    QCOMPARE(readAll(output), expectedJpeg(m_photo, {40, 30}, InterpolationMode(mode), quality));
+    if (mode == imaging::InterpolationModeNearestNeighbor) {
+        QVERIFY(readAll(output) != expectedJpeg(m_photo, {40, 30},
+                                                imaging::InterpolationModeHighQualityBicubic,
+                                                quality));
+    }
+}
+
+void TestConvertOneFile::orientationAndMetadataDoNotCarryOver()
+{
+    testkit::JpegSpec spec;
+    spec.width = 60;
+    spec.height = 40;
+    spec.ifd0 = {testkit::shortItem(274, {6}), testkit::asciiItem(272, "Camera")};
+    spec.exifIfd = {testkit::rationalItem(33434, {{1, 250}})};
+    const QString source = testkit::writeJpeg(m_dir.path(), QStringLiteral("turned.jpg"), spec);
+    const QString output = m_dir.filePath(QStringLiteral("turned-out.jpg"));
+    QVERIFY(ConvertOneFile(source, output, SizeRule{3, 50, 50}, 75, {}).ok());
+    const Image written = Image::load(output);
+    QCOMPARE(written.size(), QSize(30, 20));
+    QVERIFY(written.propertyItems().isEmpty());
+}
+
+void TestConvertOneFile::failures_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("outputName");
+    QTest::addColumn<SizeRule>("rule");
+    QTest::addColumn<ConvertFailure>("failure");
+
+    QTest::newRow("not a photo") << "text.jpg"
+                                 << "a.jpg" << SizeRule{1, 800, 800} << ConvertFailure::Undecodable;
+    QTest::newRow("deleted after listing")
+        << "missing.jpg"
+        << "b.jpg" << SizeRule{1, 800, 800} << ConvertFailure::Undecodable;
+    QTest::newRow("unknown rule") << "photo.jpg"
+                                  << "c.jpg" << SizeRule{5, 800, 800} << ConvertFailure::NoSize;
+    QTest::newRow("height 0") << "photo.jpg"
+                              << "d.jpg" << SizeRule{3, 1, 1} << ConvertFailure::ZeroSize;
+    QTest::newRow("bitmap too large")
+        << "photo.jpg"
+        << "e.jpg" << SizeRule{4, 30000, 20000} << ConvertFailure::CannotCreateBitmap;
+    QTest::newRow("folder missing")
+        << "photo.jpg"
+        << "gone/f.jpg" << SizeRule{1, 20, 20} << ConvertFailure::CannotWrite;
+}
+
+void TestConvertOneFile::failures()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, outputName);
+    QFETCH(SizeRule, rule);
+    QFETCH(ConvertFailure, failure);
+    testkit::writeFile(m_dir.path(), QStringLiteral("text.jpg"), "hello");
+    const QString output = m_dir.filePath(outputName);
+    const ConvertResult result = ConvertOneFile(m_dir.filePath(source), output, rule, 75, {});
+    QCOMPARE(result.failure, failure);
+    QVERIFY(!QFile::exists(output));
+}
+
+void TestConvertOneFile::listedPhotoIsNeverReplaced_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("same path") << "same";
+    QTest::newRow("other spelling") << "dots";
+    QTest::newRow("symbolic link") << "symlink";
+    QTest::newRow("hard link") << "hardlink";
+}
+
+void TestConvertOneFile::listedPhotoIsNeverReplaced()
+{
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const QString listed = testkit::writeJpeg(dir.path(), QStringLiteral("trip_0.JPG"), {});
+    const QByteArray original = readAll(listed);
+
+    QString output = listed;
+    if (how == "dots") {
+        output = dir.path() + QStringLiteral("/sub/../trip_0.JPG");
+    } else if (how == "symlink") {
+        output = dir.filePath(QStringLiteral("link.jpg"));
+        QVERIFY(QFile::link(listed, output));
+    } else if (how == "hardlink") {
+#ifdef Q_OS_UNIX
+        output = dir.filePath(QStringLiteral("hard.jpg"));
+        QVERIFY(::link(QFile::encodeName(listed).constData(),
+                       QFile::encodeName(output).constData()) == 0);
+#else
+        QSKIP("hard links are made with POSIX calls here");
+#endif
+    }
+
+    const ListedPhotoGuard guard({m_photo, listed});
+    QVERIFY(guard.wouldReplaceListedPhoto(output));
+    const ConvertResult result = ConvertOneFile(m_photo, output, SizeRule{1, 20, 20}, 75, guard);
+    QCOMPARE(result.failure, ConvertFailure::WouldReplaceListedPhoto);
+    QCOMPARE(readAll(listed), original);
+}
+
+void TestConvertOneFile::unlistedFileIsReplaced()
+{
+    const QString other = testkit::writeFile(m_dir.path(), QStringLiteral("other.jpg"), "old");
+    const ListedPhotoGuard guard({m_photo, m_dir.filePath(QStringLiteral("not-there.jpg"))});
+    QVERIFY(!guard.wouldReplaceListedPhoto(other));
+    QVERIFY(!guard.wouldReplaceListedPhoto(m_dir.filePath(QStringLiteral("new.jpg"))));
+    QVERIFY(ConvertOneFile(m_photo, other, SizeRule{1, 20, 20}, 75, guard).ok());
+    QCOMPARE(Image::load(other).size(), QSize(20, 15));
+}
+
+QTEST_GUILESS_MAIN(TestConvertOneFile)
+#include "test_convert_one_file.moc"

@@ -1,0 +1,229 @@
+#include "convert/custom_name_validator.h"
+#include "convert/output_naming.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace convert;
+
+class TestOutputNaming : public QObject {
+    Q_OBJECT
+private slots:
+    void fileNameOfPath_data();
+    void fileNameOfPath();
+    void outputFolder_data();
+    void outputFolder();
+    void dateText_data();
+    void dateText();
+    void outputPath_data();
+    void outputPath();
+    void nameNeverLeavesTheFolder_data();
+    void nameNeverLeavesTheFolder();
+    void unknownSchemeGivesNoPath();
+    void forbiddenCharacters();
+    void customFieldDropsTypedCharacters();
+    void customFieldDropsPastedCharacters();
+};
+
+void TestOutputNaming::fileNameOfPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("full path") << "/home/me/pics/IMG_0001.JPG"
+                               << "IMG_0001.JPG";
+    QTest::newRow("no separator") << "beach.jpeg"
+                                  << "beach.jpeg";
+    QTest::newRow("ends in a separator") << "/home/me/"
+                                         << "";
+    QTest::newRow("root file") << "/x.jpg"
+                               << "x.jpg";
+    QTest::newRow("Chinese") << "/照片/旅行/海滩.jpg"
+                             << "海滩.jpg";
+    QTest::newRow("empty") << ""
+                           << "";
+#ifdef Q_OS_WIN
+    QTest::newRow("backslashes") << "C:\\pics\\trip\\beach.jpeg"
+                                 << "beach.jpeg";
+    QTest::newRow("mixed") << "C:/pics\\trip/beach.jpeg"
+                           << "beach.jpeg";
+#else
+    // A backslash is an ordinary character of a Linux file name.
+    QTest::newRow("backslash is part of the name") << "/pics/a\\b.jpg"
+                                                   << "a\\b.jpg";
+#endif
+}
+
+void TestOutputNaming::fileNameOfPath()
+{
+    QFETCH(QString, path);
+    QTEST(FileNameOfPath(path), "expected");
+}
+
+void TestOutputNaming::outputFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("separator added") << "/home/me/out"
+                                     << "/home/me/out/";
+    QTest::newRow("already there") << "/home/me/out/"
+                                   << "/home/me/out/";
+    QTest::newRow("root") << "/"
+                          << "/";
+    QTest::newRow("empty") << ""
+                           << "";
+#ifdef Q_OS_WIN
+    QTest::newRow("drive root") << "D:\\"
+                                << "D:\\";
+    QTest::newRow("drive folder") << "D:\\out"
+                                  << "D:\\out\\";
+#endif
+}
+
+void TestOutputNaming::outputFolder()
+{
+    QFETCH(QString, folder);
+    QTEST(OutputFolderOf(folder), "expected");
+}
+
+void TestOutputNaming::dateText_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("expected");
+    // Slashes of the short formats become "-".
+    QTest::newRow("zh_CN") << QLocale(QLocale::Chinese, QLocale::China) << "2008-12-5";
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << "12-5-08";
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << "05.12.08";
+}
+
+void TestOutputNaming::dateText()
+{
+    QFETCH(QLocale, locale);
+    QTEST(DateText(QDate(2008, 12, 5), locale), "expected");
+}
+
+void TestOutputNaming::outputPath_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("scheme");
+    QTest::addColumn<QString>("custom");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("expected");
+
+    const QString out = "/data/out";
+    QTest::newRow("0: entry 0") << out << 0 << "" << 0 << "/pics/IMG_0001.JPG"
+                                << "/data/out/0_IMG_0001.JPG";
+    QTest::newRow("0: entry 12 keeps .jpeg") << out << 0 << "" << 12 << "/pics/trip/beach.jpeg"
+                                             << "/data/out/12_beach.jpeg";
+    QTest::newRow("0: same name, other folder") << out << 0 << "" << 13 << "/pics/other/beach.jpeg"
+                                                << "/data/out/13_beach.jpeg";
+    QTest::newRow("0: Chinese name") << out << 0 << "" << 3 << "/照片/海滩.JPG"
+                                     << "/data/out/3_海滩.JPG";
+    QTest::newRow("0: root folder") << "/" << 0 << "" << 0 << "/pics/x.jpg"
+                                    << "/0_x.jpg";
+    QTest::newRow("0: folder with separator") << "/data/out/" << 0 << "" << 1 << "/p/a.jpg"
+                                              << "/data/out/1_a.jpg";
+    QTest::newRow("1: date") << out << 1 << "" << 0 << "/pics/IMG_0001.JPG"
+                             << "/data/out/0_2008-12-5.JPG";
+    QTest::newRow("2: custom text") << out << 2 << "trip" << 12 << "/pics/a.jpg"
+                                    << "/data/out/trip_12.JPG";
+    QTest::newRow("2: empty custom text") << out << 2 << "" << 0 << "/pics/a.jpg"
+                                          << "/data/out/_0.JPG";
+    QTest::newRow("2: Chinese custom text") << out << 2 << "旅行" << 1 << "/pics/a.jpg"
+                                            << "/data/out/旅行_1.JPG";
+    QTest::newRow("2: dots stay in the name") << out << 2 << ".." << 4 << "/pics/a.jpg"
+                                              << "/data/out/.._4.JPG";
+    QTest::newRow("Chinese folder") << "/数据/输出" << 0 << "" << 0 << "/p/a.jpg"
+                                    << "/数据/输出/0_a.jpg";
+}
+
+void TestOutputNaming::outputPath()
+{
+    QFETCH(QString, folder);
+    QFETCH(int, scheme);
+    QFETCH(QString, custom);
+    QFETCH(int, n);
+    QFETCH(QString, source);
+    const NamingSettings settings{folder, scheme, QStringLiteral("2008-12-5"), custom};
+    const auto path = OutputPathOf(settings, n, source);
+    QVERIFY(path);
+    QTEST(*path, "expected");
+}
+
+void TestOutputNaming::nameNeverLeavesTheFolder_data()
+{
+    QTest::addColumn<int>("scheme");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("custom text with a slash") << 2 << "../../etc/x";
+    QTest::newRow("custom text with a folder") << 2 << "sub/x";
+    QTest::newRow("custom text absolute") << 2 << "/tmp/x";
+    QTest::newRow("date with a slash") << 1 << "2008/12/5";
+#ifdef Q_OS_WIN
+    QTest::newRow("custom text with a backslash") << 2 << "..\\x";
+    QTest::newRow("custom text with a drive") << 2 << "C:x";
+#endif
+}
+
+// The field and the date are filtered already; this is the last line of
+// defence for texts that reach the job some other way.
+void TestOutputNaming::nameNeverLeavesTheFolder()
+{
+    QFETCH(int, scheme);
+    QFETCH(QString, text);
+    const NamingSettings settings{"/data/out", scheme, text, text};
+    QVERIFY(!OutputPathOf(settings, 0, "/pics/a.jpg"));
+}
+
+void TestOutputNaming::unknownSchemeGivesNoPath()
+{
+    for (const int scheme : {-1, 3, 100}) {
+        QVERIFY(!IsKnownScheme(scheme));
+        QVERIFY(!OutputPathOf({"/data/out", scheme, "d", "c"}, 0, "/pics/a.jpg"));
+    }
+    QVERIFY(!OutputPathOf({"", 0, "d", "c"}, 0, "/pics/a.jpg"));
+}
+
+void TestOutputNaming::forbiddenCharacters()
+{
+    const QString nine = QStringLiteral("\\/:*<>?\"|");
+    for (const QChar c : nine)
+        QVERIFY2(IsForbiddenNameChar(c), qPrintable(QString(c)));
+    for (const QChar c : QStringLiteral("aZ09_-. 旅（）＋、"))
+        QVERIFY2(!IsForbiddenNameChar(c), qPrintable(QString(c)));
+    QCOMPARE(DropForbiddenNameChars(QStringLiteral("a\\b/c:d*e<f>g?h\"i|j")), "abcdefghij");
+    QCOMPARE(DropForbiddenNameChars(QStringLiteral("旅行 2008")), "旅行 2008");
+}
+
+void TestOutputNaming::customFieldDropsTypedCharacters()
+{
+    QLineEdit edit;
+    edit.setValidator(new CustomNameValidator(&edit));
+    edit.setMaxLength(kCustomTextMaxLength);
+    QTest::keyClicks(&edit, QStringLiteral("trip"));
+    QTest::keyClicks(&edit, QStringLiteral(":"));
+    QCOMPARE(edit.text(), "trip");
+    QTest::keyClicks(&edit, QStringLiteral("?"));
+    QCOMPARE(edit.text(), "trip");
+    QCOMPARE(edit.cursorPosition(), 4);
+    edit.setCursorPosition(2);
+    QTest::keyClicks(&edit, QStringLiteral("/x"));
+    QCOMPARE(edit.text(), "trxip");
+    QCOMPARE(edit.cursorPosition(), 3);
+}
+
+void TestOutputNaming::customFieldDropsPastedCharacters()
+{
+    QLineEdit edit;
+    edit.setValidator(new CustomNameValidator(&edit));
+    edit.setText(QStringLiteral("ab"));
+    edit.setCursorPosition(1);
+    QApplication::clipboard()->setText(QStringLiteral("x/../y:z|"));
+    edit.paste();
+    QCOMPARE(edit.text(), "ax..yzb");
+    QCOMPARE(edit.cursorPosition(), 6);
+}
+
+QTEST_MAIN(TestOutputNaming)
+#include "test_output_naming.moc"
