@@ -43,10 +43,11 @@ struct PixelView {
 // Writes exactly the target pixels whose centres lie inside `to` and inside
 // the target; each takes the source sample at its mapped centre. Filter taps
 // reaching beyond the source repeat its edge pixels; `from` is not a clip,
-// the caller keeps it inside the source. Separable: a horizontal pass on the
-// source rows the vertical filter needs (each once, kept in a small ring),
-// then a vertical pass per target row. False when the views or rectangles
-// are unusable or no target pixel is covered.
+// the caller keeps it inside the source. Separable, with precomputed
+// fixed-point weights: per target row a vertical pass over only the source
+// rows and columns its filters reach, then a horizontal pass over that one
+// row. False when the views or rectangles are unusable, no target pixel is
+// covered, or memory runs out.
 //
 // Kept free of any pixel format so a later planar route can reuse it: decode
 // with tjDecompressToYUVPlanes, call this once per plane (channels = 1, the
