@@ -15,6 +15,7 @@
 using namespace testkit;
 using imaging::decodeJpeg;
 using imaging::Image;
+using imaging::Rotate90FlipX;
 using Colour = JpegSpec::Colour;
 using Sampling = QList<QPair<int, int>>;
 
@@ -75,6 +76,7 @@ private slots:
     void junkBetweenSegmentsIsSkipped();
     void unusableStreamsGiveNull_data();
     void unusableStreamsGiveNull();
+    void randomDamageNeverBreaksTheLayer();
     void nothingIsPrinted();
 
 private:
@@ -322,6 +324,48 @@ void TestJpegDecode::unusableStreamsGiveNull()
     QFETCH(QByteArray, data);
     QVERIFY(decodeJpeg(data).isNull());
     QVERIFY(decodeJpeg(data, 8).isNull());
+}
+
+void TestJpegDecode::randomDamageNeverBreaksTheLayer()
+{
+    // Many damaged copies of a few flavours, EXIF included: whatever comes
+    // out, nothing may crash or hang.
+    QList<QByteArray> sources;
+    for (int flavour = 0; flavour < 4; ++flavour) {
+        JpegSpec spec;
+        spec.pixels = smoothPattern(72, 40);
+        spec.progressive = flavour == 1;
+        spec.arithmetic = flavour == 2;
+        spec.colour = flavour == 3 ? Colour::Ycck : Colour::Rgb420;
+        spec.restartRows = flavour == 0 ? 1 : 0;
+        spec.ifd0 = {asciiItem(272, "Model"), rationalItem(282, {{72, 1}})};
+        spec.exifIfd = {shortItem(34855, {100})};
+        spec.exifThumbnail = makeJpeg(JpegSpec{});
+        sources.append(makeJpeg(spec));
+    }
+    QRandomGenerator random(2024);
+    for (int round = 0; round < 400; ++round) {
+        QByteArray data = sources[round % sources.size()];
+        const int changes = 1 + int(random.bounded(8));
+        for (int i = 0; i < changes; ++i) {
+            const qsizetype at = random.bounded(int(data.size()));
+            data[at] = char(random.bounded(256));
+        }
+        if (round % 3 == 0)
+            data.truncate(random.bounded(int(data.size())));
+        const QString path = writeFile(m_dir.path(), QStringLiteral("fuzz.jpg"), data);
+        Image image = Image::load(path);
+        if (image.isNull())
+            continue;
+        // Damage in the frame header may change the size: the pixels, if
+        // any, must still fit what the image reports.
+        (void)image.propertyItems().tags();
+        const Image thumb = image.thumbnail(9, 5);
+        QVERIFY(thumb.isNull() || thumb.size() == QSize(9, 5));
+        image.rotateFlip(Rotate90FlipX);
+        const QImage pixels = image.pixels();
+        QVERIFY(pixels.isNull() || pixels.size() == image.size());
+    }
 }
 
 void TestJpegDecode::nothingIsPrinted()
