@@ -45,6 +45,7 @@ QImage decodeFile(const QString &path, bool isJpeg, int denominator)
         }
         QImageReader reader(path);
         reader.setAutoTransform(false);
+        reader.setDecideFormatFromContent(true);
         reader.setAllocationLimit(int(kMaxPixels * 4 / (1024 * 1024)));
         if (!isSignedFormat(reader.format()))
             return {};
@@ -89,13 +90,21 @@ Image &Image::operator=(Image &&other) noexcept
 
 Image Image::load(const QString &path)
 {
-    Image image;
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
-            return image;
+    try {
+        return loadHeader(path);
+    } catch (const std::bad_alloc &) {
+        return {};
     }
-    const JpegHeader header = readJpegHeader(path);
+}
+
+Image Image::loadHeader(const QString &path)
+{
+    Image image;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
+        return image;
+    const JpegHeader header = readJpegHeader(file);
+    file.close();
     if (header.isValid()) {
         if (!pixelCountAllowed(header.width, header.height))
             return image;

@@ -97,6 +97,7 @@ public:
     [[nodiscard]] QImage &mutablePixels();
 
 private:
+    [[nodiscard]] static Image loadHeader(const QString &path);
     [[nodiscard]] QImage embeddedThumbnail(QSize minimum) const;
 
     struct Data;

@@ -150,12 +150,19 @@ JpegHeader readJpegHeader(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
+    return readJpegHeader(file);
+}
+
+JpegHeader readJpegHeader(QIODevice &device)
+{
     // Most headers, EXIF and its thumbnail included, fit in the first 64 KB;
-    // read on only when the segments before the first scan are longer.
+    // read on only when the segments before the first scan are longer, up to
+    // a bound no real header comes near.
+    constexpr qint64 kMaxHeaderBytes = 64 * 1024 * 1024;
     QByteArray data;
     qint64 chunk = 64 * 1024;
-    while (true) {
-        const QByteArray more = file.read(chunk);
+    while (data.size() < kMaxHeaderBytes) {
+        const QByteArray more = device.read(chunk);
         data += more;
         HeaderParse state;
         JpegHeader header = parseJpegHeader(data, &state);
@@ -163,6 +170,7 @@ JpegHeader readJpegHeader(const QString &path)
             return state == HeaderParse::Complete ? header : JpegHeader{};
         chunk = qMin<qint64>(chunk * 2, 16 * 1024 * 1024);
     }
+    return {};
 }
 
 QList<qsizetype> markersFromFirstScan(const QByteArray &data, qsizetype firstScan)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 
@@ -31,6 +32,7 @@ enum class HeaderParse { Complete, NeedMore, Invalid };
 
 // Reads from the start of the file only as much as the header needs.
 [[nodiscard]] JpegHeader readJpegHeader(const QString &path);
+[[nodiscard]] JpegHeader readJpegHeader(QIODevice &device);
 
 // Offsets of the markers from the first scan on (scans, tables between
 // them, the end marker), in stream order; the last one may be a segment that
