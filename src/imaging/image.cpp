@@ -2,21 +2,74 @@
 
 #include "imaging/jpeg_codec.h"
 #include "imaging/jpeg_header.h"
+#include "imaging/resample.h"
 
 #include <QFile>
 #include <QImageReader>
 
+#include <cmath>
+#include <new>
+
 namespace imaging {
 
+namespace {
+
+// Largest file read into memory for decoding. A JPEG of kMaxPixels at the
+// highest quality stays well below it.
+constexpr qint64 kMaxFileBytes = qint64(1) << 30;
+
+// Formats read through Qt when a file is not a JPEG stream (see load).
+// Only formats with an unmistakable signature: the text-based ones would
+// take almost any file for an image.
+bool isSignedFormat(const QByteArray &format)
+{
+    return format == "png" || format == "bmp" || format == "gif";
+}
+
+QByteArray readWholeFile(const QString &path)
+{
+    // Read, not memory-mapped: a file cut short by another program while
+    // mapped would crash us on access.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
+        return {};
+    return file.readAll();
+}
+
+QImage decodeFile(const QString &path, bool isJpeg, int denominator)
+{
+    try {
+        if (isJpeg) {
+            const QByteArray data = readWholeFile(path);
+            return data.isEmpty() ? QImage() : decodeJpeg(data, denominator);
+        }
+        QImageReader reader(path);
+        reader.setAutoTransform(false);
+        reader.setDecideFormatFromContent(true);
+        reader.setAllocationLimit(int(kMaxPixels * 4 / (1024 * 1024)));
+        if (!isSignedFormat(reader.format()))
+            return {};
+        const QImage image = reader.read();
+        return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
+    } catch (const std::bad_alloc &) {
+        return {};
+    }
+}
+
+} // namespace
+
 struct Image::Data {
-    QString path;              // set while pixels still come from the file
+    QString path; // set while the pixels are still the file's
     bool isJpeg = false;
-    QSize storedSize{0, 0};    // as stored in the file, before any turn
+    QSize storedSize{0, 0}; // as stored in the file, before any turn
     RotateFlipType orientation = RotateNoneFlipNone;
     PixelFormat format = PixelFormat32bppRGB;
-    PropertyItems properties;
-    mutable QImage decoded;    // in the current orientation, once decoded
+    QByteArray exif; // APP1 body, parsed on the first property query
+    mutable std::optional<PropertyItems> properties;
+    mutable QImage decoded; // full pixels in the current orientation
     mutable bool decodeFailed = false;
+    mutable QImage reduced; // last reduced decode, stored orientation
+    mutable int reducedDenominator = 0;
 };
 
 Image::Image() : d(std::make_unique<Data>()) {}
@@ -37,28 +90,40 @@ Image &Image::operator=(Image &&other) noexcept
 
 Image Image::load(const QString &path)
 {
+    try {
+        return loadHeader(path);
+    } catch (const std::bad_alloc &) {
+        return {};
+    }
+}
+
+Image Image::loadHeader(const QString &path)
+{
     Image image;
-    const JpegHeader header = readJpegHeader(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
+        return image;
+    const JpegHeader header = readJpegHeader(file);
+    file.close();
     if (header.isValid()) {
         if (!pixelCountAllowed(header.width, header.height))
-            return {};
+            return image;
         image.d->isJpeg = true;
         image.d->storedSize = {header.width, header.height};
-        image.d->properties = PropertyItems::parse(header.exif);
+        image.d->exif = header.exif;
     } else {
-        // Not a JPEG stream: other formats the platform can read still load,
-        // as a photo saved under the wrong extension would.
-        // Only formats with an unmistakable signature: the text-based ones
-        // would take almost any file for an image.
+        // Not a JPEG stream: a PNG, BMP or GIF saved under a .jpg name still
+        // loads as that image, as it did with the platform's imaging library,
+        // so such a file converts instead of being refused. It has no
+        // property items and no reduced decode.
         QImageReader reader(path);
         reader.setAutoTransform(false);
         reader.setDecideFormatFromContent(true);
-        static const QList<QByteArray> signed_formats{"png", "bmp", "gif"};
-        if (!reader.canRead() || !signed_formats.contains(reader.format()))
-            return {};
+        if (!reader.canRead() || !isSignedFormat(reader.format()))
+            return image;
         const QSize size = reader.size();
         if (!size.isValid() || !pixelCountAllowed(size.width(), size.height()))
-            return {};
+            return image;
         image.d->storedSize = size;
     }
     image.d->path = path;
@@ -68,9 +133,12 @@ Image Image::load(const QString &path)
 Image Image::fromQImage(const QImage &pixels)
 {
     Image image;
-    if (pixels.isNull())
+    if (pixels.isNull() || !pixelCountAllowed(pixels.width(), pixels.height()))
         return image;
-    image.d->decoded = pixels.convertToFormat(QImage::Format_RGB32);
+    QImage converted = pixels.convertToFormat(QImage::Format_RGB32);
+    if (converted.isNull())
+        return image;
+    image.d->decoded = std::move(converted);
     image.d->storedSize = pixels.size();
     return image;
 }
@@ -78,14 +146,15 @@ Image Image::fromQImage(const QImage &pixels)
 Image Image::newBitmap(int width, int height, PixelFormat format)
 {
     Image image;
-    if (!pixelCountAllowed(width, height))
+    if (!pixelCountAllowed(width, height) ||
+        (format != PixelFormat24bppRGB && format != PixelFormat32bppRGB))
         return image;
     QImage pixels(width, height, QImage::Format_RGB32);
     if (pixels.isNull())
-        return image;
+        return image; // allocation failed
     pixels.fill(Qt::black);
-    image.d->decoded = pixels;
-    image.d->storedSize = pixels.size();
+    image.d->decoded = std::move(pixels);
+    image.d->storedSize = {width, height};
     image.d->format = format;
     return image;
 }
@@ -105,80 +174,154 @@ PixelFormat Image::pixelFormat() const
     return d->format;
 }
 
-static QImage decodeFile(const QString &path, bool isJpeg, int denominator)
-{
-    if (isJpeg) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return decodeJpeg(file.readAll(), denominator);
-    }
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    QImage image = reader.read();
-    return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
-}
-
 QImage Image::pixels() const
 {
     if (d->decoded.isNull() && !d->decodeFailed && !d->path.isEmpty()) {
-        d->decoded = applyRotateFlip(decodeFile(d->path, d->isJpeg, 1), d->orientation);
+        QImage full = decodeFile(d->path, d->isJpeg, 1);
+        // A file changed since it was loaded no longer matches this image.
+        if (full.size() != d->storedSize)
+            full = QImage();
+        d->decoded = applyRotateFlip(full, d->orientation);
         d->decodeFailed = d->decoded.isNull();
+        d->reduced = QImage();
+        d->reducedDenominator = 0;
     }
     return d->decoded;
 }
 
-QImage Image::pixelsAtLeast(QSize minimum) const
+bool Image::hasDecodedPixels() const
 {
-    if (!d->decoded.isNull() || !d->isJpeg || d->path.isEmpty())
-        return pixels();
+    return !d->decoded.isNull();
+}
+
+Image::Reduced Image::reducedPixels(QSize minimum) const
+{
+    if (!d->decoded.isNull() || !d->isJpeg || d->path.isEmpty() || d->decodeFailed)
+        return {pixels(), 1, {}};
     const QSize wanted = rotatedSize(minimum, d->orientation); // in stored orientation
-    for (int denominator : {8, 4, 2}) {
-        const QSize reduced = scaledDecodeSize(d->storedSize, denominator);
-        if (reduced.width() >= wanted.width() && reduced.height() >= wanted.height())
-            return applyRotateFlip(decodeFile(d->path, true, denominator), d->orientation);
+    int denominator = 1;
+    for (int candidate : {8, 4, 2}) {
+        const QSize reduced = scaledDecodeSize(d->storedSize, candidate);
+        if (reduced.width() >= wanted.width() && reduced.height() >= wanted.height()) {
+            denominator = candidate;
+            break;
+        }
     }
-    return pixels();
+    if (denominator == 1)
+        return {pixels(), 1, {}};
+    if (d->reducedDenominator != denominator) {
+        const QSize expected = scaledDecodeSize(d->storedSize, denominator);
+        d->reduced = decodeFile(d->path, true, denominator);
+        if (d->reduced.size() != expected)
+            d->reduced = QImage();
+        d->reducedDenominator = denominator;
+    }
+    if (d->reduced.isNull())
+        return {pixels(), 1, {}};
+    // The reduced picture covers whole blocks: the last column and row may
+    // stand for part of a block, so its frame is a little larger than the
+    // photo's. Find where the photo sits in that frame once turned.
+    const QSizeF frame(d->reduced.width() * denominator, d->reduced.height() * denominator);
+    const QPointF offset =
+        mapRect(QRectF(QPointF(0, 0), QSizeF(d->storedSize)), frame, d->orientation).topLeft();
+    return {applyRotateFlip(d->reduced, d->orientation), denominator, offset};
+}
+
+QImage Image::embeddedThumbnail(QSize minimum) const
+{
+    if (!d->isJpeg || d->path.isEmpty())
+        return {};
+    const QByteArray jpeg = propertyItems().thumbnailJpeg();
+    if (jpeg.isEmpty())
+        return {};
+    const JpegHeader header = parseJpegHeader(jpeg);
+    const QSize thumb(header.width, header.height);
+    const QSize photo = d->storedSize;
+    const QSize wanted = rotatedSize(minimum, d->orientation);
+    if (!header.isValid() || thumb.width() > photo.width() || thumb.height() > photo.height() ||
+        thumb.width() < wanted.width() || thumb.height() < wanted.height())
+        return {};
+    // Only a thumbnail of the photo's own proportions (within the rounding
+    // of its sides) shows the whole photo; one with black bars or from before
+    // a crop does not.
+    const double heightForWidth = double(thumb.width()) * photo.height() / photo.width();
+    const double widthForHeight = double(thumb.height()) * photo.width() / photo.height();
+    if (std::abs(heightForWidth - thumb.height()) > 1.0 ||
+        std::abs(widthForHeight - thumb.width()) > 1.0)
+        return {};
+    const QImage decoded = decodeJpeg(jpeg);
+    if (decoded.size() != thumb)
+        return {};
+    return applyRotateFlip(decoded, d->orientation);
 }
 
 Image Image::thumbnail(int width, int height) const
 {
-    if (width <= 0 || height <= 0 || isNull())
+    if (isNull() || !pixelCountAllowed(width, height))
         return {};
-    const QImage source = pixelsAtLeast({width, height});
+    QImage source;
+    QRectF from;
+    try {
+        source = embeddedThumbnail({width, height});
+        if (!source.isNull()) {
+            from = QRectF(source.rect());
+        } else {
+            // Twice the size asked for, so the final filter has room to work.
+            const Reduced reduced = reducedPixels({2 * width, 2 * height});
+            source = reduced.pixels;
+            from =
+                QRectF(reduced.offset / reduced.denominator, QSizeF(size()) / reduced.denominator);
+        }
+    } catch (const std::bad_alloc &) {
+        return {};
+    }
     if (source.isNull())
         return {};
-    return fromQImage(
-        source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    Image result = newBitmap(width, height, PixelFormat32bppRGB);
+    if (result.isNull() || !resample(pixelView(source), from, mutablePixelView(result.d->decoded),
+                                     QRectF(0, 0, width, height), ResampleFilter::CatmullRom))
+        return {};
+    return result;
 }
 
 void Image::rotateFlip(RotateFlipType type)
 {
+    if (int(type) < 0 || int(type) > 7)
+        return;
     if (!d->decoded.isNull())
         d->decoded = applyRotateFlip(d->decoded, type);
     d->orientation = composeRotateFlip(d->orientation, type);
 }
 
+RotateFlipType Image::orientation() const
+{
+    return d->orientation;
+}
+
 std::optional<PropertyItem> Image::propertyItem(quint32 tag) const
 {
-    return d->properties.item(tag);
+    return propertyItems().item(tag);
 }
 
 int Image::propertyItemSize(quint32 tag) const
 {
-    const auto item = d->properties.item(tag);
+    const auto item = propertyItem(tag);
     return item ? kPropertyItemRecordSize + int(item->value.size()) : 0;
 }
 
 const PropertyItems &Image::propertyItems() const
 {
-    return d->properties;
+    if (!d->properties)
+        d->properties = PropertyItems::parse(d->exif);
+    return *d->properties;
 }
 
 QImage &Image::mutablePixels()
 {
-    pixels();
+    (void)pixels();
     d->path.clear(); // drawn on: the file no longer describes these pixels
+    d->reduced = QImage();
+    d->reducedDenominator = 0;
     return d->decoded;
 }
 

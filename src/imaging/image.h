@@ -4,6 +4,7 @@
 #include "imaging/rotate_flip.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QSize>
 #include <QString>
 
@@ -19,8 +20,10 @@ enum PixelFormat {
 
 // A photo or bitmap. Loading a file reads its header only: size and property
 // items are known at once, pixels are decoded the first time a caller needs
-// them. Every failure gives an empty image (width and height 0), never an
-// exception. An Image is used by one thread at a time.
+// them, and a reduced picture (thumbnail, scaled draw) is decoded at a reduced
+// DCT scale without a full decode. Every failure gives an empty image (width
+// and height 0) or an empty result, never an exception. An Image is used by
+// one thread at a time.
 class Image {
 public:
     Image();
@@ -30,10 +33,14 @@ public:
     Image(Image &&other) noexcept;
     Image &operator=(Image &&other) noexcept;
 
-    // Any path the platform can open, Unicode names included.
+    // Any path the platform can open, Unicode names included. Empty when the
+    // file is not a decodable image or promises more than kMaxPixels.
     [[nodiscard]] static Image load(const QString &path);
     [[nodiscard]] static Image fromQImage(const QImage &pixels);
-    // A blank (black) bitmap; empty when the size is 0 or beyond kMaxPixels.
+    // A blank (black) bitmap in one of the two formats; empty when the size
+    // is 0, beyond kMaxPixels, the format unknown or the memory not there.
+    // Both formats are held as Format_RGB32; the format decides the output
+    // of encoders only.
     [[nodiscard]] static Image newBitmap(int width, int height, PixelFormat format);
 
     [[nodiscard]] bool isNull() const { return width() == 0 || height() == 0; }
@@ -42,31 +49,57 @@ public:
     [[nodiscard]] QSize size() const { return {width(), height()}; }
     [[nodiscard]] PixelFormat pixelFormat() const;
 
-    // All pixels in the current orientation, as Format_RGB32. Null when the
-    // data cannot be decoded at all.
+    // All pixels in the current orientation, as Format_RGB32; decoded once
+    // and kept. Null when the data cannot be decoded at all.
     [[nodiscard]] QImage pixels() const;
+    // Whether the full pixels are in memory (decoded or drawn).
+    [[nodiscard]] bool hasDecodedPixels() const;
 
-    // The pixels reduced as far as a DCT-scaled decode allows while staying at
-    // least `minimum` in both directions (in the current orientation); the
-    // full image when no reduction qualifies or the image is not a JPEG file.
-    [[nodiscard]] QImage pixelsAtLeast(QSize minimum) const;
+    // The picture at reduced resolution, in the current orientation: a point
+    // p of the full image lies at (p + offset) / denominator in `pixels`. The
+    // offset is not zero only where a turn or mirror moved the part block a
+    // scaled decode leaves at the right or bottom edge.
+    struct Reduced {
+        QImage pixels;
+        int denominator = 1;
+        QPointF offset;
+    };
+    // Reduced as far as a DCT-scaled decode (1/2, 1/4, 1/8) allows while
+    // staying at least `minimum` in both directions; the full pixels when
+    // they are decoded already, no reduction qualifies or the image is not a
+    // JPEG file. A reduced decode never triggers a full one.
+    [[nodiscard]] Reduced reducedPixels(QSize minimum) const;
+    [[nodiscard]] QImage pixelsAtLeast(QSize minimum) const
+    {
+        return reducedPixels(minimum).pixels;
+    }
 
-    // A new image of exactly width x height showing the whole picture.
+    // A new bitmap of exactly width x height showing the whole picture,
+    // filtered with the high-quality filter. Made from the EXIF thumbnail
+    // when that is at least this big and has the photo's proportions,
+    // otherwise from a reduced decode.
     [[nodiscard]] Image thumbnail(int width, int height) const;
 
-    // Turns and mirrors this image in memory; width and height follow.
+    // Turns and mirrors this image in memory; width and height follow. Before
+    // the pixels are decoded only the orientation is noted.
     void rotateFlip(RotateFlipType type);
+    [[nodiscard]] RotateFlipType orientation() const;
 
-    // Metadata items of IFD0 and the EXIF sub-IFD; none for a bitmap.
+    // Metadata items of IFD0 and the EXIF sub-IFD; none for a bitmap. Parsed
+    // from the header on the first query.
     [[nodiscard]] std::optional<PropertyItem> propertyItem(quint32 tag) const;
     // Bytes the item needs (record and value), 0 when the tag is absent.
     [[nodiscard]] int propertyItemSize(quint32 tag) const;
     [[nodiscard]] const PropertyItems &propertyItems() const;
 
-    // Write access for drawing; decodes first if needed.
+    // Write access for drawing; decodes first if needed. From then on the
+    // pixels are the image's own, no longer the file's.
     [[nodiscard]] QImage &mutablePixels();
 
 private:
+    [[nodiscard]] static Image loadHeader(const QString &path);
+    [[nodiscard]] QImage embeddedThumbnail(QSize minimum) const;
+
     struct Data;
     std::unique_ptr<Data> d;
 };

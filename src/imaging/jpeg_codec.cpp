@@ -1,10 +1,13 @@
 #include "imaging/jpeg_codec.h"
 
+#include "imaging/jpeg_header.h"
+
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
-#include <vector>
 
 namespace imaging {
 
@@ -15,19 +18,75 @@ struct TjDeleter {
 };
 using TjHandle = std::unique_ptr<void, TjDeleter>;
 
-// Adobe CMYK as written by most programs is stored inverted (0 = full ink).
-QImage cmykToRgb(const std::vector<unsigned char> &cmyk, int width, int height)
+// Format_RGB32 as it lies in memory.
+constexpr int kRgb32Format = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? TJPF_BGRX : TJPF_XRGB;
+constexpr int kRgb32Padding = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 3 : 0;
+
+// Cut-off progressive files can fail inside a table segment before any row
+// is output; each retry drops one more trailing segment.
+constexpr int kMaxRetries = 3;
+
+// An all-zero image from calloc: large blocks come as fresh zero pages at no
+// cost, and zero lets us see which rows the decoder never reached (it writes
+// 0xFF into the padding byte of every RGB32 pixel).
+QImage zeroedImage(QSize size)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        const unsigned char *in = cmyk.data() + size_t(y) * width * 4;
-        auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x, in += 4) {
+    const qsizetype stride = qsizetype(size.width()) * 4;
+    void *bits = std::calloc(size_t(size.height()), size_t(stride));
+    if (!bits)
+        return {};
+    return QImage(
+        static_cast<uchar *>(bits), size.width(), size.height(), stride, QImage::Format_RGB32,
+        [](void *p) { std::free(p); }, bits);
+}
+
+bool rowWritten(const QImage &image, int y, bool cmyk)
+{
+    const uchar *row = image.constScanLine(y);
+    if (!cmyk)
+        return row[kRgb32Padding] == 0xFF;
+    // CMYK has no spare byte; an all-zero row (full ink everywhere) is taken
+    // as not reached, which at worst costs one more decode attempt.
+    return std::any_of(row, row + image.width() * 4, [](uchar b) { return b != 0; });
+}
+
+// Adobe CMYK as written by most programs is stored inverted (0 = full ink).
+// Converted in place: each CMYK quadruple becomes one RGB32 pixel.
+void cmykToRgbInPlace(QImage &image)
+{
+    const auto scale = [](int value, int k) {
+        const int v = value * k + 128;
+        return (v + (v >> 8)) >> 8; // value * k / 255, rounded
+    };
+    for (int y = 0; y < image.height(); ++y) {
+        uchar *row = image.scanLine(y);
+        auto *out = reinterpret_cast<QRgb *>(row);
+        for (int x = 0; x < image.width(); ++x) {
+            const uchar *in = row + 4 * x;
             const int k = in[3];
-            out[x] = qRgb(in[0] * k / 255, in[1] * k / 255, in[2] * k / 255);
+            out[x] = qRgb(scale(in[0], k), scale(in[1], k), scale(in[2], k));
         }
     }
-    return image;
+}
+
+enum class Attempt { Usable, Retry, Failed };
+
+Attempt decodeInto(void *tj, const QByteArray &data, QImage &image, bool cmyk)
+{
+    const int status = tjDecompress2(tj, reinterpret_cast<const unsigned char *>(data.constData()),
+                                     static_cast<unsigned long>(data.size()), image.bits(),
+                                     image.width(), int(image.bytesPerLine()), image.height(),
+                                     cmyk ? TJPF_CMYK : kRgb32Format, TJFLAG_LIMITSCANS);
+    if (status == 0)
+        return Attempt::Usable;
+    // tjDecompress2 returns -1 for warnings too (premature end, corrupt
+    // data). tjGetErrorCode says TJERR_WARNING whenever a warning came first,
+    // even if a fatal error then stopped the decoder, so look at the rows:
+    // output runs top-down, and a decode that reached the first row keeps
+    // what it has.
+    if (tjGetErrorCode(tj) == TJERR_FATAL)
+        return Attempt::Failed;
+    return rowWritten(image, 0, cmyk) ? Attempt::Usable : Attempt::Retry;
 }
 
 } // namespace
@@ -40,35 +99,38 @@ QSize scaledDecodeSize(QSize full, int denominator)
 
 QImage decodeJpeg(const QByteArray &data, int denominator)
 {
-    TjHandle tj(tjInitDecompress());
-    if (!tj || data.isEmpty())
+    if (denominator != 1 && denominator != 2 && denominator != 4 && denominator != 8)
         return {};
-    auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
-    const auto length = static_cast<unsigned long>(data.size());
-    int width = 0, height = 0, subsamp = 0, colorspace = 0;
-    if (tjDecompressHeader3(tj.get(), bytes, length, &width, &height, &subsamp, &colorspace) != 0)
+    // Our own header reader decides, not tjDecompressHeader3: that one fails
+    // on sampling layouts outside TurboJPEG's named set (4:1:0, 3:1, CMYK with
+    // a subsampled K...) and on harmless warnings, all of which decode fine.
+    HeaderParse state;
+    const JpegHeader header = parseJpegHeader(data, &state);
+    if (state != HeaderParse::Complete || !pixelCountAllowed(header.width, header.height))
         return {};
-    if (!pixelCountAllowed(width, height))
-        return {};
-    const QSize size = scaledDecodeSize({width, height}, denominator);
+    const bool cmyk = header.components == 4;
+    const QSize size = scaledDecodeSize({header.width, header.height}, denominator);
 
-    int status = 0;
-    QImage image;
-    if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK) {
-        std::vector<unsigned char> cmyk(size_t(size.width()) * size.height() * 4);
-        status = tjDecompress2(tj.get(), bytes, length, cmyk.data(), size.width(), 0,
-                               size.height(), TJPF_CMYK, 0);
-        image = cmykToRgb(cmyk, size.width(), size.height());
-    } else {
-        image = QImage(size, QImage::Format_RGB32);
-        if (image.isNull())
-            return {};
-        status = tjDecompress2(tj.get(), bytes, length, image.bits(), size.width(),
-                               int(image.bytesPerLine()), size.height(), TJPF_BGRX, 0);
-    }
-    // A warning (such as a premature end of data) still leaves a usable image.
-    if (status != 0 && tjGetErrorCode(tj.get()) != TJERR_WARNING)
+    TjHandle tj(tjInitDecompress());
+    QImage image = zeroedImage(size);
+    if (!tj || image.isNull())
         return {};
+
+    Attempt attempt = decodeInto(tj.get(), data, image, cmyk);
+    if (attempt == Attempt::Retry) {
+        const QList<qsizetype> markers = markersFromFirstScan(data, header.firstScan);
+        for (qsizetype i = markers.size() - 1, tries = 0;
+             i >= 1 && tries < kMaxRetries && attempt == Attempt::Retry; --i, ++tries) {
+            QByteArray shorter = data.left(markers[i]);
+            shorter.append("\xFF\xD9", 2);
+            std::memset(image.bits(), 0, size_t(image.sizeInBytes()));
+            attempt = decodeInto(tj.get(), shorter, image, cmyk);
+        }
+    }
+    if (attempt != Attempt::Usable)
+        return {};
+    if (cmyk)
+        cmykToRgbInPlace(image);
     return image;
 }
 
@@ -78,17 +140,16 @@ QByteArray encodeJpeg(const QImage &image, int quality)
         return {};
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     TjHandle tj(tjInitCompress());
-    if (!tj)
+    if (!tj || rgb.isNull())
         return {};
     unsigned char *out = nullptr;
     unsigned long outSize = 0;
     const int q = std::clamp(quality, 0, 100);
-    const int status = tjCompress2(tj.get(), rgb.constBits(), rgb.width(),
-                                   int(rgb.bytesPerLine()), rgb.height(), TJPF_BGRX, &out,
-                                   &outSize, q >= 90 ? TJSAMP_444 : TJSAMP_420, std::max(q, 1),
-                                   TJFLAG_ACCURATEDCT);
+    const int status = tjCompress2(tj.get(), rgb.constBits(), rgb.width(), int(rgb.bytesPerLine()),
+                                   rgb.height(), kRgb32Format, &out, &outSize,
+                                   q >= 90 ? TJSAMP_444 : TJSAMP_420, q, TJFLAG_ACCURATEDCT);
     QByteArray result;
-    if (status == 0)
+    if (status == 0 && out)
         result = QByteArray(reinterpret_cast<const char *>(out), qsizetype(outSize));
     tjFree(out);
     return result;

@@ -6,6 +6,9 @@ namespace imaging {
 
 namespace {
 
+// libjpeg's own limit on either side.
+constexpr int kMaxJpegDimension = 65500;
+
 int u16(const QByteArray &data, qsizetype at)
 {
     return (quint8(data[at]) << 8) | quint8(data[at + 1]);
@@ -15,6 +18,64 @@ bool isFrameMarker(int marker)
 {
     // SOF0..SOF15, leaving out DHT (C4), JPG (C8) and DAC (CC).
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+// Baseline, extended sequential and progressive, Huffman or arithmetic: the
+// processes libjpeg-turbo 2.1 decodes. Lossless and hierarchical it does not.
+bool isDecodableFrame(int marker)
+{
+    return marker == 0xC0 || marker == 0xC1 || marker == 0xC2 || marker == 0xC9 || marker == 0xCA;
+}
+
+bool isStandalone(int marker)
+{
+    return (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01;
+}
+
+// Segments the decoder accepts before a scan; any other marker stops it.
+bool isKnownSegment(int marker)
+{
+    return (marker >= 0xC0 && marker <= 0xCF) || marker == 0xDB || marker == 0xDC ||
+           marker == 0xDD || (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
+}
+
+// Reads a frame header body; false for anything the decoder would refuse.
+bool readFrame(const QByteArray &data, qsizetype body, int length, JpegHeader &header)
+{
+    if (length < 8)
+        return false;
+    const int precision = quint8(data[body]);
+    const int height = u16(data, body + 1);
+    const int width = u16(data, body + 3);
+    const int components = quint8(data[body + 5]);
+    if (precision != 8 || (components != 1 && components != 3 && components != 4))
+        return false;
+    if (length != 8 + 3 * components)
+        return false;
+    // Height 0 would be defined later by a DNL marker, which libjpeg rejects.
+    if (width <= 0 || height <= 0 || width > kMaxJpegDimension || height > kMaxJpegDimension)
+        return false;
+    int maxH = 1, maxV = 1;
+    int factors[4][2] = {};
+    for (int i = 0; i < components; ++i) {
+        const int sampling = quint8(data[body + 6 + 3 * i + 1]);
+        const int h = sampling >> 4, v = sampling & 15;
+        if (h < 1 || h > 4 || v < 1 || v > 4)
+            return false;
+        factors[i][0] = h;
+        factors[i][1] = v;
+        maxH = qMax(maxH, h);
+        maxV = qMax(maxV, v);
+    }
+    // The upsampler handles whole-number ratios only.
+    for (int i = 0; i < components; ++i) {
+        if (maxH % factors[i][0] != 0 || maxV % factors[i][1] != 0)
+            return false;
+    }
+    header.width = width;
+    header.height = height;
+    header.components = components;
+    return true;
 }
 
 } // namespace
@@ -30,31 +91,38 @@ JpegHeader parseJpegHeader(const QByteArray &data, HeaderParse *state)
         return {};
 
     JpegHeader header;
+    bool sawFrame = false;
     qsizetype at = 2;
     while (true) {
-        if (at + 4 > data.size()) {
+        // Like libjpeg, skip stray bytes before the next marker.
+        while (at < data.size() && quint8(data[at]) != 0xFF)
+            ++at;
+        if (at + 2 > data.size()) {
             result = HeaderParse::NeedMore;
             return {};
         }
-        if (quint8(data[at]) != 0xFF)
-            return {};
         const int marker = quint8(data[at + 1]);
         if (marker == 0xFF) { // fill byte
             ++at;
             continue;
         }
-        if ((marker >= 0xD0 && marker <= 0xD8) || marker == 0x01) {
-            at += 2; // markers without a length
+        if (marker == 0x00 || isStandalone(marker)) {
+            at += 2; // a stray stuffed byte or a marker without a length
             continue;
         }
-        if (marker == 0xD9)
-            return {}; // end of image before any scan
+        if (marker != 0xDA && !isKnownSegment(marker))
+            return {}; // a second image start, an end before any scan, or an unknown marker
+        if (at + 4 > data.size()) {
+            result = HeaderParse::NeedMore;
+            return {};
+        }
         const int length = u16(data, at + 2);
         if (length < 2)
             return {};
         if (marker == 0xDA) {
-            if (!header.isValid())
+            if (!sawFrame)
                 return {};
+            header.firstScan = at;
             result = HeaderParse::Complete;
             return header;
         }
@@ -64,10 +132,11 @@ JpegHeader parseJpegHeader(const QByteArray &data, HeaderParse *state)
             result = HeaderParse::NeedMore;
             return {};
         }
-        if (isFrameMarker(marker) && length >= 8 && header.components == 0) {
-            header.height = u16(data, body + 1);
-            header.width = u16(data, body + 3);
-            header.components = quint8(data[body + 5]);
+        if (isFrameMarker(marker)) {
+            if (sawFrame || !isDecodableFrame(marker) || !readFrame(data, body, length, header))
+                return {};
+            sawFrame = true;
+            header.progressive = marker == 0xC2 || marker == 0xCA;
         } else if (marker == 0xE1 && header.exif.isEmpty() && length >= 8 &&
                    data.mid(body, 6) == QByteArray("Exif\0\0", 6)) {
             header.exif = data.mid(body, length - 2);
@@ -81,12 +150,19 @@ JpegHeader readJpegHeader(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    // Most headers, EXIF included, fit in the first 64 KB; read on only when
-    // the segments before the first scan are longer than that.
+    return readJpegHeader(file);
+}
+
+JpegHeader readJpegHeader(QIODevice &device)
+{
+    // Most headers, EXIF and its thumbnail included, fit in the first 64 KB;
+    // read on only when the segments before the first scan are longer, up to
+    // a bound no real header comes near.
+    constexpr qint64 kMaxHeaderBytes = 64 * 1024 * 1024;
     QByteArray data;
     qint64 chunk = 64 * 1024;
-    while (true) {
-        const QByteArray more = file.read(chunk);
+    while (data.size() < kMaxHeaderBytes) {
+        const QByteArray more = device.read(chunk);
         data += more;
         HeaderParse state;
         JpegHeader header = parseJpegHeader(data, &state);
@@ -94,6 +170,44 @@ JpegHeader readJpegHeader(const QString &path)
             return state == HeaderParse::Complete ? header : JpegHeader{};
         chunk = qMin<qint64>(chunk * 2, 16 * 1024 * 1024);
     }
+    return {};
+}
+
+QList<qsizetype> markersFromFirstScan(const QByteArray &data, qsizetype firstScan)
+{
+    QList<qsizetype> markers;
+    qsizetype at = firstScan;
+    while (at >= 0 && at + 1 < data.size()) {
+        const int marker = quint8(data[at + 1]);
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        markers.append(at);
+        if (marker == 0xD9 || at + 4 > data.size())
+            break;
+        const qsizetype next = at + 2 + u16(data, at + 2);
+        if (next > data.size())
+            break; // cut off inside this segment
+        at = next;
+        if (marker == 0xDA) {
+            // Coded data ends at the first marker that is neither a stuffed
+            // zero nor a restart marker.
+            while (at + 1 < data.size()) {
+                const int byte = quint8(data[at + 1]);
+                if (quint8(data[at]) == 0xFF && byte != 0x00 && byte != 0xFF &&
+                    !(byte >= 0xD0 && byte <= 0xD7))
+                    break;
+                ++at;
+            }
+        } else {
+            while (at < data.size() && quint8(data[at]) != 0xFF)
+                ++at;
+        }
+        if (at + 1 >= data.size())
+            break;
+    }
+    return markers;
 }
 
 } // namespace imaging

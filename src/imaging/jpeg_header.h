@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
+#include <QList>
 #include <QString>
 
 namespace imaging {
@@ -10,8 +12,10 @@ namespace imaging {
 struct JpegHeader {
     int width = 0;
     int height = 0;
-    int components = 0;
-    QByteArray exif; // body of the first APP1 "Exif" segment, or empty
+    int components = 0; // 1 grey, 3 colour, 4 CMYK or YCCK
+    bool progressive = false;
+    qsizetype firstScan = 0; // offset of the first start-of-scan marker
+    QByteArray exif;         // body of the first APP1 "Exif" segment, or empty
 
     [[nodiscard]] bool isValid() const { return width > 0 && height > 0 && components > 0; }
 };
@@ -19,11 +23,20 @@ struct JpegHeader {
 enum class HeaderParse { Complete, NeedMore, Invalid };
 
 // Parses the segments of `data` up to the first start-of-scan. The header is
-// valid only with `Complete`: the frame header was seen and a scan follows.
-// `NeedMore` means `data` ends inside the header.
+// valid only with `Complete`: a frame libjpeg-turbo can decode (8-bit
+// baseline, extended, progressive or arithmetic; 1, 3 or 4 components;
+// whole-number sampling ratios) was seen and a scan follows. `NeedMore`
+// means `data` ends inside the header. Stray bytes between segments are
+// skipped, as the decoder itself does.
 [[nodiscard]] JpegHeader parseJpegHeader(const QByteArray &data, HeaderParse *state = nullptr);
 
 // Reads from the start of the file only as much as the header needs.
 [[nodiscard]] JpegHeader readJpegHeader(const QString &path);
+[[nodiscard]] JpegHeader readJpegHeader(QIODevice &device);
+
+// Offsets of the markers from the first scan on (scans, tables between
+// them, the end marker), in stream order; the last one may be a segment that
+// `data` cuts off. Cutting the stream before one of them leaves whole scans.
+[[nodiscard]] QList<qsizetype> markersFromFirstScan(const QByteArray &data, qsizetype firstScan);
 
 } // namespace imaging

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 namespace imaging {
 
@@ -26,10 +27,9 @@ QByteArray littleEndianValue(const ExifEntry *entry, ExifByteOrder order)
         return value;
     const int unit = componentSize(entry->format);
     // Rationals are two 32-bit words, each swapped on its own.
-    const int word = (entry->format == EXIF_FORMAT_RATIONAL ||
-                      entry->format == EXIF_FORMAT_SRATIONAL)
-                         ? 4
-                         : unit;
+    const int word =
+        (entry->format == EXIF_FORMAT_RATIONAL || entry->format == EXIF_FORMAT_SRATIONAL) ? 4
+                                                                                          : unit;
     if (word <= 1)
         return value;
     for (int at = 0; at + word <= value.size(); at += word)
@@ -41,6 +41,15 @@ QByteArray littleEndianValue(const ExifEntry *entry, ExifByteOrder order)
 
 PropertyItems PropertyItems::parse(const QByteArray &exif)
 {
+    try {
+        return parseExif(exif);
+    } catch (const std::bad_alloc &) {
+        return {};
+    }
+}
+
+PropertyItems PropertyItems::parseExif(const QByteArray &exif)
+{
     PropertyItems items;
     if (exif.isEmpty())
         return items;
@@ -48,7 +57,10 @@ PropertyItems PropertyItems::parse(const QByteArray &exif)
     std::unique_ptr<ExifData, ExifDataDeleter> data(exif_data_new());
     if (!data)
         return items;
-    // Keep the items exactly as stored: no "repairs", no dropped unknown tags.
+    // Keep the items exactly as stored: no "repairs" (which would add, drop
+    // or convert entries) and no dropping of tags unknown to libexif or
+    // found in an IFD other than the standard one. Maker notes are left
+    // alone. libexif logs nowhere unless given a log, so nothing is printed.
     exif_data_unset_option(data.get(), EXIF_DATA_OPTION_IGNORE_UNKNOWN_TAGS);
     exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
     exif_data_set_option(data.get(), EXIF_DATA_OPTION_DONT_CHANGE_MAKER_NOTE);
@@ -68,8 +80,8 @@ PropertyItems PropertyItems::parse(const QByteArray &exif)
             const ExifEntry *entry = content->entries[i];
             if (!entry || !entry->data)
                 continue;
-            items.m_items.append({quint32(entry->tag), quint16(entry->format),
-                                  littleEndianValue(entry, order)});
+            items.m_items.append(
+                {quint32(entry->tag), quint16(entry->format), littleEndianValue(entry, order)});
         }
     }
     if (data->data && data->size > 0)

@@ -46,6 +46,8 @@ public:
     [[nodiscard]] QByteArray thumbnailJpeg() const { return m_thumbnail; }
 
 private:
+    [[nodiscard]] static PropertyItems parseExif(const QByteArray &exif);
+
     QList<PropertyItem> m_items;
     QByteArray m_thumbnail;
 };

@@ -19,6 +19,30 @@ QSize rotatedSize(QSize size, RotateFlipType t)
     return swapsSides(t) ? size.transposed() : size;
 }
 
+QRectF mapRect(const QRectF &rect, QSizeF size, RotateFlipType t)
+{
+    const auto turn = [&](QPointF p) -> QPointF {
+        switch (quarterTurns(t)) {
+        case 1:
+            return {size.height() - p.y(), p.x()};
+        case 2:
+            return {size.width() - p.x(), size.height() - p.y()};
+        case 3:
+            return {p.y(), size.width() - p.x()};
+        default:
+            return p;
+        }
+    };
+    QPointF a = turn(rect.topLeft());
+    QPointF b = turn(rect.bottomRight());
+    if (mirrorsX(t)) {
+        const qreal width = swapsSides(t) ? size.height() : size.width();
+        a.setX(width - a.x());
+        b.setX(width - b.x());
+    }
+    return QRectF(a, b).normalized();
+}
+
 QImage applyRotateFlip(const QImage &image, RotateFlipType t)
 {
     if (image.isNull() || t == RotateNoneFlipNone)

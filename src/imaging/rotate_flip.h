@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRectF>
 #include <QSize>
 
 namespace imaging {
@@ -19,16 +20,31 @@ enum RotateFlipType {
     Rotate270FlipX = 7,
 };
 
-[[nodiscard]] constexpr int quarterTurns(RotateFlipType t) { return int(t) & 3; }
-[[nodiscard]] constexpr bool mirrorsX(RotateFlipType t) { return (int(t) & 4) != 0; }
+[[nodiscard]] constexpr int quarterTurns(RotateFlipType t)
+{
+    return int(t) & 3;
+}
+[[nodiscard]] constexpr bool mirrorsX(RotateFlipType t)
+{
+    return (int(t) & 4) != 0;
+}
 
 // True for the four types that exchange width and height.
-[[nodiscard]] constexpr bool swapsSides(RotateFlipType t) { return (int(t) & 1) != 0; }
+[[nodiscard]] constexpr bool swapsSides(RotateFlipType t)
+{
+    return (int(t) & 1) != 0;
+}
 
 // The single type equal to applying `first`, then `second`.
 [[nodiscard]] RotateFlipType composeRotateFlip(RotateFlipType first, RotateFlipType second);
 
 [[nodiscard]] QSize rotatedSize(QSize size, RotateFlipType t);
+
+// Where the rectangle `rect`, in continuous pixel coordinates of an image of
+// `size` before the transformation, lies after it. Pixel (x, y) covers
+// [x, x + 1) x [y, y + 1); a quarter turn clockwise takes (x, y) to
+// (height - y, x).
+[[nodiscard]] QRectF mapRect(const QRectF &rect, QSizeF size, RotateFlipType t);
 
 // A new image with the transformation applied.
 [[nodiscard]] QImage applyRotateFlip(const QImage &image, RotateFlipType t);

@@ -1,52 +1,129 @@
 #include "imaging/scaled_draw.h"
 
+#include "imaging/jpeg_codec.h"
+#include "imaging/resample.h"
+
 #include <QPainter>
 
 #include <cmath>
+#include <new>
 
 namespace imaging {
 
+namespace {
+
+ResampleFilter filterFor(InterpolationMode mode)
+{
+    switch (mode) {
+    case InterpolationModeNearestNeighbor:
+        return ResampleFilter::Nearest;
+    case InterpolationModeHighQualityBicubic:
+        return ResampleFilter::CatmullRom;
+    default:
+        return ResampleFilter::Bilinear;
+    }
+}
+
+bool finite(const QRectF &r)
+{
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) &&
+           std::isfinite(r.height());
+}
+
+bool drawable(const QImage &surface)
+{
+    const QImage::Format f = surface.format();
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
+           f == QImage::Format_ARGB32_Premultiplied;
+}
+
+// The density the draw needs, as a size of the whole image, with a factor of
+// two to spare for the final filter.
+QSize neededResolution(const Image &image, const QRectF &source, const QRectF &target)
+{
+    const double sx = 2.0 * target.width() / source.width();
+    const double sy = 2.0 * target.height() / source.height();
+    const double w = std::min(std::ceil(image.width() * sx), double(kMaxPixels));
+    const double h = std::min(std::ceil(image.height() * sy), double(kMaxPixels));
+    return {int(w), int(h)};
+}
+
+} // namespace
+
+bool drawScaled(QImage &surface, const QRectF &target, const Image &image, const QRectF &source,
+                InterpolationMode mode)
+{
+    if (image.isNull() || surface.isNull() || !drawable(surface) || !finite(target) ||
+        !finite(source) || target.width() <= 0 || target.height() <= 0 || source.width() <= 0 ||
+        source.height() <= 0)
+        return false;
+    const QRectF whole(0, 0, image.width(), image.height());
+    const QRectF from = source.intersected(whole);
+    if (from.isEmpty())
+        return false;
+    // Shrink the target with the clipped source, keeping the mapping.
+    const double sx = target.width() / source.width();
+    const double sy = target.height() / source.height();
+    const QRectF to(target.left() + (from.left() - source.left()) * sx,
+                    target.top() + (from.top() - source.top()) * sy, from.width() * sx,
+                    from.height() * sy);
+    try {
+        const Image::Reduced reduced = image.reducedPixels(neededResolution(image, from, to));
+        if (reduced.pixels.isNull())
+            return false;
+        const double scale = 1.0 / reduced.denominator;
+        const QRectF mapped((from.left() + reduced.offset.x()) * scale,
+                            (from.top() + reduced.offset.y()) * scale, from.width() * scale,
+                            from.height() * scale);
+        // The source holds its own reference to the pixels, so drawing an
+        // image into itself reads the old pixels while the surface detaches.
+        const QImage pixels = reduced.pixels;
+        return resample(pixelView(pixels), mapped, mutablePixelView(surface), to, filterFor(mode));
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+}
+
 QImage scaleRegion(const Image &image, const QRectF &source, QSize target, InterpolationMode mode)
 {
-    if (image.isNull() || target.isEmpty() || source.isEmpty())
+    if (target.isEmpty() || !pixelCountAllowed(target.width(), target.height()))
         return {};
-    const QRectF whole(0, 0, image.width(), image.height());
-    const QRectF clipped = source.intersected(whole);
-    if (clipped.isEmpty())
+    QImage result(target, QImage::Format_RGB32);
+    if (result.isNull())
         return {};
+    result.fill(Qt::black);
+    if (!drawScaled(result, QRectF(QPointF(0, 0), QSizeF(target)), image, source, mode))
+        return {};
+    return result;
+}
 
-    // Leave at least a factor of two for the final filter of the smooth modes,
-    // so the reduced decode does not show through as aliasing.
-    const int margin = mode == InterpolationModeNearestNeighbor ? 1 : 2;
-    const double fx = clipped.width() / whole.width();
-    const double fy = clipped.height() / whole.height();
-    const QSize needed(int(std::ceil(target.width() * margin / fx)),
-                       int(std::ceil(target.height() * margin / fy)));
-    const QImage pixels = image.pixelsAtLeast(needed);
-    if (pixels.isNull())
-        return {};
-
-    const double sx = pixels.width() / whole.width();
-    const double sy = pixels.height() / whole.height();
-    const QRect region = QRectF(clipped.x() * sx, clipped.y() * sy, clipped.width() * sx,
-                                clipped.height() * sy)
-                             .toAlignedRect()
-                             .intersected(pixels.rect());
-    const QImage part = region == pixels.rect() ? pixels : pixels.copy(region);
-    const Qt::TransformationMode transform = mode == InterpolationModeNearestNeighbor
-                                                 ? Qt::FastTransformation
-                                                 : Qt::SmoothTransformation;
-    return part.scaled(target, Qt::IgnoreAspectRatio, transform);
+QImage *Graphics::surface()
+{
+    if (m_surface)
+        return m_surface->isNull() ? nullptr : m_surface;
+    if (!m_bitmap || m_bitmap->isNull())
+        return nullptr;
+    QImage &pixels = m_bitmap->mutablePixels();
+    return pixels.isNull() ? nullptr : &pixels;
 }
 
 bool Graphics::drawImage(const Image &image, const QRectF &target, const QRectF &source)
 {
-    const QRect pixelTarget = target.toAlignedRect();
-    const QImage scaled = scaleRegion(image, source, pixelTarget.size(), m_mode);
-    if (scaled.isNull() || m_bitmap.isNull())
+    QImage *pixels = surface();
+    if (!pixels)
         return false;
-    QPainter painter(&m_bitmap.mutablePixels());
-    painter.drawImage(pixelTarget.topLeft(), scaled);
+    if (drawable(*pixels))
+        return drawScaled(*pixels, target, image, source, m_mode);
+    // Other surface formats: scale into a 32-bit buffer, then let Qt copy it.
+    const QRect area = target.toAlignedRect().intersected(pixels->rect());
+    if (area.isEmpty())
+        return false;
+    QImage buffer = pixels->copy(area).convertToFormat(QImage::Format_RGB32);
+    if (!drawScaled(buffer, target.translated(-area.topLeft()), image, source, m_mode))
+        return false;
+    QPainter painter(pixels);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(area.topLeft(), buffer);
     return true;
 }
 
@@ -57,17 +134,19 @@ bool Graphics::drawImage(const Image &image, const QRect &target, const QRect &s
 
 void Graphics::fillRectangle(QRgb argb, const QRect &rect)
 {
-    if (m_bitmap.isNull())
+    QImage *pixels = surface();
+    if (!pixels)
         return;
-    QPainter painter(&m_bitmap.mutablePixels());
+    QPainter painter(pixels);
     painter.fillRect(rect, QColor::fromRgba(argb));
 }
 
 void Graphics::drawRectangle(QRgb argb, const QRect &rect)
 {
-    if (m_bitmap.isNull())
+    QImage *pixels = surface();
+    if (!pixels)
         return;
-    QPainter painter(&m_bitmap.mutablePixels());
+    QPainter painter(pixels);
     painter.setPen(QPen(QColor::fromRgba(argb), 0));
     painter.drawRect(rect);
 }

@@ -9,26 +9,39 @@
 namespace imaging {
 
 enum InterpolationMode {
-    InterpolationModeLowQuality = 1,
-    InterpolationModeNearestNeighbor = 5,
-    InterpolationModeHighQualityBicubic = 7,
+    InterpolationModeLowQuality = 1,         // plain bilinear
+    InterpolationModeNearestNeighbor = 5,    // point sampling at pixel centres
+    InterpolationModeHighQualityBicubic = 7, // Catmull-Rom, widened when reducing
 };
 
-// The part `source` (in pixels of `image`, current orientation) stretched to
-// exactly `target` pixels with the given filter. Null on failure.
+// Draws the `source` rectangle of `image` (pixels of its current
+// orientation, fractions allowed) stretched onto the `target` rectangle of
+// `surface` (a 32-bit QImage). Every surface pixel whose centre lies in
+// `target` is written; nothing outside. A source reaching beyond the image is
+// clipped to it, and the target shrinks with it, so nothing outside the
+// image's pixels is read. A draw into a much smaller target decodes a JPEG
+// that is not decoded yet at a reduced DCT scale, leaving a factor of two or
+// more for the final filter. False when nothing was drawn.
+bool drawScaled(QImage &surface, const QRectF &target, const Image &image, const QRectF &source,
+                InterpolationMode mode);
+
+// The `source` part of `image` stretched to exactly `target` pixels with
+// the given filter. Null on failure.
 [[nodiscard]] QImage scaleRegion(const Image &image, const QRectF &source, QSize target,
                                  InterpolationMode mode);
 
-// A drawing surface on a bitmap. Draws land in the bitmap's pixels.
+// A drawing surface on a bitmap (or on any 32-bit QImage, such as a window's
+// back buffer). Draws land in its pixels.
 class Graphics {
 public:
-    explicit Graphics(Image &bitmap) : m_bitmap(bitmap) {}
+    explicit Graphics(Image &bitmap) : m_bitmap(&bitmap) {}
+    explicit Graphics(QImage &surface) : m_surface(&surface) {}
 
     void setInterpolationMode(InterpolationMode mode) { m_mode = mode; }
     [[nodiscard]] InterpolationMode interpolationMode() const { return m_mode; }
 
-    // Stretches the `source` rectangle of `image` into `target`. False when
-    // nothing could be drawn.
+    // Stretches the `source` rectangle of `image` into `target`, in pixels.
+    // False when nothing could be drawn.
     bool drawImage(const Image &image, const QRectF &target, const QRectF &source);
     bool drawImage(const Image &image, const QRect &target, const QRect &source);
 
@@ -38,7 +51,11 @@ public:
     void drawRectangle(QRgb argb, const QRect &rect);
 
 private:
-    Image &m_bitmap;
+    // The pixels draws go to; null when there are none.
+    [[nodiscard]] QImage *surface();
+
+    Image *m_bitmap = nullptr;
+    QImage *m_surface = nullptr;
     InterpolationMode m_mode = InterpolationModeLowQuality;
 };
 

@@ -1,6 +1,10 @@
 #include "fixture_jpeg.h"
 #include "imaging/image.h"
+#include "test_helpers.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,25 +14,71 @@ using imaging::Image;
 class TestImageLoad : public QObject {
     Q_OBJECT
 private slots:
+    void sizeComesFromTheHeader_data();
     void sizeComesFromTheHeader();
+    void pixelsAreDecodedOnceWhenNeeded();
     void exifItemsInBothByteOrders_data();
     void exifItemsInBothByteOrders();
-    void notAnImageGivesAnEmptyImage();
+    void undecodableFilesGiveAnEmptyImage_data();
+    void undecodableFilesGiveAnEmptyImage();
+    void pixelBoundIsInclusive();
+    void otherFormatsUnderAJpegName_data();
+    void otherFormatsUnderAJpegName();
+    void fileChangedAfterLoadGivesNoPixels();
+    void newBitmapFormatsAndBounds_data();
+    void newBitmapFormatsAndBounds();
 
 private:
     QTemporaryDir m_dir;
 };
 
+void TestImageLoad::sizeComesFromTheHeader_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("progressive");
+    QTest::newRow("Chinese name") << QStringLiteral("照片.jpg") << 123 << 45 << false;
+    QTest::newRow("emoji and blanks") << QStringLiteral("假期 🌄 photo.JPEG") << 8 << 200 << false;
+    QTest::newRow("one pixel") << QStringLiteral("dot.jpg") << 1 << 1 << false;
+    QTest::newRow("progressive") << QStringLiteral("progressive.jpg") << 97 << 61 << true;
+}
+
 void TestImageLoad::sizeComesFromTheHeader()
 {
+    QFETCH(QString, name);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, progressive);
     JpegSpec spec;
-    spec.width = 123;
-    spec.height = 45;
-    const QString path = writeJpeg(m_dir.path(), QStringLiteral("照片.jpg"), spec);
+    spec.width = width;
+    spec.height = height;
+    spec.progressive = progressive;
+    spec.ifd0 = {asciiItem(272, "Model")};
+    const QString path = writeJpeg(m_dir.path(), name, spec);
+
     const Image image = Image::load(path);
-    QCOMPARE(image.width(), 123);
-    QCOMPARE(image.height(), 45);
-    QCOMPARE(image.pixels().size(), QSize(123, 45));
+    QCOMPARE(image.width(), width);
+    QCOMPARE(image.height(), height);
+    QVERIFY(image.propertyItem(272));
+    QVERIFY(!image.hasDecodedPixels()); // size and EXIF come from the header
+    QCOMPARE(image.pixels().size(), QSize(width, height));
+}
+
+void TestImageLoad::pixelsAreDecodedOnceWhenNeeded()
+{
+    JpegSpec spec;
+    spec.width = 64;
+    spec.height = 48;
+    const QString path = writeJpeg(m_dir.path(), QStringLiteral("once.jpg"), spec);
+    const Image image = Image::load(path);
+    QVERIFY(!image.hasDecodedPixels());
+    const QImage first = image.pixels();
+    QVERIFY(image.hasDecodedPixels());
+    // Kept: the file is no longer needed.
+    QVERIFY(QFile::remove(path));
+    const QImage second = image.pixels();
+    QCOMPARE(second.constBits(), first.constBits());
 }
 
 void TestImageLoad::exifItemsInBothByteOrders_data()
@@ -52,12 +102,147 @@ void TestImageLoad::exifItemsInBothByteOrders()
     QVERIFY(!image.propertyItem(33437));
 }
 
-void TestImageLoad::notAnImageGivesAnEmptyImage()
+void TestImageLoad::undecodableFilesGiveAnEmptyImage_data()
 {
-    const Image image = Image::load(writeFile(m_dir.path(), QStringLiteral("x.jpg"), "hello"));
+    QTest::addColumn<QByteArray>("bytes");
+    JpegSpec spec;
+    spec.width = 40;
+    spec.height = 30;
+    const QByteArray jpeg = makeJpeg(spec);
+    QByteArray random(5000, '\0');
+    QRandomGenerator generator(3);
+    for (char &c : random)
+        c = char(generator.bounded(256));
+
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("text") << QByteArray("hello");
+    QTest::newRow("random bytes") << random;
+    QTest::newRow("start marker, then random") << QByteArray("\xFF\xD8", 2) + random;
+    QTest::newRow("cut inside the header") << jpeg.left(jpeg.indexOf("\xFF\xC4") + 10);
+    QTest::newRow("no scan") << jpeg.left(jpeg.indexOf("\xFF\xDA")) + QByteArray("\xFF\xD9", 2);
+    QTest::newRow("huge header") << withFrameSize(jpeg, 65000, 65000);
+    QTest::newRow("just over the pixel bound") << withFrameSize(jpeg, 20001, 20000);
+    QTest::newRow("12-bit samples") << withPrecision(jpeg, 12);
+    QTest::newRow("lossless process") << withFrameMarker(jpeg, 0xC3);
+    QTest::newRow("a JPEG named .png-ish text") << QByteArray("/* XPM */\nstatic char *x[] = {};");
+}
+
+void TestImageLoad::undecodableFilesGiveAnEmptyImage()
+{
+    QFETCH(QByteArray, bytes);
+    const Image image = Image::load(writeFile(m_dir.path(), QStringLiteral("bad.jpg"), bytes));
     QVERIFY(image.isNull());
     QCOMPARE(image.width(), 0);
+    QCOMPARE(image.height(), 0);
+    QVERIFY(image.pixels().isNull());
+    QVERIFY(image.thumbnail(10, 10).isNull());
+    QVERIFY(!image.propertyItem(272));
+}
+
+void TestImageLoad::pixelBoundIsInclusive()
+{
+    // Exactly 400 megapixels still loads (its size is known without decoding).
+    JpegSpec spec;
+    spec.width = 16;
+    spec.height = 16;
+    const QString path = writeFile(m_dir.path(), QStringLiteral("limit.jpg"),
+                                   withFrameSize(makeJpeg(spec), 20000, 20000));
+    const Image image = Image::load(path);
+    QCOMPARE(image.size(), QSize(20000, 20000));
     QVERIFY(Image::load(m_dir.filePath(QStringLiteral("missing.jpg"))).isNull());
+    QVERIFY(Image::load(m_dir.path()).isNull()); // a folder
+}
+
+void TestImageLoad::otherFormatsUnderAJpegName_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRgb>("corner");
+
+    QImage source(30, 20, QImage::Format_RGB32);
+    source.fill(qRgb(200, 40, 10));
+    source.setPixel(0, 0, qRgb(0, 0, 255));
+    const auto encoded = [&](const char *format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        source.save(&buffer, format);
+        return bytes;
+    };
+    QTest::newRow("PNG") << encoded("PNG") << QSize(30, 20) << qRgb(0, 0, 255);
+    QTest::newRow("BMP") << encoded("BMP") << QSize(30, 20) << qRgb(0, 0, 255);
+    // Qt writes no GIF; one red pixel, by hand.
+    QTest::newRow("GIF") << QByteArray(
+                                "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+                                "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b",
+                                35)
+                         << QSize(1, 1) << qRgb(255, 0, 0);
+}
+
+void TestImageLoad::otherFormatsUnderAJpegName()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    QFETCH(QRgb, corner);
+    const QString path = writeFile(m_dir.path(), QStringLiteral("disguised.jpg"), bytes);
+
+    const Image image = Image::load(path);
+    QCOMPARE(image.size(), size);
+    QVERIFY(!image.hasDecodedPixels());
+    const QImage pixels = image.pixels();
+    QCOMPARE(pixels.size(), size);
+    QCOMPARE(pixels.pixel(0, 0), corner);
+    QCOMPARE(image.thumbnail(15, 10).size(), QSize(15, 10));
+    QVERIFY(image.propertyItems().isEmpty());
+}
+
+void TestImageLoad::fileChangedAfterLoadGivesNoPixels()
+{
+    JpegSpec spec;
+    spec.width = 40;
+    spec.height = 30;
+    const QString path = writeJpeg(m_dir.path(), QStringLiteral("changing.jpg"), spec);
+    const Image image = Image::load(path);
+    spec.width = 50;
+    writeJpeg(m_dir.path(), QStringLiteral("changing.jpg"), spec);
+    // Pixels of another size would not fit the size already reported.
+    QVERIFY(image.pixels().isNull());
+    QCOMPARE(image.size(), QSize(40, 30));
+}
+
+void TestImageLoad::newBitmapFormatsAndBounds_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("32 bpp") << 800 << 600 << int(imaging::PixelFormat32bppRGB) << true;
+    QTest::newRow("24 bpp") << 1024 << 768 << int(imaging::PixelFormat24bppRGB) << true;
+    QTest::newRow("zero width") << 0 << 10 << int(imaging::PixelFormat32bppRGB) << false;
+    QTest::newRow("negative") << 10 << -1 << int(imaging::PixelFormat32bppRGB) << false;
+    QTest::newRow("beyond the bound")
+        << 40000 << 40000 << int(imaging::PixelFormat32bppRGB) << false;
+    QTest::newRow("overflowing sides")
+        << 2147483647 << 2147483647 << int(imaging::PixelFormat24bppRGB) << false;
+    QTest::newRow("unknown format") << 10 << 10 << 12345 << false;
+}
+
+void TestImageLoad::newBitmapFormatsAndBounds()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, format);
+    QFETCH(bool, made);
+    const Image bitmap = Image::newBitmap(width, height, imaging::PixelFormat(format));
+    QCOMPARE(!bitmap.isNull(), made);
+    if (!made)
+        return;
+    QCOMPARE(bitmap.size(), QSize(width, height));
+    QCOMPARE(int(bitmap.pixelFormat()), format);
+    const QImage pixels = bitmap.pixels();
+    QCOMPARE(pixels.format(), QImage::Format_RGB32);
+    QCOMPARE(pixels.pixel(width - 1, height - 1), qRgb(0, 0, 0));
+    QVERIFY(bitmap.propertyItems().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestImageLoad)

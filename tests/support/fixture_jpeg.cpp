@@ -33,10 +33,19 @@ namespace {
 int unitSize(quint16 type)
 {
     switch (type) {
-    case 3: case 8: return 2;
-    case 4: case 5: case 9: case 10: case 11: return 4; // rationals swap per word
-    case 12: return 8;
-    default: return 1;
+    case 3:
+    case 8:
+        return 2;
+    case 4:
+    case 5:
+    case 9:
+    case 10:
+    case 11:
+        return 4; // rationals swap per word
+    case 12:
+        return 8;
+    default:
+        return 1;
     }
 }
 
@@ -169,13 +178,14 @@ QByteArray buildExif(const QList<PropertyItem> &ifd0, const QList<PropertyItem> 
 
 QByteArray makeJpeg(const JpegSpec &spec)
 {
-    const QImage source = (spec.pixels.isNull() ? testPattern(spec.width, spec.height)
-                                                : spec.pixels)
-                              .convertToFormat(QImage::Format_RGB888);
+    const QImage source =
+        (spec.pixels.isNull() ? testPattern(spec.width, spec.height) : spec.pixels)
+            .convertToFormat(QImage::Format_RGB888);
     const int width = source.width();
     const int height = source.height();
     const bool gray = spec.colour == JpegSpec::Colour::Gray;
-    const bool cmyk = spec.colour == JpegSpec::Colour::Cmyk || spec.colour == JpegSpec::Colour::Ycck;
+    const bool cmyk =
+        spec.colour == JpegSpec::Colour::Cmyk || spec.colour == JpegSpec::Colour::Ycck;
 
     jpeg_compress_struct info{};
     ErrorManager error{};
@@ -199,10 +209,34 @@ QByteArray makeJpeg(const JpegSpec &spec)
         jpeg_set_colorspace(&info, JCS_CMYK);
     jpeg_set_quality(&info, spec.quality, TRUE);
     if (!gray && !cmyk) {
-        const int h = spec.colour == JpegSpec::Colour::Rgb444 ? 1 : 2;
-        const int v = spec.colour == JpegSpec::Colour::Rgb420 ? 2 : 1;
+        using C = JpegSpec::Colour;
+        int h = 2, v = 2; // 4:2:0
+        switch (spec.colour) {
+        case C::Rgb444:
+            h = 1;
+            v = 1;
+            break;
+        case C::Rgb422:
+            h = 2;
+            v = 1;
+            break;
+        case C::Rgb440:
+            h = 1;
+            v = 2;
+            break;
+        case C::Rgb411:
+            h = 4;
+            v = 1;
+            break;
+        default:
+            break;
+        }
         info.comp_info[0].h_samp_factor = h;
         info.comp_info[0].v_samp_factor = v;
+    }
+    for (int i = 0; i < int(spec.sampling.size()) && i < info.num_components; ++i) {
+        info.comp_info[i].h_samp_factor = spec.sampling[i].first;
+        info.comp_info[i].v_samp_factor = spec.sampling[i].second;
     }
     info.arith_code = spec.arithmetic ? TRUE : FALSE;
     info.restart_in_rows = spec.restartRows;
@@ -210,7 +244,11 @@ QByteArray makeJpeg(const JpegSpec &spec)
         jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
 
-    if (!spec.ifd0.isEmpty() || !spec.exifIfd.isEmpty() || !spec.exifThumbnail.isEmpty()) {
+    if (!spec.rawApp1.isEmpty()) {
+        jpeg_write_marker(&info, JPEG_APP0 + 1,
+                          reinterpret_cast<const JOCTET *>(spec.rawApp1.constData()),
+                          unsigned(spec.rawApp1.size()));
+    } else if (!spec.ifd0.isEmpty() || !spec.exifIfd.isEmpty() || !spec.exifThumbnail.isEmpty()) {
         const QByteArray exif =
             buildExif(spec.ifd0, spec.exifIfd, spec.bigEndianExif, spec.exifThumbnail);
         jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(exif.constData()),
@@ -230,7 +268,7 @@ QByteArray makeJpeg(const JpegSpec &spec)
                 row[4 * x] = r;
                 row[4 * x + 1] = g;
                 row[4 * x + 2] = b;
-                row[4 * x + 3] = 255;
+                row[4 * x + 3] = uchar(spec.cmykBlack);
             } else {
                 row[3 * x] = r;
                 row[3 * x + 1] = g;
@@ -245,6 +283,53 @@ QByteArray makeJpeg(const JpegSpec &spec)
     QByteArray result(reinterpret_cast<const char *>(buffer), qsizetype(size));
     free(buffer);
     return result;
+}
+
+qsizetype frameMarkerOffset(const QByteArray &jpeg)
+{
+    // Walk the segments from the start; the frame header comes before the
+    // first scan.
+    qsizetype at = 2;
+    while (at + 4 <= jpeg.size() && quint8(jpeg[at]) == 0xFF) {
+        const quint8 marker = quint8(jpeg[at + 1]);
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+            return at;
+        if (marker == 0xDA)
+            return -1;
+        at += 2 + ((quint8(jpeg[at + 2]) << 8) | quint8(jpeg[at + 3]));
+    }
+    return -1;
+}
+
+QByteArray withFrameSize(const QByteArray &jpeg, int width, int height)
+{
+    QByteArray out = jpeg;
+    const qsizetype at = frameMarkerOffset(out);
+    if (at < 0)
+        throw std::runtime_error("no frame header");
+    qToBigEndian(quint16(height), out.data() + at + 5);
+    qToBigEndian(quint16(width), out.data() + at + 7);
+    return out;
+}
+
+QByteArray withFrameMarker(const QByteArray &jpeg, quint8 marker)
+{
+    QByteArray out = jpeg;
+    const qsizetype at = frameMarkerOffset(out);
+    if (at < 0)
+        throw std::runtime_error("no frame header");
+    out[at + 1] = char(marker);
+    return out;
+}
+
+QByteArray withPrecision(const QByteArray &jpeg, quint8 bits)
+{
+    QByteArray out = jpeg;
+    const qsizetype at = frameMarkerOffset(out);
+    if (at < 0)
+        throw std::runtime_error("no frame header");
+    out[at + 4] = char(bits);
+    return out;
 }
 
 QString writeFile(const QString &dir, const QString &name, const QByteArray &bytes)
@@ -315,6 +400,16 @@ PropertyItem srationalItem(quint32 tag, QList<QPair<qint32, qint32>> values)
 PropertyItem undefinedItem(quint32 tag, const QByteArray &bytes)
 {
     return {tag, 7, bytes};
+}
+
+PropertyItem slongItem(quint32 tag, QList<qint32> values)
+{
+    return {tag, 9, littleEndian(values)};
+}
+
+PropertyItem sshortItem(quint32 tag, QList<qint16> values)
+{
+    return {tag, 8, littleEndian(values)};
 }
 
 } // namespace testkit

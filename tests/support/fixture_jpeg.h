@@ -12,7 +12,7 @@ namespace testkit {
 // What a generated JPEG looks like. The pixels are `pixels` when given,
 // otherwise a deterministic test pattern of width x height.
 struct JpegSpec {
-    enum class Colour { Rgb420, Rgb422, Rgb444, Gray, Cmyk, Ycck };
+    enum class Colour { Rgb420, Rgb422, Rgb444, Gray, Cmyk, Ycck, Rgb440, Rgb411 };
 
     int width = 64;
     int height = 48;
@@ -22,6 +22,11 @@ struct JpegSpec {
     bool progressive = false;
     bool arithmetic = false;
     int restartRows = 0; // restart marker every n MCU rows; 0 for none
+    // Sampling factors (h, v) per component, overriding the colour's own;
+    // any layout libjpeg can write (4:1:0, 3:1, CMYK with a subsampled K...).
+    QList<QPair<int, int>> sampling;
+    // The stored (Adobe, inverted) K of CMYK and YCCK files: 255 is no black.
+    int cmykBlack = 255;
 
     // EXIF items (values little-endian, as the imaging layer reports them),
     // written in the chosen byte order. No APP1 segment when both are empty.
@@ -29,6 +34,9 @@ struct JpegSpec {
     QList<imaging::PropertyItem> exifIfd;
     bool bigEndianExif = false;
     QByteArray exifThumbnail; // a JPEG stream for IFD1, or empty
+    // An APP1 body written as it is instead of the items above, for
+    // malformed EXIF.
+    QByteArray rawApp1;
 };
 
 // A colourful pattern with sharp edges and gradients, the same for the same size.
@@ -45,13 +53,24 @@ QString writeFile(const QString &dir, const QString &name, const QByteArray &byt
                                    const QList<imaging::PropertyItem> &exifIfd, bool bigEndian,
                                    const QByteArray &thumbnail = {});
 
+// The same JPEG stream with the frame header changed, for files that
+// promise sizes, precisions or processes their data does not hold.
+[[nodiscard]] QByteArray withFrameSize(const QByteArray &jpeg, int width, int height);
+[[nodiscard]] QByteArray withFrameMarker(const QByteArray &jpeg, quint8 marker);
+[[nodiscard]] QByteArray withPrecision(const QByteArray &jpeg, quint8 bits);
+// Offset of the first frame (SOFn) marker, or -1.
+[[nodiscard]] qsizetype frameMarkerOffset(const QByteArray &jpeg);
+
 // Little-endian value bytes, for building items in tests.
 [[nodiscard]] imaging::PropertyItem asciiItem(quint32 tag, const QByteArray &text);
 [[nodiscard]] imaging::PropertyItem shortItem(quint32 tag, QList<quint16> values);
 [[nodiscard]] imaging::PropertyItem longItem(quint32 tag, QList<quint32> values);
 [[nodiscard]] imaging::PropertyItem byteItem(quint32 tag, QList<quint8> values);
-[[nodiscard]] imaging::PropertyItem rationalItem(quint32 tag, QList<QPair<quint32, quint32>> values);
+[[nodiscard]] imaging::PropertyItem rationalItem(quint32 tag,
+                                                 QList<QPair<quint32, quint32>> values);
 [[nodiscard]] imaging::PropertyItem srationalItem(quint32 tag, QList<QPair<qint32, qint32>> values);
 [[nodiscard]] imaging::PropertyItem undefinedItem(quint32 tag, const QByteArray &bytes);
+[[nodiscard]] imaging::PropertyItem slongItem(quint32 tag, QList<qint32> values);
+[[nodiscard]] imaging::PropertyItem sshortItem(quint32 tag, QList<qint16> values);
 
 } // namespace testkit

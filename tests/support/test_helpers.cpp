@@ -1,5 +1,7 @@
 #include "test_helpers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace testkit {
@@ -34,17 +36,61 @@ double meanAbsoluteDifference(const QImage &a, const QImage &b)
 {
     if (a.size() != b.size() || a.isNull())
         return 255.0;
+    return meanAbsoluteDifference(a, b, a.rect());
+}
+
+double meanAbsoluteDifference(const QImage &a, const QImage &b, const QRect &region)
+{
+    if (a.isNull() || b.isNull() || region.isEmpty() || !a.rect().contains(region) ||
+        !b.rect().contains(region))
+        return 255.0;
     const QImage x = a.convertToFormat(QImage::Format_RGB32);
     const QImage y = b.convertToFormat(QImage::Format_RGB32);
     double sum = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        for (int col = 0; col < x.width(); ++col) {
+    for (int row = region.top(); row <= region.bottom(); ++row) {
+        for (int col = region.left(); col <= region.right(); ++col) {
             const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
             sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
                    std::abs(qBlue(p) - qBlue(q));
         }
     }
-    return sum / (3.0 * x.width() * x.height());
+    return sum / (3.0 * region.width() * region.height());
+}
+
+int maxChannelDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 255;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    int worst = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return worst;
+}
+
+QRgb meanColour(const QImage &image, const QRect &region)
+{
+    const QRect r = region.intersected(image.rect());
+    if (r.isEmpty())
+        return 0;
+    const QImage x = image.convertToFormat(QImage::Format_RGB32);
+    qint64 red = 0, green = 0, blue = 0;
+    for (int row = r.top(); row <= r.bottom(); ++row) {
+        for (int col = r.left(); col <= r.right(); ++col) {
+            const QRgb p = x.pixel(col, row);
+            red += qRed(p);
+            green += qGreen(p);
+            blue += qBlue(p);
+        }
+    }
+    const double n = double(r.width()) * r.height();
+    return qRgb(int(std::lround(red / n)), int(std::lround(green / n)), int(std::lround(blue / n)));
 }
 
 } // namespace testkit

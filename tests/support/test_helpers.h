@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <QTest>
 
@@ -20,5 +21,13 @@ QString compareImages(const QImage &actual, const QImage &expected, int toleranc
 
 // Mean of |a - b| over all channels, for "looks the same" checks.
 double meanAbsoluteDifference(const QImage &a, const QImage &b);
+// The same over one region of both images (255 when it does not fit).
+double meanAbsoluteDifference(const QImage &a, const QImage &b, const QRect &region);
+
+// Largest |a - b| of any channel of any pixel; 255 for different sizes.
+int maxChannelDifference(const QImage &a, const QImage &b);
+
+// Average colour of a region, each channel rounded.
+QRgb meanColour(const QImage &image, const QRect &region);
 
 } // namespace testkit

@@ -1,0 +1,161 @@
+// Times the imaging layer on large photos: header-only size query, EXIF
+// query, full decode, a 119 x 89 thumbnail and the batch job's draw to 800
+// pixels. Without arguments it writes 4000 x 3000 and 6000 x 4000 test
+// photos (noisy gradients, so they code like real photos) to a temporary
+// folder; otherwise it times the JPEG files given.
+//
+//   cmake --build build --target imaging_bench && build/bench/imaging_bench [photo.jpg ...]
+
+#include "fixture_jpeg.h"
+#include "imaging/encoders.h"
+#include "imaging/image.h"
+#include "imaging/scaled_draw.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace imaging;
+
+namespace {
+
+QImage photoLike(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(42);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int noise = int(random.bounded(24)) - 12;
+            const double wave = std::sin(x * 0.013) * std::cos(y * 0.011);
+            line[x] = qRgb(std::clamp(int(120 + 90 * wave) + noise, 0, 255),
+                           std::clamp(60 + 150 * y / height + noise, 0, 255),
+                           std::clamp(200 - 150 * x / width + noise, 0, 255));
+        }
+    }
+    return image;
+}
+
+// Median milliseconds of `runs` calls.
+double timeIt(int runs, const std::function<void()> &work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+QSize fitLongSide(QSize size, int longSide)
+{
+    const double scale = double(longSide) / std::max(size.width(), size.height());
+    return {std::max(1, int(std::lround(size.width() * scale))),
+            std::max(1, int(std::lround(size.height() * scale)))};
+}
+
+void drawWhole(const Image &photo, QSize target, InterpolationMode mode)
+{
+    Image bitmap = Image::newBitmap(target.width(), target.height(), PixelFormat32bppRGB);
+    Graphics graphics(bitmap);
+    graphics.setInterpolationMode(mode);
+    graphics.drawImage(photo, QRect(QPoint(0, 0), target),
+                       QRect(0, 0, photo.width(), photo.height()));
+}
+
+void bench(const QString &path)
+{
+    const Image probe = Image::load(path);
+    if (probe.isNull()) {
+        std::printf("%s: not a decodable image\n", qPrintable(path));
+        return;
+    }
+    const QSize size = probe.size();
+    const QSize target = fitLongSide(size, 800);
+    std::printf("%s: %dx%d, %lld KB, EXIF thumbnail %s\n", qPrintable(QFileInfo(path).fileName()),
+                size.width(), size.height(), QFileInfo(path).size() / 1024,
+                probe.propertyItems().thumbnailJpeg().isEmpty() ? "no" : "yes");
+
+    const auto row = [](const char *what, double ms) {
+        std::printf("  %-46s %9.3f ms\n", what, ms);
+    };
+    row("size query (load header, width, height)", timeIt(200, [&] {
+            const Image image = Image::load(path);
+            (void)image.size();
+        }));
+    row("EXIF query (load, one property item)", timeIt(200, [&] {
+            const Image image = Image::load(path);
+            (void)image.propertyItem(272);
+        }));
+    row("full decode (load, pixels)", timeIt(5, [&] { (void)Image::load(path).pixels(); }));
+    row("thumbnail 119x89 (load, thumbnail)",
+        timeIt(9, [&] { (void)Image::load(path).thumbnail(119, 89); }));
+    const QString drawLabel = QStringLiteral("high-quality draw to %1x%2 (load, draw)")
+                                  .arg(target.width())
+                                  .arg(target.height());
+    row(qPrintable(drawLabel), timeIt(5, [&] {
+            drawWhole(Image::load(path), target, InterpolationModeHighQualityBicubic);
+        }));
+    row("  same, bilinear",
+        timeIt(5, [&] { drawWhole(Image::load(path), target, InterpolationModeLowQuality); }));
+    row("  same, nearest",
+        timeIt(5, [&] { drawWhole(Image::load(path), target, InterpolationModeNearestNeighbor); }));
+
+    // The filter alone, from pixels already decoded in full (no DCT help).
+    const Image decoded = Image::fromQImage(Image::load(path).pixels());
+    row("  resample only, from the full decode",
+        timeIt(5, [&] { drawWhole(decoded, target, InterpolationModeHighQualityBicubic); }));
+    row("  Qt smooth scale of the full decode (reference)", timeIt(5, [&] {
+            (void)decoded.pixels().scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }));
+    row("one batch entry (load, draw, JPEG q75)", timeIt(5, [&] {
+            Image bitmap = Image::newBitmap(target.width(), target.height(), PixelFormat32bppRGB);
+            Graphics graphics(bitmap);
+            graphics.setInterpolationMode(InterpolationModeHighQualityBicubic);
+            const Image photo = Image::load(path);
+            graphics.drawImage(photo, QRect(QPoint(0, 0), target), QRect(QPoint(0, 0), size));
+            (void)encodeJpeg(bitmap, 75);
+        }));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList paths = app.arguments().mid(1);
+    QTemporaryDir dir;
+    if (paths.isEmpty()) {
+        std::printf("writing test photos...\n");
+        for (const QSize size : {QSize(4000, 3000), QSize(6000, 4000)}) {
+            testkit::JpegSpec spec;
+            spec.pixels = photoLike(size.width(), size.height());
+            spec.quality = 90;
+            spec.ifd0 = {testkit::asciiItem(272, "Bench camera")};
+            const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+            paths << testkit::writeJpeg(dir.path(), name + QStringLiteral(".jpg"), spec);
+            // The same photo with a 160-pixel EXIF thumbnail.
+            const QSize small = fitLongSide(size, 160);
+            testkit::JpegSpec thumb;
+            thumb.pixels =
+                spec.pixels.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            thumb.quality = 80;
+            spec.exifThumbnail = testkit::makeJpeg(thumb);
+            paths << testkit::writeJpeg(dir.path(), name + QStringLiteral("-exif-thumb.jpg"), spec);
+        }
+    }
+    for (const QString &path : paths)
+        bench(path);
+    return 0;
+}

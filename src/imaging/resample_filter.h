@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace imaging {
+
+enum class ResampleFilter {
+    // Point sampling: each target pixel takes the source pixel under its centre.
+    Nearest,
+    // Plain bilinear: a triangle one source pixel wide, not widened when
+    // reducing, so large reductions alias (that is what the mode is for).
+    Bilinear,
+    // Catmull-Rom cubic (Keys, a = -0.5), widened by the reduction factor so
+    // every source pixel contributes and fine detail cannot alias. Chosen over
+    // Mitchell because it interpolates (a one-to-one draw copies pixels
+    // exactly and stays as sharp as the photo) and over Lanczos-3 because it
+    // rings less and needs 4 instead of 6 taps per reduction step.
+    CatmullRom,
+};
+
+// Fixed-point precision of the weights.
+inline constexpr int kWeightBits = 14;
+
+// Precomputed weights for one axis. Output sample i reads the `taps` source
+// samples from first[i] on, weighted by weights[i * taps ...] (fixed point
+// with kWeightBits fraction bits, summing to exactly 1 << kWeightBits, so flat
+// areas stay exact). Taps that would fall beyond the source's edges are
+// folded onto the edge sample (clamp-to-edge); unused taps weigh 0. All
+// windows lie inside the source.
+struct FilterTable {
+    int taps = 0;
+    std::vector<int> first;
+    std::vector<int16_t> weights;
+};
+
+// Output sample i has its centre at source position origin + i * step, in
+// source index units (source sample j has its centre at j). Needs
+// sourceSize > 0, count > 0 and step > 0.
+[[nodiscard]] FilterTable buildFilterTable(int sourceSize, double origin, double step, int count,
+                                           ResampleFilter filter);
+
+} // namespace imaging

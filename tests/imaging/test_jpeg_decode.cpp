@@ -1,0 +1,406 @@
+#include "fixture_jpeg.h"
+#include "imaging/image.h"
+#include "imaging/jpeg_codec.h"
+#include "test_helpers.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+using namespace testkit;
+using imaging::decodeJpeg;
+using imaging::Image;
+using imaging::Rotate90FlipX;
+using Colour = JpegSpec::Colour;
+using Sampling = QList<QPair<int, int>>;
+
+namespace {
+
+QImage grey(const QImage &image)
+{
+    QImage out = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const int g = qGray(line[x]);
+            line[x] = qRgb(g, g, g);
+        }
+    }
+    return out;
+}
+
+QImage darkened(const QImage &image, int black)
+{
+    QImage out = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb p = line[x];
+            line[x] = qRgb(qRed(p) * black / 255, qGreen(p) * black / 255, qBlue(p) * black / 255);
+        }
+    }
+    return out;
+}
+
+// Smooth content: sub-sampled chroma and scaled decodes stay close to it.
+QImage smoothPattern(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y,
+                           qRgb(40 + 160 * x / width, 30 + 180 * y / height,
+                                128 + int(60 * std::sin(x * 0.05) * std::cos(y * 0.07))));
+    }
+    return image;
+}
+
+} // namespace
+
+class TestJpegDecode : public QObject {
+    Q_OBJECT
+private slots:
+    void everyFlavourDecodes_data();
+    void everyFlavourDecodes();
+    void reducedScaleDecodes_data();
+    void reducedScaleDecodes();
+    void cutOffSequentialKeepsTheTopPart_data();
+    void cutOffSequentialKeepsTheTopPart();
+    void cutOffProgressiveDecodesWhatItHas();
+    void damagedDataStillDecodes();
+    void junkBetweenSegmentsIsSkipped();
+    void unusableStreamsGiveNull_data();
+    void unusableStreamsGiveNull();
+    void randomDamageNeverBreaksTheLayer();
+    void nothingIsPrinted();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestJpegDecode::everyFlavourDecodes_data()
+{
+    QTest::addColumn<Colour>("colour");
+    QTest::addColumn<bool>("progressive");
+    QTest::addColumn<bool>("arithmetic");
+    QTest::addColumn<int>("restartRows");
+    QTest::addColumn<Sampling>("sampling");
+    QTest::addColumn<int>("black");
+    QTest::addColumn<double>("tolerance"); // mean difference from the source
+
+    const Sampling none;
+    QTest::newRow("baseline 4:2:0") << Colour::Rgb420 << false << false << 0 << none << 255 << 4.0;
+    QTest::newRow("baseline 4:2:2") << Colour::Rgb422 << false << false << 0 << none << 255 << 4.0;
+    QTest::newRow("baseline 4:4:4") << Colour::Rgb444 << false << false << 0 << none << 255 << 2.0;
+    QTest::newRow("baseline 4:4:0") << Colour::Rgb440 << false << false << 0 << none << 255 << 4.0;
+    QTest::newRow("baseline 4:1:1") << Colour::Rgb411 << false << false << 0 << none << 255 << 5.0;
+    QTest::newRow("4:1:0") << Colour::Rgb420 << false << false << 0
+                           << Sampling{{4, 2}, {1, 1}, {1, 1}} << 255 << 6.0;
+    QTest::newRow("3:1 luma") << Colour::Rgb420 << false << false << 0
+                              << Sampling{{3, 1}, {1, 1}, {1, 1}} << 255 << 6.0;
+    QTest::newRow("mixed chroma") << Colour::Rgb420 << false << false << 0
+                                  << Sampling{{2, 2}, {2, 1}, {1, 2}} << 255 << 4.0;
+    QTest::newRow("greyscale") << Colour::Gray << false << false << 0 << none << 255 << 2.0;
+    QTest::newRow("progressive") << Colour::Rgb420 << true << false << 0 << none << 255 << 4.0;
+    QTest::newRow("progressive grey") << Colour::Gray << true << false << 0 << none << 255 << 2.0;
+    QTest::newRow("arithmetic") << Colour::Rgb420 << false << true << 0 << none << 255 << 4.0;
+    QTest::newRow("arithmetic progressive")
+        << Colour::Rgb444 << true << true << 0 << none << 255 << 2.0;
+    QTest::newRow("restart markers") << Colour::Rgb420 << false << false << 1 << none << 255 << 4.0;
+    QTest::newRow("restart progressive")
+        << Colour::Rgb422 << true << false << 2 << none << 255 << 4.0;
+    QTest::newRow("CMYK") << Colour::Cmyk << false << false << 0 << none << 255 << 2.0;
+    QTest::newRow("CMYK with black") << Colour::Cmyk << false << false << 0 << none << 128 << 2.0;
+    QTest::newRow("YCCK") << Colour::Ycck << false << false << 0 << none << 255 << 2.0;
+    QTest::newRow("YCCK with black") << Colour::Ycck << false << false << 0 << none << 100 << 2.0;
+    QTest::newRow("YCCK 4:2:0, full K") << Colour::Ycck << false << false << 0
+                                        << Sampling{{2, 2}, {1, 1}, {1, 1}, {1, 1}} << 200 << 4.0;
+    QTest::newRow("YCCK progressive") << Colour::Ycck << true << false << 0 << none << 255 << 2.0;
+}
+
+void TestJpegDecode::everyFlavourDecodes()
+{
+    QFETCH(Colour, colour);
+    QFETCH(bool, progressive);
+    QFETCH(bool, arithmetic);
+    QFETCH(int, restartRows);
+    QFETCH(Sampling, sampling);
+    QFETCH(int, black);
+    QFETCH(double, tolerance);
+
+    // Odd sides: partial blocks and partial MCUs at the right and bottom.
+    JpegSpec spec;
+    spec.pixels = smoothPattern(101, 67);
+    spec.colour = colour;
+    spec.progressive = progressive;
+    spec.arithmetic = arithmetic;
+    spec.restartRows = restartRows;
+    spec.sampling = sampling;
+    spec.cmykBlack = black;
+    spec.quality = 95;
+    const QString path = writeJpeg(m_dir.path(), QStringLiteral("flavour.jpg"), spec);
+
+    const Image image = Image::load(path);
+    QCOMPARE(image.size(), QSize(101, 67));
+    const QImage pixels = image.pixels();
+    QCOMPARE(pixels.size(), QSize(101, 67));
+
+    QImage expected = spec.pixels;
+    if (colour == Colour::Gray)
+        expected = grey(expected);
+    if (black != 255)
+        expected = darkened(expected, black);
+    const double difference = meanAbsoluteDifference(pixels, expected);
+    QVERIFY2(difference <= tolerance, qPrintable(QString::number(difference)));
+}
+
+void TestJpegDecode::reducedScaleDecodes_data()
+{
+    QTest::addColumn<int>("denominator");
+    QTest::addColumn<Colour>("colour");
+    QTest::addColumn<QSize>("expected");
+    // 203 x 157: neither side a multiple of 8, so the last pixel covers a
+    // part block and the sides round up.
+    QTest::newRow("1/2") << 2 << Colour::Rgb420 << QSize(102, 79);
+    QTest::newRow("1/4") << 4 << Colour::Rgb422 << QSize(51, 40);
+    QTest::newRow("1/8") << 8 << Colour::Rgb444 << QSize(26, 20);
+    QTest::newRow("1/8 CMYK") << 8 << Colour::Ycck << QSize(26, 20);
+    QTest::newRow("1/4 grey") << 4 << Colour::Gray << QSize(51, 40);
+}
+
+void TestJpegDecode::reducedScaleDecodes()
+{
+    QFETCH(int, denominator);
+    QFETCH(Colour, colour);
+    QFETCH(QSize, expected);
+    JpegSpec spec;
+    spec.pixels = smoothPattern(203, 157);
+    spec.colour = colour;
+    const QByteArray jpeg = makeJpeg(spec);
+
+    const QImage reduced = decodeJpeg(jpeg, denominator);
+    QCOMPARE(reduced.size(), expected);
+    const QImage full = decodeJpeg(jpeg, 1);
+    // Compare the whole blocks with the full decode averaged over them.
+    const QSize whole(203 / denominator, 157 / denominator);
+    const QImage averaged =
+        full.copy(0, 0, whole.width() * denominator, whole.height() * denominator)
+            .scaled(whole, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const double difference =
+        meanAbsoluteDifference(reduced.copy(QRect(QPoint(0, 0), whole)), averaged);
+    QVERIFY2(difference < 3.0, qPrintable(QString::number(difference)));
+}
+
+void TestJpegDecode::cutOffSequentialKeepsTheTopPart_data()
+{
+    QTest::addColumn<double>("kept");  // share of the coded data left
+    QTest::addColumn<int>("goodRows"); // rows that must be exactly the photo's
+    QTest::addColumn<bool>("restart");
+    // The last MCU row before the cut may lack its lower neighbour for the
+    // chroma upsampling, so a little over one MCU row (16) is given away.
+    QTest::newRow("90%") << 0.9 << 120 << false;
+    QTest::newRow("50%") << 0.5 << 60 << false;
+    QTest::newRow("20%") << 0.2 << 12 << false;
+    QTest::newRow("50% with restarts") << 0.5 << 60 << true;
+}
+
+void TestJpegDecode::cutOffSequentialKeepsTheTopPart()
+{
+    QFETCH(double, kept);
+    QFETCH(int, goodRows);
+    QFETCH(bool, restart);
+    JpegSpec spec;
+    spec.pixels = smoothPattern(160, 160);
+    spec.restartRows = restart ? 1 : 0;
+    const QByteArray jpeg = makeJpeg(spec);
+    const QImage complete = decodeJpeg(jpeg);
+    const qsizetype scan = jpeg.indexOf("\xFF\xDA");
+    const QByteArray cut = jpeg.left(scan + qsizetype((jpeg.size() - scan) * kept));
+    const QString path = writeFile(m_dir.path(), QStringLiteral("cut.jpg"), cut);
+
+    const Image image = Image::load(path);
+    QCOMPARE(image.size(), QSize(160, 160));
+    const QImage pixels = image.pixels();
+    QCOMPARE(pixels.size(), QSize(160, 160));
+    int sameRows = 0;
+    while (sameRows < 160 &&
+           compareImages(pixels.copy(0, sameRows, 160, 1), complete.copy(0, sameRows, 160, 1), 0)
+               .isEmpty())
+        ++sameRows;
+    QVERIFY2(sameRows >= goodRows, qPrintable(QString::number(sameRows)));
+    if (kept < 0.9)
+        QVERIFY(sameRows < 160); // the cut really lost something
+}
+
+void TestJpegDecode::cutOffProgressiveDecodesWhatItHas()
+{
+    // A progressive file cut anywhere after its first scan, also inside the
+    // table segments between scans (where the decoder stops with an error
+    // before giving out a single row), still gives the whole picture at the
+    // detail the scans before the cut hold.
+    JpegSpec spec;
+    spec.pixels = smoothPattern(128, 96);
+    spec.progressive = true;
+    const QByteArray jpeg = makeJpeg(spec);
+    const QImage complete = decodeJpeg(jpeg);
+    const int firstScanEnd = int(jpeg.indexOf(QByteArray("\xFF\xC4", 2), jpeg.indexOf("\xFF\xDA")));
+    QVERIFY(firstScanEnd > 0);
+    int withinTables = 0;
+    for (qsizetype length = firstScanEnd + 2; length < jpeg.size(); length += 7) {
+        const QByteArray cut = jpeg.left(length);
+        const QImage pixels = decodeJpeg(cut);
+        QVERIFY2(!pixels.isNull(), qPrintable(QString::number(length)));
+        QCOMPARE(pixels.size(), QSize(128, 96));
+        const double difference = meanAbsoluteDifference(pixels, complete);
+        QVERIFY2(difference < 25.0,
+                 qPrintable(QStringLiteral("cut at %1: %2").arg(length).arg(difference)));
+        const qsizetype lastMarker = cut.lastIndexOf(QByteArray("\xFF\xC4", 2));
+        if (lastMarker > 0 && cut.indexOf("\xFF\xDA", lastMarker) < 0)
+            ++withinTables;
+    }
+    QVERIFY(withinTables > 0); // the hard case was met
+}
+
+void TestJpegDecode::damagedDataStillDecodes()
+{
+    JpegSpec spec;
+    spec.pixels = smoothPattern(160, 160);
+    const QByteArray jpeg = makeJpeg(spec);
+    const QImage complete = decodeJpeg(jpeg);
+    QByteArray damaged = jpeg;
+    // Scramble a stretch in the second half of the coded data, markers
+    // included.
+    QRandomGenerator random(7);
+    for (qsizetype i = damaged.size() * 6 / 10; i < damaged.size() * 6 / 10 + 60; ++i)
+        damaged[i] = char(random.bounded(256));
+
+    const QImage pixels = decodeJpeg(damaged);
+    QCOMPARE(pixels.size(), QSize(160, 160));
+    QCOMPARE(compareImages(pixels.copy(0, 0, 160, 48), complete.copy(0, 0, 160, 48), 0), QString());
+}
+
+void TestJpegDecode::junkBetweenSegmentsIsSkipped()
+{
+    JpegSpec spec;
+    spec.pixels = smoothPattern(40, 30);
+    QByteArray jpeg = makeJpeg(spec);
+    jpeg.insert(2, "\x12\x34\x00\x56", 4); // after the start marker
+    const QString path = writeFile(m_dir.path(), QStringLiteral("junk.jpg"), jpeg);
+    const Image image = Image::load(path);
+    QCOMPARE(image.size(), QSize(40, 30));
+    QVERIFY(meanAbsoluteDifference(image.pixels(), spec.pixels) < 4.0);
+}
+
+void TestJpegDecode::unusableStreamsGiveNull_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    JpegSpec spec;
+    spec.width = 32;
+    spec.height = 24;
+    const QByteArray jpeg = makeJpeg(spec);
+    QByteArray random(4000, '\0');
+    QRandomGenerator generator(11);
+    for (char &c : random)
+        c = char(generator.bounded(256));
+
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("random") << random;
+    QTest::newRow("random after a start marker") << QByteArray("\xFF\xD8", 2) + random;
+    QTest::newRow("header only") << jpeg.left(jpeg.indexOf("\xFF\xDA"));
+    QTest::newRow("beyond the pixel bound") << withFrameSize(jpeg, 30000, 20000);
+    QTest::newRow("12-bit") << withPrecision(jpeg, 12);
+    QTest::newRow("lossless") << withFrameMarker(jpeg, 0xC3);
+    QTest::newRow("hierarchical") << withFrameMarker(jpeg, 0xC5);
+    QTest::newRow("no height") << withFrameSize(jpeg, 32, 0);
+}
+
+void TestJpegDecode::unusableStreamsGiveNull()
+{
+    QFETCH(QByteArray, data);
+    QVERIFY(decodeJpeg(data).isNull());
+    QVERIFY(decodeJpeg(data, 8).isNull());
+}
+
+void TestJpegDecode::randomDamageNeverBreaksTheLayer()
+{
+    // Many damaged copies of a few flavours, EXIF included: whatever comes
+    // out, nothing may crash or hang.
+    QList<QByteArray> sources;
+    for (int flavour = 0; flavour < 4; ++flavour) {
+        JpegSpec spec;
+        spec.pixels = smoothPattern(72, 40);
+        spec.progressive = flavour == 1;
+        spec.arithmetic = flavour == 2;
+        spec.colour = flavour == 3 ? Colour::Ycck : Colour::Rgb420;
+        spec.restartRows = flavour == 0 ? 1 : 0;
+        spec.ifd0 = {asciiItem(272, "Model"), rationalItem(282, {{72, 1}})};
+        spec.exifIfd = {shortItem(34855, {100})};
+        spec.exifThumbnail = makeJpeg(JpegSpec{});
+        sources.append(makeJpeg(spec));
+    }
+    QRandomGenerator random(2024);
+    for (int round = 0; round < 400; ++round) {
+        QByteArray data = sources[round % sources.size()];
+        const int changes = 1 + int(random.bounded(8));
+        for (int i = 0; i < changes; ++i) {
+            const qsizetype at = random.bounded(int(data.size()));
+            data[at] = char(random.bounded(256));
+        }
+        if (round % 3 == 0)
+            data.truncate(random.bounded(int(data.size())));
+        const QString path = writeFile(m_dir.path(), QStringLiteral("fuzz.jpg"), data);
+        Image image = Image::load(path);
+        if (image.isNull())
+            continue;
+        // Damage in the frame header may change the size: the pixels, if
+        // any, must still fit what the image reports.
+        (void)image.propertyItems().tags();
+        const Image thumb = image.thumbnail(9, 5);
+        QVERIFY(thumb.isNull() || thumb.size() == QSize(9, 5));
+        image.rotateFlip(Rotate90FlipX);
+        const QImage pixels = image.pixels();
+        QVERIFY(pixels.isNull() || pixels.size() == image.size());
+    }
+}
+
+void TestJpegDecode::nothingIsPrinted()
+{
+#ifdef Q_OS_UNIX
+    JpegSpec spec;
+    spec.pixels = smoothPattern(64, 64);
+    spec.progressive = true;
+    const QByteArray jpeg = makeJpeg(spec);
+    QByteArray damaged = jpeg;
+    for (qsizetype i = damaged.size() / 2; i < damaged.size() / 2 + 30; ++i)
+        damaged[i] = char(0x5A ^ damaged[i]);
+
+    // Send stderr to a file while decoding broken streams.
+    const QString log = m_dir.filePath(QStringLiteral("stderr.txt"));
+    fflush(stderr);
+    const int saved = dup(2);
+    FILE *sink = fopen(QFile::encodeName(log).constData(), "w");
+    QVERIFY(sink);
+    dup2(fileno(sink), 2);
+    (void)decodeJpeg(jpeg.left(jpeg.size() / 2));
+    (void)decodeJpeg(damaged);
+    (void)decodeJpeg(withPrecision(jpeg, 12));
+    (void)decodeJpeg(QByteArray("\xFF\xD8\xFF\xDB", 4));
+    fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    fclose(sink);
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray());
+#else
+    QSKIP("stderr is only captured on Unix");
+#endif
+}
+
+QTEST_GUILESS_MAIN(TestJpegDecode)
+#include "test_jpeg_decode.moc"
