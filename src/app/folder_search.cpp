@@ -21,9 +21,18 @@ void FolderSearch::abandon()
     m_handOver.cancel();
 }
 
+namespace {
+
+// At most this long, or this many files, between two repaints of the list.
+constexpr qint64 kBatchMs = 30;
+constexpr qsizetype kBatchFiles = 64;
+
+} // namespace
+
 void FolderSearch::run()
 {
     WalkFolderTree(m_folder, m_stop, [this](const QString &path) { visit(path); });
+    handOverFound();
 }
 
 void FolderSearch::visit(const QString &path)
@@ -36,6 +45,26 @@ void FolderSearch::visit(const QString &path)
         if (!m_handOver.call([&] { repeat = m_handlers.isRepeat(path); }) || repeat)
             return;
     }
-    const QSize size = imaging::Image::load(path).size();
-    m_handOver.call([&] { m_handlers.addFile(path, size); });
+    if (m_found.isEmpty())
+        m_sinceFirstFound.start();
+    m_found.append({path, imaging::Image::load(path).size()});
+    if (m_found.size() >= kBatchFiles || m_sinceFirstFound.elapsed() >= kBatchMs)
+        handOverFound();
+}
+
+void FolderSearch::handOverFound()
+{
+    // Files read but not yet handed over when a stop comes are not added.
+    if (!m_found.isEmpty() && !m_stop.load()) {
+        m_handOver.call([&] {
+            for (const Found &found : std::as_const(m_found)) {
+                // A stop pressed meanwhile (say, while a message about the
+                // previous file was open) ends the search after that file.
+                if (m_stop.load())
+                    break;
+                m_handlers.addFile(found.path, found.size);
+            }
+        });
+    }
+    m_found.clear();
 }

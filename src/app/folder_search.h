@@ -2,6 +2,8 @@
 
 #include "app/ui_hand_over.h"
 
+#include <QElapsedTimer>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QThread>
@@ -10,9 +12,12 @@
 #include <functional>
 
 // The worker of a folder search: walks the tree below one folder and hands
-// every JPEG file to the UI thread, one at a time, waiting for each. The
-// header is read here so that the UI thread never touches the disk for a
-// found file; a path the list would reject as a repeat is not read at all.
+// every JPEG file to the UI thread, in the order found, waiting for each
+// hand-over. The header is read here so that the UI thread never touches the
+// disk for a found file; a path the list would reject as a repeat is not read
+// at all. Files read within a short time go over together, so the window
+// repaints a few dozen times a second instead of once per file; the UI side
+// still adds them one by one and stops at once when a stop is requested.
 class FolderSearch : public QThread {
     Q_OBJECT
 public:
@@ -39,11 +44,19 @@ protected:
     void run() override;
 
 private:
+    struct Found {
+        QString path;
+        QSize size;
+    };
+
     void visit(const QString &path);
+    void handOverFound();
 
     UiHandOver m_handOver;
     const QString m_folder;
     const std::atomic<bool> &m_stop;
     const std::atomic<bool> &m_checkRepeats;
     Handlers m_handlers;
+    QList<Found> m_found;
+    QElapsedTimer m_sinceFirstFound;
 };

@@ -46,6 +46,12 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     setFixedSize(792, 532);
     setFont(ui::songFont(14));
     ui::setBackground(this, ui::kSkyBlue);
+    // Disabled captions in the desktop's grey text colour: the default pale
+    // grey all but vanishes on sky blue.
+    QPalette pal = palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, ui::kGreyText);
+    setPalette(pal);
 
     BuildFileListBand();
     BuildSizeGroup();
