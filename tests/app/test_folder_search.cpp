@@ -18,6 +18,11 @@ using namespace testkit;
 namespace {
 
 const QString kUndecodable = QStringLiteral("文件无法识别,它可能是不正确的JPG格式!");
+#ifdef Q_OS_WIN
+const QString kLineBreak = QStringLiteral("\r\n");
+#else
+const QString kLineBreak = QStringLiteral("\n");
+#endif
 const QString kRefusal = QStringLiteral("JPG文件搜索线程运行中，无法退出,请先停止线程!");
 
 QString makeJpeg(const QString &path)
@@ -166,7 +171,7 @@ void TestFolderSearch::statesDuringAndAfter()
     QCOMPARE(m_dialogs->messages.size(), 1);
     QCOMPARE(m_dialogs->messages[0].caption, QStringLiteral("错误"));
     QCOMPARE(m_dialogs->messages[0].icon, UserDialogs::Icon::Error);
-    QCOMPARE(m_dialogs->messages[0].text, bad + "\n" + kUndecodable);
+    QCOMPARE(m_dialogs->messages[0].text, bad + kLineBreak + kUndecodable);
     QCOMPARE(stateOf(*m_form), kIdle);
     QCOMPARE(m_form->ListView1->count(), 2);
     QCOMPARE(m_form->ListView1->caption(0), good);

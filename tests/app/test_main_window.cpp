@@ -33,6 +33,11 @@ using namespace testkit;
 namespace {
 
 const QString kUndecodable = QStringLiteral("文件无法识别,它可能是不正确的JPG格式!");
+#ifdef Q_OS_WIN
+const QString kLineBreak = QStringLiteral("\r\n");
+#else
+const QString kLineBreak = QStringLiteral("\n");
+#endif
 
 // Records the addresses handed to the desktop instead of starting a browser.
 class AddressCatcher : public QObject {
@@ -591,8 +596,8 @@ void TestMainWindow::undecodableFileMessage()
     const ScriptedDialogs::Message &m = m_dialogs->messages.first();
     QCOMPARE(m.caption, QStringLiteral("错误"));
     QCOMPARE(m.icon, UserDialogs::Icon::Error);
-    QCOMPARE(m.text, bad + QStringLiteral("\n") + kUndecodable);
-    QCOMPARE(m_dialogs->messages.last().text, missing + QStringLiteral("\n") + kUndecodable);
+    QCOMPARE(m.text, bad + kLineBreak + kUndecodable);
+    QCOMPARE(m_dialogs->messages.last().text, missing + kLineBreak + kUndecodable);
     QCOMPARE(m_form->ListView1->count(), 1);
     QCOMPARE(m_form->FlatEdit1->text(), QStringLiteral("1"));
 }
