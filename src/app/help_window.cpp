@@ -1,12 +1,129 @@
 #include "app/help_window.h"
 
+#include "app/help_text.h"
+#include "app/maker_address.h"
+#include "platform/button_pictures.h"
 #include "platform/ui_style.h"
+#include "platform/web_address.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+namespace {
+
+QFrame *sunkenBox(QWidget *parent, const char *name, const QRect &place)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(QLatin1StringView(name));
+    frame->setGeometry(place);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    frame->setLineWidth(1);
+    return frame;
+}
+
+QLabel *label(QWidget *parent, const char *name, int left, int top, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1StringView(name));
+    l->move(left, top);
+    l->adjustSize();
+    return l;
+}
+
+QToolButton *flatButton(QWidget *parent, const char *name, const QRect &place,
+                        const QString &caption)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1StringView(name));
+    button->setGeometry(place);
+    button->setText(caption);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
 
 ThelpDlg::ThelpDlg(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("helpDlg"));
     setWindowTitle(QStringLiteral("岚舸JPEG文件批量缩放器 简易帮助"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(790, 542);
     setFont(ui::songFont(16));
     ui::setBackground(this, ui::kSkyBlue);
+
+    Bevel2 = sunkenBox(this, "Bevel2", QRect(8, 6, 153, 7));
+    Bevel3 = sunkenBox(this, "Bevel3", QRect(32, 22, 129, 7));
+    Bevel4 = sunkenBox(this, "Bevel4", QRect(48, 38, 113, 7));
+
+    Image2 = new QLabel(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(208, 8, 32, 32);
+    Image2->setPixmap(ui::programPicture(32));
+
+    Label2 = new QLabel(QStringLiteral("JPEG文件批量缩放器"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(256, 8, 263, 29);
+    Label2->setFont(ui::lishuFont(29));
+    ui::setTextColour(Label2, ui::kDarkTeal);
+    Label3 = label(this, "Label3", 552, 16, QStringLiteral("(版本1.20) "));
+
+    RichEdit1 = new QPlainTextEdit(this);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setGeometry(8, 48, 777, 449);
+    RichEdit1->setFont(ui::songFont(16));
+    RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1->setPlainText(HelpText());
+    RichEdit1->setReadOnly(true);
+    RichEdit1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    RichEdit1->setUndoRedoEnabled(false);
+    QPalette paper = RichEdit1->palette();
+    paper.setColor(QPalette::Base, ui::kHelpPaper);
+    paper.setColor(QPalette::Text, Qt::black);
+    RichEdit1->setPalette(paper);
+
+    Bevel1 = sunkenBox(this, "Bevel1", QRect(15, 503, 36, 36));
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(17, 505, 32, 32);
+    Image1->setPixmap(ui::makerLogo(32));
+    Image1->setCursor(Qt::PointingHandCursor);
+
+    Label1 = label(this, "Label1", 64, 512, QStringLiteral("dirivid "));
+    ui::setTextColour(Label1, Qt::red);
+
+    SpeedButton2 = flatButton(this, "SpeedButton2", QRect(200, 504, 161, 30),
+                              ShortWebAddress(MakerWebAddress));
+    SpeedButton2->setToolTip(MakerWebAddress);
+    QFont underlined = SpeedButton2->font();
+    underlined.setUnderline(true);
+    SpeedButton2->setFont(underlined);
+    ui::setTextColour(SpeedButton2, ui::kLinkBlue);
+    SpeedButton2->setCursor(Qt::PointingHandCursor);
+    SpeedButton2->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+    SpeedButton1 =
+        flatButton(this, "SpeedButton1", QRect(680, 504, 97, 30), QStringLiteral("知道了"));
+    SpeedButton1->setIcon(ui::buttonPicture(ui::ButtonPicture::Confirm));
+    SpeedButton1->setIconSize(QSize(16, 16));
+    SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+
+    connect(SpeedButton1, &QToolButton::clicked, this, &ThelpDlg::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &ThelpDlg::SpeedButton2Click);
+}
+
+void ThelpDlg::SpeedButton1Click()
+{
+    close();
+}
+
+void ThelpDlg::SpeedButton2Click()
+{
+    OpenWebAddress(MakerWebAddress);
 }

@@ -1,6 +1,40 @@
 #include "app/main_window.h"
 
+#include "app/file_entry.h"
+#include "app/file_list_model.h"
+#include "app/file_list_view.h"
+#include "app/folder_search.h"
+#include "app/help_window.h"
+#include "app/preview_group.h"
+#include "imaging/image.h"
 #include "platform/ui_style.h"
+#include "platform/user_dialogs.h"
+#include "platform/web_address.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPersistentModelIndex>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace {
+
+#ifdef Q_OS_WIN
+constexpr QLatin1StringView kLineBreak("\r\n");
+#else
+constexpr QLatin1StringView kLineBreak("\n");
+#endif
+
+} // namespace
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent)
 {
@@ -12,7 +46,31 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     setFixedSize(792, 532);
     setFont(ui::songFont(14));
     ui::setBackground(this, ui::kSkyBlue);
+    // Disabled captions in the desktop's grey text colour: the default pale
+    // grey all but vanishes on sky blue.
+    QPalette pal = palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, ui::kGreyText);
+    setPalette(pal);
+
+    BuildFileListBand();
+    BuildSizeGroup();
+    GroupBox3 = new PreviewGroup(this);
+    BuildOutputGroup();
+    BuildActionGroup();
+    ConnectHandlers();
     FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    // The worker may be waiting for this thread; release it before waiting.
+    if (m_search) {
+        StopSearchRequested = true;
+        m_search->abandon();
+        delete m_search;
+        m_search = nullptr;
+    }
 }
 
 void TForm1::setCompanions(ThelpDlg *helpDlg, TshowjpgDlg *showjpgDlg)
@@ -21,4 +79,284 @@ void TForm1::setCompanions(ThelpDlg *helpDlg, TshowjpgDlg *showjpgDlg)
     m_showjpgDlg = showjpgDlg;
 }
 
-void TForm1::FormCreate() {}
+void TForm1::FormCreate()
+{
+    // The list's wheel rule is part of FileListView; the number fields were
+    // made right-aligned as they were built.
+    FlatEdit1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Edit5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    GroupBox3->SetPanelSize(120, 120);
+    Label16->hide();
+    TrackBar1Change();
+}
+
+void TForm1::ConnectHandlers()
+{
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
+    connect(SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton4Click);
+    connect(SpeedButton5, &QToolButton::clicked, this, &TForm1::SpeedButton5Click);
+    connect(SpeedButton8, &QToolButton::clicked, this, &TForm1::SpeedButton8Click);
+    connect(SpeedButton9, &QToolButton::clicked, this, &TForm1::SpeedButton9Click);
+    connect(CheckBox2, &QCheckBox::toggled, this, &TForm1::CheckBox2Click);
+    connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
+    connect(ListView1, &FileListView::selectionChangedTo, this, &TForm1::ListView1SelectItem);
+    connect(ListView1, &FileListView::doubleClicked, this, &TForm1::Image2Click);
+    connect(GroupBox3, &PreviewGroup::image2Clicked, this, &TForm1::Image2Click);
+}
+
+// --- File list ---------------------------------------------------------------
+
+void TForm1::SpeedButton1Click()
+{
+    const QStringList paths = userDialogs().openFileNames(
+        this, QStringLiteral("JPEG文件(*.jpg,*.jpeg)"), QStringLiteral("jpg"));
+    if (paths.isEmpty())
+        return;
+    for (const QString &path : paths)
+        AddFileToList(path);
+    // The last row in list order, which with sorting on need not be a new one.
+    if (ListView1->count() > 0)
+        ListView1->selectRow(ListView1->count() - 1);
+}
+
+void TForm1::AddFileToList(const QString &path, std::optional<QSize> knownSize)
+{
+    if (!HasJpegExtension(path))
+        return;
+    FileListModel *model = ListView1->listModel();
+    // With sorting on, a path already listed is dropped without a word. The
+    // test comes before the row is made; nobody can see the difference.
+    if (model->isRepeat(path))
+        return;
+    const int row = model->insertPath(path);
+    Label16->setText(path);
+    FillListEntry(row, knownSize);
+    UpdateCountDisplay();
+}
+
+void TForm1::FillListEntry(int row, std::optional<QSize> knownSize)
+{
+    FileListModel *model = ListView1->listModel();
+    const QString path = model->caption(row);
+    // The image goes out of scope before the length is read.
+    const QSize size = knownSize ? *knownSize : imaging::Image::load(path).size();
+    if (size.isEmpty()) {
+        // The message's event loop may let a search add rows meanwhile.
+        const QPersistentModelIndex entry(model->index(row, 0));
+        userDialogs().error(this, path + kLineBreak +
+                                      QStringLiteral("文件无法识别,它可能是不正确的JPG格式!"));
+        if (entry.isValid())
+            model->removeEntry(entry.row());
+        return;
+    }
+    model->setSubItems(row, PixelSizeText(size.width(), size.height()),
+                       LengthText(FileSizeInK(path)));
+}
+
+void TForm1::UpdateCountDisplay()
+{
+    FlatEdit1->setText(QString::number(ListView1->count()));
+}
+
+void TForm1::SpeedButton4Click()
+{
+    const int row = ListView1->selectedRow();
+    if (row < 0)
+        return;
+    ListView1->listModel()->removeEntry(row);
+    // The focus stays at the same place, or on the new last entry.
+    const int count = ListView1->count();
+    if (count > 0)
+        ListView1->selectRow(qMin(row, count - 1));
+    else
+        GroupBox3->ShowEmptyState();
+    UpdateCountDisplay();
+}
+
+void TForm1::SpeedButton5Click()
+{
+    if (ListView1->count() == 0)
+        return;
+    if (!userDialogs().ask(this, QStringLiteral("你确定要清空列表中的内容吗？")))
+        return;
+    ListView1->listModel()->clear();
+    GroupBox3->ShowEmptyState();
+    UpdateCountDisplay();
+}
+
+void TForm1::CheckBox2Click()
+{
+    const bool ticked = CheckBox2->isChecked();
+    ListView1->listModel()->setSorted(ticked);
+    m_rejectRepeats = ticked;
+}
+
+void TForm1::ListView1SelectItem() {}
+
+void TForm1::Image2Click() {}
+
+// --- Folder search -------------------------------------------------------------
+
+void TForm1::SpeedButton2Click()
+{
+    if (m_search)
+        return;
+    if (!SearchFolder.isEmpty() && !QFileInfo(SearchFolder).isDir())
+        SearchFolder.clear();
+    const QString folder =
+        userDialogs().existingFolder(this, QStringLiteral("请选择"), SearchFolder);
+    if (folder.isEmpty())
+        return;
+    SearchFolder = folder;
+    EnterSearchState();
+
+    FolderSearch::Handlers handlers;
+    handlers.isRepeat = [this](const QString &path) {
+        return ListView1->listModel()->isRepeat(path);
+    };
+    handlers.addFile = [this](const QString &path, QSize size) { AddFileToList(path, size); };
+    m_search = new FolderSearch(this, SearchFolder, StopSearchRequested, m_rejectRepeats,
+                                std::move(handlers));
+    m_search->setParent(this);
+    connect(m_search, &QThread::finished, this, &TForm1::SearchFinished);
+    m_search->start();
+}
+
+void TForm1::SpeedButton9Click()
+{
+    StopSearchRequested = true;
+}
+
+void TForm1::SearchFinished()
+{
+    UpdateCountDisplay();
+    StopSearchRequested = true;
+    LeaveSearchState();
+    if (m_search) {
+        m_search->deleteLater();
+        m_search = nullptr;
+    }
+    if (m_closeWhenSearchEnds) {
+        m_closeWhenSearchEnds = false;
+        close();
+    }
+}
+
+bool TForm1::IsSearching() const
+{
+    return !SpeedButton9->isHidden();
+}
+
+// --- Window states ---------------------------------------------------------------
+
+void TForm1::EnterSearchState()
+{
+    Label16->setText(QString());
+    SpeedButton2->hide();
+    SpeedButton7->setEnabled(false);
+    Label16->show();
+    Bevel12->show();
+    // The worker's first steps; the flag is cleared before the stop button
+    // appears so that a stop request cannot be lost.
+    StopSearchRequested = false;
+    SpeedButton9->show();
+    Panel3->hide();
+}
+
+void TForm1::LeaveSearchState()
+{
+    SpeedButton9->hide();
+    SpeedButton2->show();
+    SpeedButton7->setEnabled(true);
+    Label16->hide();
+    Bevel12->hide();
+    Panel3->show();
+}
+
+void TForm1::EnterConversionState(int entryCount)
+{
+    for (QToolButton *button :
+         {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5})
+        button->setEnabled(false);
+    SpeedButton7->hide();
+    SpeedButton10->show();
+    ProgressBar1->show();
+    GroupBox4->setEnabled(false);
+    GroupBox2->setEnabled(false);
+    Panel3->hide();
+    ProgressBar1->setRange(0, qMax(0, entryCount));
+    ProgressBar1->setValue(0);
+}
+
+void TForm1::LeaveConversionState()
+{
+    for (QToolButton *button :
+         {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5})
+        button->setEnabled(true);
+    SpeedButton10->hide();
+    SpeedButton7->show();
+    ProgressBar1->hide();
+    Panel3->show();
+    GroupBox4->setEnabled(true);
+    GroupBox2->setEnabled(true);
+}
+
+// --- Exit, help, links ---------------------------------------------------------
+
+void TForm1::SpeedButton3Click()
+{
+    if (IsSearching()) {
+        userDialogs().information(this,
+                                  QStringLiteral("JPG文件搜索线程运行中，无法退出,请先停止线程!"));
+        return;
+    }
+    if (userDialogs().ask(this, QStringLiteral("你确定要退出吗？")))
+        close();
+}
+
+void TForm1::SpeedButton8Click()
+{
+    if (m_helpDlg)
+        m_helpDlg->exec();
+}
+
+void TForm1::Label9Click()
+{
+    OpenWebAddress(MakerWebAddress);
+}
+
+void TForm1::TrackBar1Change()
+{
+    Edit5->setText(QString::number(TrackBar1->value()));
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == Image1 || watched == Label9 || watched == Label11) &&
+        event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton &&
+            static_cast<QWidget *>(watched)->rect().contains(mouse->position().toPoint())) {
+            Label9Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // The worker may be waiting for this thread, so the window does not wait
+    // for it: the search is told to stop, no further file is handed over, and
+    // the window closes once the worker has ended.
+    if (m_search) {
+        StopSearchRequested = true;
+        m_search->abandon();
+        m_closeWhenSearchEnds = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}

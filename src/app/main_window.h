@@ -1,23 +1,135 @@
 #pragma once
 
+#include <QSize>
+#include <QString>
 #include <QWidget>
 
+#include <atomic>
+#include <optional>
+
+class FileListView;
+class FolderSearch;
+class PreviewGroup;
 class ThelpDlg;
 class TshowjpgDlg;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QRadioButton;
+class QSlider;
+class QSpinBox;
+class QToolButton;
 
-// The main window: file list, size and output settings, preview and the
-// conversion buttons.
+// The main window: file list, folder search, size and output settings,
+// preview and the conversion buttons. Controls keep their designer names
+// (also as objectName) and stay reachable for the parts of the program that
+// read or switch them.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
 
     // The windows this one opens; set once at start-up.
     void setCompanions(ThelpDlg *helpDlg, TshowjpgDlg *showjpgDlg);
 
+    // --- File list -------------------------------------------------------
+    // Tests, adds, checks and fills one entry. `knownSize` is the pixel size
+    // when the caller has already read the header (0 x 0: undecodable).
+    void AddFileToList(const QString &path, std::optional<QSize> knownSize = std::nullopt);
+    void UpdateCountDisplay();
+
+    // --- Window states ----------------------------------------------------
+    // Each switches buttons and panels in the order the states are entered
+    // and left; the folder search and the conversion job call them.
+    void EnterSearchState();
+    void LeaveSearchState();
+    // Inputs disabled, "停止转换" and the progress bar (0..entryCount) shown.
+    void EnterConversionState(int entryCount);
+    void LeaveConversionState();
+    // A folder search is running exactly while "停止搜索" is shown.
+    [[nodiscard]] bool IsSearching() const;
+
+    // --- Folder search state ---------------------------------------------
+    QString SearchFolder;
+    std::atomic<bool> StopSearchRequested{false};
+
+    // --- Controls ----------------------------------------------------------
+    QGroupBox *GroupBox1;
+    FileListView *ListView1;
+    QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton9, *SpeedButton4, *SpeedButton5,
+        *SpeedButton8;
+    QFrame *Bevel1, *Bevel2, *Bevel6, *Bevel7;
+    QLabel *Label1;
+    QLineEdit *FlatEdit1;
+    QCheckBox *CheckBox2;
+
+    QGroupBox *GroupBox2;
+    QRadioButton *RadioButton1, *RadioButton2, *RadioButton3, *RadioButton4;
+    QSpinBox *SpinEdit1, *SpinEdit2, *SpinEdit3, *SpinEdit4, *SpinEdit5;
+    QComboBox *ComboBox1;
+    QLabel *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label12, *Label14, *Label24;
+    QSlider *TrackBar1;
+    QLineEdit *Edit5;
+
+    PreviewGroup *GroupBox3;
+
+    QGroupBox *GroupBox4;
+    QLabel *Label8, *Label15, *Label17, *Label16;
+    QLineEdit *Edit1, *Edit2;
+    QWidget *Panel1;
+    QToolButton *SpeedButton6;
+    QComboBox *ComboBox2;
+    QProgressBar *ProgressBar1;
+    QFrame *Bevel12;
+    QWidget *Panel3;
+    QLabel *Image1, *Label9, *Label11, *Label10;
+    QFrame *Bevel4, *Bevel8;
+
+    QGroupBox *GroupBox6;
+    QToolButton *SpeedButton7, *SpeedButton10, *SpeedButton3;
+    QFrame *Bevel3;
+
+    // --- Handlers ------------------------------------------------------------
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void SpeedButton8Click();
+    void SpeedButton9Click();
+    void CheckBox2Click();
+    void TrackBar1Change();
+    void Label9Click();
+    // Selection change and double click of the list, click on the preview
+    // picture: the preview panel and the editor hook in here.
+    void ListView1SelectItem();
+    void Image2Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void FormCreate();
+    void BuildFileListBand();
+    void BuildSizeGroup();
+    void BuildOutputGroup();
+    void BuildMakerPanel();
+    void BuildActionGroup();
+    void ConnectHandlers();
+
+    void FillListEntry(int row, std::optional<QSize> knownSize);
+    void SearchFinished();
 
     ThelpDlg *m_helpDlg = nullptr;
     TshowjpgDlg *m_showjpgDlg = nullptr;
+    FolderSearch *m_search = nullptr;
+    // Mirrors CheckBox2 for the search worker, which may not read a control.
+    std::atomic<bool> m_rejectRepeats{false};
+    bool m_closeWhenSearchEnds = false;
 };

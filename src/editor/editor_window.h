@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class QTreeWidget;
+class FileListView;
 
 // The photo editor: one photo of the main list, fitted to the screen.
 class TshowjpgDlg : public QDialog {
@@ -11,5 +11,5 @@ public:
     explicit TshowjpgDlg(QWidget *parent = nullptr);
 
     // The main window's file list; the current photo is its selected row.
-    QTreeWidget *FFileList = nullptr;
+    FileListView *FFileList = nullptr;
 };

@@ -12,6 +12,13 @@ inline const QColor kSkyBlue(166, 202, 240);
 inline const QColor kPaleYellow(255, 255, 202);
 inline const QColor kCrimson(209, 3, 50);
 inline const QColor kDarkGreen(0, 87, 0);
+inline const QColor kDarkTeal(0, 64, 64);
+inline const QColor kLinkBlue(46, 79, 175);
+inline const QColor kHelpPaper(255, 255, 225);
+inline const QColor kGreyText(128, 128, 128);
+// The title-bar colour of an active window in the classic desktop palette,
+// used for a few labels and frames.
+inline const QColor kActiveCaption(0, 84, 227);
 
 // The Song face the windows are designed for ("宋体"), with CJK fallbacks for
 // systems that lack it.
@@ -19,7 +26,8 @@ inline const QColor kDarkGreen(0, 87, 0);
 // The clerical face ("隶书") of titles, falling back to a brush face.
 [[nodiscard]] QFont lishuFont(int pixelSize);
 
-// A plain background colour for a window or panel.
+// A plain background colour for a window or panel. Lists and fields inside
+// keep their own face colour.
 void setBackground(QWidget *widget, const QColor &colour);
 void setTextColour(QWidget *widget, const QColor &colour);
 

@@ -6,8 +6,8 @@
 void UserDialogs::showMessage(QWidget *parent, const QString &caption, const QString &text,
                               Icon icon, const QString &details)
 {
-    QMessageBox box(icon == Icon::Error ? QMessageBox::Critical : QMessageBox::Information,
-                    caption, text, QMessageBox::Ok, parent);
+    QMessageBox box(icon == Icon::Error ? QMessageBox::Critical : QMessageBox::Information, caption,
+                    text, QMessageBox::Ok, parent);
     if (!details.isEmpty())
         box.setDetailedText(details);
     box.exec();
@@ -20,10 +20,27 @@ bool UserDialogs::ask(QWidget *parent, const QString &text)
     return box.exec() != QMessageBox::No;
 }
 
+namespace {
+
+// The program writes its filters the Windows way, "JPEG文件(*.jpg,*.jpeg)";
+// Qt takes the patterns in the brackets as separated by blanks.
+QString qtNameFilter(const QString &filter)
+{
+    const qsizetype open = filter.lastIndexOf(u'(');
+    const qsizetype close = filter.lastIndexOf(u')');
+    if (open < 0 || close < open)
+        return filter;
+    QString patterns = filter.mid(open + 1, close - open - 1);
+    patterns.replace(u',', u' ').replace(u';', u' ');
+    return filter.left(open + 1) + patterns.simplified() + filter.mid(close);
+}
+
+} // namespace
+
 QStringList UserDialogs::openFileNames(QWidget *parent, const QString &filter,
                                        const QString &defaultSuffix)
 {
-    QFileDialog dialog(parent, QString(), QString(), filter);
+    QFileDialog dialog(parent, QString(), QString(), qtNameFilter(filter));
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setDefaultSuffix(defaultSuffix);
     dialog.setOption(QFileDialog::ReadOnly, true);

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QQueue>
 
+#include <functional>
+
 namespace testkit {
 
 // Answers the program's dialogs from queues filled by the test, and records
@@ -27,23 +29,37 @@ public:
     QQueue<QString> folderAnswers;
     QQueue<QString> saveAnswers;
 
+    // Runs inside showMessage, after the message is recorded, while the
+    // program waits for the box to close: a test can look at the windows at
+    // that moment or act on them (press a button, close a window).
+    std::function<void(const Message &)> onMessage;
+
     QList<Message> messages;
     QStringList questions;
     QStringList folderStarts; // start folder of each folder dialog
     QStringList folderTitles;
+    QStringList openFilters; // filter and default suffix of each file dialog
+    QStringList openSuffixes;
 
     void showMessage(QWidget *, const QString &caption, const QString &text, Icon icon,
                      const QString &details) override
     {
         messages.append({caption, text, icon, details});
+        if (onMessage) {
+            const Message shown = messages.last();
+            onMessage(shown);
+        }
     }
     bool ask(QWidget *, const QString &text) override
     {
         questions.append(text);
         return answers.isEmpty() ? true : answers.dequeue();
     }
-    QStringList openFileNames(QWidget *, const QString &, const QString &) override
+    QStringList openFileNames(QWidget *, const QString &filter,
+                              const QString &defaultSuffix) override
     {
+        openFilters.append(filter);
+        openSuffixes.append(defaultSuffix);
         return openAnswers.isEmpty() ? QStringList() : openAnswers.dequeue();
     }
     QString existingFolder(QWidget *, const QString &title, const QString &start) override

@@ -1,0 +1,134 @@
+#include "app/file_list_model.h"
+
+FileListModel::FileListModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void FileListModel::setSorted(bool sorted)
+{
+    if (sorted == m_sorted)
+        return;
+    m_sorted = sorted;
+    if (!sorted || m_entries.size() < 2)
+        return;
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const std::vector<std::size_t> order = m_order.sortedOrder(m_entries);
+    std::vector<int> newRowOf(order.size());
+    std::vector<FileListEntry> reordered;
+    reordered.reserve(m_entries.size());
+    for (std::size_t newRow = 0; newRow < order.size(); ++newRow) {
+        newRowOf[order[newRow]] = int(newRow);
+        reordered.push_back(std::move(m_entries[order[newRow]]));
+    }
+    m_entries = std::move(reordered);
+
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &index : before)
+        after.append(this->index(newRowOf[std::size_t(index.row())], index.column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int FileListModel::insertPath(const QString &path)
+{
+    const int row = m_sorted ? int(m_order.insertPosition(m_entries, path)) : count();
+    beginInsertRows({}, row, row);
+    m_entries.insert(m_entries.begin() + row, FileListEntry{path, {}, {}});
+    endInsertRows();
+    return row;
+}
+
+bool FileListModel::isRepeat(const QString &path) const
+{
+    return m_sorted && m_order.containsExact(m_entries, path);
+}
+
+void FileListModel::setSubItems(int row, const QString &sizeText, const QString &lengthText)
+{
+    if (row < 0 || row >= count())
+        return;
+    FileListEntry &e = m_entries[std::size_t(row)];
+    e.sizeText = sizeText;
+    e.lengthText = lengthText;
+    emit dataChanged(index(row, SizeColumn), index(row, LengthColumn), {Qt::DisplayRole});
+}
+
+void FileListModel::removeEntry(int row)
+{
+    if (row < 0 || row >= count())
+        return;
+    beginRemoveRows({}, row, row);
+    m_entries.erase(m_entries.begin() + row);
+    endRemoveRows();
+}
+
+void FileListModel::clear()
+{
+    if (m_entries.empty())
+        return;
+    beginResetModel();
+    m_entries.clear();
+    endResetModel();
+}
+
+int FileListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+int FileListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant FileListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= count())
+        return {};
+    const FileListEntry &e = m_entries[std::size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        switch (index.column()) {
+        case PathColumn:
+            return e.path;
+        case SizeColumn:
+            return role == Qt::DisplayRole ? e.sizeText : QVariant();
+        case LengthColumn:
+            return role == Qt::DisplayRole ? e.lengthText : QVariant();
+        }
+        return {};
+    case Qt::TextAlignmentRole:
+        return index.column() == PathColumn ? int(Qt::AlignLeft | Qt::AlignVCenter)
+                                            : int(Qt::AlignCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::DisplayRole) {
+        switch (section) {
+        case PathColumn:
+            return QStringLiteral("路径及文件名");
+        case SizeColumn:
+            return QStringLiteral("图片尺寸");
+        case LengthColumn:
+            return QStringLiteral("文件长度(K)");
+        }
+    }
+    if (role == Qt::TextAlignmentRole)
+        return section == PathColumn ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter);
+    return {};
+}
+
+Qt::ItemFlags FileListModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}

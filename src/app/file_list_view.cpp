@@ -1,0 +1,110 @@
+#include "app/file_list_view.h"
+
+#include "app/file_list_model.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+FileListView::FileListView(QWidget *parent) : QTableView(parent), m_model(new FileListModel(this))
+{
+    setModel(m_model);
+    setShowGrid(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);
+
+    // Fixed 20-pixel rows keep layout work constant however long the list is.
+    QHeaderView *rows = verticalHeader();
+    rows->hide();
+    rows->setMinimumSectionSize(1);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(20);
+
+    QHeaderView *columns = horizontalHeader();
+    columns->setSectionsClickable(false);
+    columns->setHighlightSections(false);
+    columns->setStretchLastSection(false);
+    columns->setSectionResizeMode(QHeaderView::Interactive);
+    columns->resizeSection(FileListModel::PathColumn, 300);
+    columns->resizeSection(FileListModel::SizeColumn, 150);
+    columns->resizeSection(FileListModel::LengthColumn, 150);
+
+    // The selection stays as visible when the list loses the focus.
+    QPalette pal = palette();
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));
+    setPalette(pal);
+
+    // The header would scroll the list by the wheel on its own; it and the
+    // scroll bars follow the same rule as the rows.
+    for (QWidget *part : {static_cast<QWidget *>(verticalScrollBar()),
+                          static_cast<QWidget *>(horizontalScrollBar()),
+                          static_cast<QWidget *>(columns), columns->viewport()})
+        part->installEventFilter(this);
+
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { emit selectionChangedTo(selectedRow()); });
+}
+
+int FileListView::count() const
+{
+    return m_model->count();
+}
+
+QString FileListView::caption(int row) const
+{
+    return m_model->caption(row);
+}
+
+int FileListView::selectedRow() const
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void FileListView::selectRow(int row)
+{
+    if (row < 0 || row >= count()) {
+        selectionModel()->clearSelection();
+        return;
+    }
+    selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::ClearAndSelect |
+                                                                  QItemSelectionModel::Rows);
+}
+
+void FileListView::wheelEvent(QWheelEvent *event)
+{
+    if (!applyWheelRule(event))
+        QTableView::wheelEvent(event);
+}
+
+bool FileListView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel && applyWheelRule(static_cast<QWheelEvent *>(event)))
+        return true;
+    return QTableView::eventFilter(watched, event);
+}
+
+bool FileListView::applyWheelRule(QWheelEvent *event)
+{
+    const QPoint angle = event->angleDelta();
+    // A sideways wheel is a different control and scrolls sideways as usual.
+    if (angle.y() == 0 && angle.x() != 0)
+        return false;
+    // Never passed on, so the list does not scroll by the wheel itself.
+    event->accept();
+    // Touchpad scrolling starts and ends with events that carry no distance;
+    // those are no step.
+    if (angle.y() == 0 || selectedRow() < 0)
+        return true;
+    QKeyEvent press(QEvent::KeyPress, angle.y() < 0 ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &press);
+    return true;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// The usage text of the help window: plain text, broken and indented by hand.
+[[nodiscard]] QString HelpText();

@@ -1,0 +1,77 @@
+#include "app/ui_hand_over.h"
+
+#include <QMetaObject>
+#include <QThread>
+
+struct UiHandOver::Shared {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool cancelled = false;
+};
+
+UiHandOver::UiHandOver(QObject *context) : m_context(context), m_shared(std::make_shared<Shared>())
+{}
+
+UiHandOver::~UiHandOver()
+{
+    cancel();
+}
+
+bool UiHandOver::call(const std::function<void()> &work)
+{
+    QObject *context = m_context.data();
+    if (!context || isCancelled())
+        return false;
+    if (QThread::currentThread() == context->thread()) {
+        work();
+        return true;
+    }
+
+    // The queued functor may outlive this call when it is cancelled, so the
+    // state it shares with the waiting worker lives on the heap.
+    struct Job {
+        std::function<void()> work;
+        bool started = false;
+        bool done = false;
+    };
+    auto job = std::make_shared<Job>(Job{work, false, false});
+    std::shared_ptr<Shared> shared = m_shared;
+    const bool posted = QMetaObject::invokeMethod(
+        context,
+        [job, shared] {
+            {
+                std::lock_guard lock(shared->mutex);
+                if (shared->cancelled)
+                    return;
+                job->started = true;
+            }
+            job->work();
+            std::lock_guard lock(shared->mutex);
+            job->done = true;
+            shared->changed.notify_all();
+        },
+        Qt::QueuedConnection);
+    if (!posted)
+        return false;
+
+    // Work that has started may refer to the caller's stack, so once it runs
+    // the worker waits for its end even when cancelled meanwhile (it can be,
+    // from a dialog the work shows); the UI thread never waits on the worker
+    // while it runs the work, so this cannot deadlock.
+    std::unique_lock lock(shared->mutex);
+    shared->changed.wait(lock, [&] { return job->done || (shared->cancelled && !job->started); });
+    return job->done;
+}
+
+void UiHandOver::cancel()
+{
+    std::lock_guard lock(m_shared->mutex);
+    m_shared->cancelled = true;
+    m_shared->changed.notify_all();
+}
+
+bool UiHandOver::isCancelled() const
+{
+    std::lock_guard lock(m_shared->mutex);
+    return m_shared->cancelled;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+// The small pictures left of the button captions, the maker's logo and the
+// program's picture, drawn in code so that the program ships no image files.
+namespace ui {
+
+enum class ButtonPicture {
+    AddFiles,    // a page with a plus
+    AddFolder,   // an open folder
+    Stop,        // a red stop square
+    RemoveEntry, // a page with a minus
+    ClearList,   // a red cross
+    Help,        // a blue question mark
+    Convert,     // a green arrow
+    Exit,        // a door with an arrow
+    Folder,      // a closed folder
+    Confirm,     // a green tick
+};
+
+[[nodiscard]] QIcon buttonPicture(ButtonPicture picture);
+// The maker's logo, square.
+[[nodiscard]] QPixmap makerLogo(int side);
+// The program's own picture: a photo frame with a shrink arrow, square.
+[[nodiscard]] QPixmap programPicture(int side);
+
+} // namespace ui

@@ -1,0 +1,204 @@
+#include "app/folder_walk.h"
+#include "app/ui_hand_over.h"
+#include "fixture_jpeg.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+using namespace testkit;
+
+namespace {
+
+void touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    writeFile(QFileInfo(path).absolutePath(), QFileInfo(path).fileName(), "x");
+}
+
+QStringList walk(const QString &root, std::atomic<bool> &stop,
+                 const std::function<void(const QString &)> &also = {})
+{
+    QStringList seen;
+    WalkFolderTree(root, stop, [&](const QString &path) {
+        seen.append(QDir(root).relativeFilePath(path));
+        if (also)
+            also(path);
+    });
+    return seen;
+}
+
+} // namespace
+
+class TestFolderWalk : public QObject {
+    Q_OBJECT
+private slots:
+    void depthFirstFilesBeforeFolders();
+    void hiddenEntriesAreSkipped();
+    void linksToFoldersAreNotFollowed();
+    void specialFilesAreSkipped();
+    void unreadableFolderGivesNothing();
+    void stopEndsAfterTheFileInHand();
+
+    void handOverRunsOnTheContextThread();
+    void cancelReleasesAWaitingWorker();
+};
+
+void TestFolderWalk::depthFirstFilesBeforeFolders()
+{
+    QTemporaryDir dir;
+    const QString r = dir.path();
+    for (const char *p : {"b.jpg", "A.jpg", "c.txt", "sub2/d.jpg", "Sub1/f.jpg", "Sub1/e.JPEG",
+                          "Sub1/deep/g.jpg", "文件夹/照片.jpg", "folder.jpg/h.jpg", "z.jpg"})
+        touch(r + u'/' + QString::fromUtf8(p));
+    std::atomic<bool> stop = false;
+    // Files of a folder first (sorted ignoring case), then each subfolder whole.
+    const QStringList expected = {"A.jpg",
+                                  "b.jpg",
+                                  "c.txt",
+                                  "z.jpg",
+                                  "folder.jpg/h.jpg",
+                                  "Sub1/e.JPEG",
+                                  "Sub1/f.jpg",
+                                  "Sub1/deep/g.jpg",
+                                  "sub2/d.jpg",
+                                  QString::fromUtf8("文件夹/照片.jpg")};
+    QCOMPARE(walk(r, stop), expected);
+    // A root given with its closing separator walks the same.
+    QCOMPARE(walk(r + u'/', stop), expected);
+}
+
+void TestFolderWalk::hiddenEntriesAreSkipped()
+{
+    QTemporaryDir dir;
+    const QString r = dir.path();
+    for (const char *p : {"a.jpg", ".b.jpg", ".hidden/c.jpg", "sub/.d.jpg", "sub/e.jpg"})
+        touch(r + u'/' + QString::fromUtf8(p));
+    std::atomic<bool> stop = false;
+    QCOMPARE(walk(r, stop), QStringList({"a.jpg", "sub/e.jpg"}));
+}
+
+void TestFolderWalk::linksToFoldersAreNotFollowed()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("symbolic links are made with POSIX calls here");
+#else
+    QTemporaryDir dir;
+    const QString r = dir.path();
+    touch(r + "/a.jpg");
+    touch(r + "/sub/b.jpg");
+    // A loop back to the root and a link to a folder elsewhere.
+    QVERIFY(QFile::link(r, r + "/sub/loop"));
+    QTemporaryDir other;
+    touch(other.path() + "/elsewhere.jpg");
+    QVERIFY(QFile::link(other.path(), r + "/away"));
+    // A link to a file is a file.
+    QVERIFY(QFile::link(r + "/a.jpg", r + "/sub/link.jpg"));
+    std::atomic<bool> stop = false;
+    QCOMPARE(walk(r, stop), QStringList({"a.jpg", "sub/b.jpg", "sub/link.jpg"}));
+#endif
+}
+
+void TestFolderWalk::specialFilesAreSkipped()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("FIFOs are a POSIX thing");
+#else
+    QTemporaryDir dir;
+    const QString r = dir.path();
+    touch(r + "/a.jpg");
+    // Reading a FIFO would block the search for ever.
+    QCOMPARE(::mkfifo(QFile::encodeName(r + "/pipe.jpg").constData(), 0600), 0);
+    QVERIFY(QFile::link(r + "/missing.jpg", r + "/broken.jpg"));
+    std::atomic<bool> stop = false;
+    QCOMPARE(walk(r, stop), QStringList({"a.jpg"}));
+#endif
+}
+
+void TestFolderWalk::unreadableFolderGivesNothing()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("permissions are set with POSIX calls here");
+#else
+    if (::geteuid() == 0)
+        QSKIP("root reads every folder");
+    QTemporaryDir dir;
+    const QString r = dir.path();
+    touch(r + "/a/x.jpg");
+    touch(r + "/b/y.jpg");
+    QVERIFY(QFile::setPermissions(r + "/a", QFileDevice::Permissions()));
+    std::atomic<bool> stop = false;
+    const QStringList seen = walk(r, stop);
+    QFile::setPermissions(r + "/a",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(seen, QStringList({"b/y.jpg"}));
+#endif
+}
+
+void TestFolderWalk::stopEndsAfterTheFileInHand()
+{
+    QTemporaryDir dir;
+    const QString r = dir.path();
+    for (const char *p : {"a.jpg", "b.jpg", "c.jpg", "sub/d.jpg"})
+        touch(r + u'/' + QString::fromUtf8(p));
+    std::atomic<bool> stop = false;
+    const QStringList seen = walk(r, stop, [&](const QString &path) {
+        if (path.endsWith("b.jpg"))
+            stop = true;
+    });
+    QCOMPARE(seen, QStringList({"a.jpg", "b.jpg"}));
+    // A stop requested before the walk starts lists nothing.
+    QCOMPARE(walk(r, stop), QStringList());
+}
+
+void TestFolderWalk::handOverRunsOnTheContextThread()
+{
+    QObject context;
+    UiHandOver handOver(&context);
+    QThread *ranOn = nullptr;
+    bool returned = false;
+    std::unique_ptr<QThread> worker(QThread::create(
+        [&] { returned = handOver.call([&] { ranOn = QThread::currentThread(); }); }));
+    worker->start();
+    QVERIFY(QTest::qWaitFor([&] { return worker->isFinished(); }, 10000));
+    QVERIFY(returned);
+    QCOMPARE(ranOn, QThread::currentThread());
+}
+
+void TestFolderWalk::cancelReleasesAWaitingWorker()
+{
+    QObject context;
+    UiHandOver handOver(&context);
+    std::atomic<bool> posted = false;
+    bool ran = false;
+    bool returned = true;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        posted = true;
+        returned = handOver.call([&] { ran = true; });
+    }));
+    worker->start();
+    // This thread does not run its event loop, so the worker stays waiting
+    // until the hand-over is cancelled.
+    while (!posted)
+        QThread::msleep(1);
+    QThread::msleep(20);
+    handOver.cancel();
+    QVERIFY(worker->wait(10000));
+    QVERIFY(!returned);
+    // The queued work is dropped, not run late.
+    QCoreApplication::processEvents();
+    QVERIFY(!ran);
+    QVERIFY(!handOver.call([&] { ran = true; }));
+}
+
+QTEST_GUILESS_MAIN(TestFolderWalk)
+#include "test_folder_walk.moc"
