@@ -3,7 +3,8 @@
 #include <QString>
 
 // The maker's web site, opened from the main window and the help window.
-inline const QString MakerWebAddress = QStringLiteral("https://dirivid.example.org/");
+// A reserved example domain until the maker has a site of its own.
+inline const QString MakerWebAddress = QStringLiteral("https://dirivid.example/");
 
 // Opens an address in the desktop's default browser. Failures are ignored.
 void OpenWebAddress(const QString &address);
