@@ -5,6 +5,7 @@
 #include "app/file_list_view.h"
 #include "app/maker_address.h"
 #include "app/preview_group.h"
+#include "convert/output_naming.h"
 #include "platform/button_pictures.h"
 #include "platform/ui_style.h"
 #include "platform/web_address.h"
@@ -105,6 +106,9 @@ QSpinBox *spinEdit(QWidget *parent, const char *name, const QRect &place, int va
     spin->setSingleStep(step);
     spin->setValue(value);
     spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // An empty or too small text left behind (the limits and the length let
+    // no other bad text in) turns into the minimum, as a run reads it.
+    spin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     if (auto *edit = spin->findChild<QLineEdit *>())
         edit->setMaxLength(maxLength);
     setFieldColours(spin, {}, ui::kCrimson);
@@ -247,7 +251,7 @@ void TForm1::BuildOutputGroup()
     Label17 = label(g, "Label17", 256, 52, QStringLiteral("自定义"));
     Label17->setEnabled(false);
     Edit2 = lineEdit(g, "Edit2", QRect(304, 48, 105, 22));
-    Edit2->setMaxLength(250);
+    Edit2->setMaxLength(convert::kCustomTextMaxLength);
     setFieldColours(Edit2, {}, Qt::red);
     Edit2->setEnabled(false);
 

@@ -1,5 +1,5 @@
 #include "app/folder_walk.h"
-#include "app/ui_hand_over.h"
+#include "platform/ui_hand_over.h"
 #include "fixture_jpeg.h"
 
 #include <QDir>
