@@ -261,6 +261,15 @@ void TForm1::BuildOutputGroup()
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
+    // It shows only while its group is disabled for a run; it keeps its
+    // colour then instead of turning grey.
+    {
+        QPalette pal = ProgressBar1->palette();
+        for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText,
+                                         QPalette::Base, QPalette::Window, QPalette::Button})
+            pal.setColor(QPalette::Disabled, role, pal.color(QPalette::Active, role));
+        ProgressBar1->setPalette(pal);
+    }
     ProgressBar1->hide();
 
     Bevel12 = bevel(g, "Bevel12", QRect(8, 80, 401, 30), QFrame::Panel);
