@@ -109,9 +109,6 @@ public:
     void SpeedButton5Click();
     void SpeedButton8Click();
     void SpeedButton9Click();
-    void CheckBox2Click();
-    void TrackBar1Change();
-    void Label9Click();
     // Size rules, output folder and naming, conversion.
     void RadioButton1Click();
     void RadioButton2Click();
@@ -121,6 +118,9 @@ public:
     void ComboBox2Change();
     void SpeedButton7Click();
     void SpeedButton10Click();
+    void CheckBox2Click();
+    void TrackBar1Change();
+    void Label9Click();
     // Selection change and double click of the list, click on the preview
     // picture: the preview panel and the editor hook in here.
     void ListView1SelectItem();
@@ -157,6 +157,8 @@ private:
     QString entryPath(int n) override;
     void restoreIdle() override;
     void showReport(const QString &text, const QString &details) override;
+    std::unique_ptr<convert::ConversionJob> m_job;
+    bool m_closeWhenConversionEnds = false;
 
     ThelpDlg *m_helpDlg = nullptr;
     TshowjpgDlg *m_showjpgDlg = nullptr;
@@ -164,6 +166,4 @@ private:
     // Mirrors CheckBox2 for the search worker, which may not read a control.
     std::atomic<bool> m_rejectRepeats{false};
     bool m_closeWhenSearchEnds = false;
-    std::unique_ptr<convert::ConversionJob> m_job;
-    bool m_closeWhenConversionEnds = false;
 };
