@@ -50,6 +50,9 @@ bool ThumbnailLoader::waitForResult(int milliseconds)
     std::optional<QImage> result;
     {
         std::unique_lock lock(m_mutex);
+        // Behind a superseded job the result cannot come soon.
+        if (m_working && m_workingId != m_current)
+            return false;
         m_resultArrived.wait_for(lock, std::chrono::milliseconds(qMax(0, milliseconds)),
                                  [this] { return m_result && m_result->id == m_current; });
         result = takeResultLocked();
@@ -78,6 +81,7 @@ void ThumbnailLoader::run()
             job = std::move(*m_job);
             m_job.reset();
             m_working = true;
+            m_workingId = job.id;
         }
         QImage thumbnail;
         try {

@@ -36,7 +36,8 @@ public:
     void cancel();
 
     // Waits up to `milliseconds` for the current request's result and
-    // delivers it at once if it comes in time. True when delivered.
+    // delivers it at once if it comes in time. True when delivered. Returns
+    // at once while the thread is still busy with an earlier request.
     bool waitForResult(int milliseconds);
 
     // A request is waiting for its result.
@@ -75,6 +76,7 @@ private:
     quint64 m_current = 0;          // id of the request that counts
     quint64 m_lastId = 0;
     bool m_working = false;
+    quint64 m_workingId = 0;
     bool m_stop = false;
     bool m_awaiting = false; // UI side only
     std::thread m_thread;
