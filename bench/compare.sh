@@ -47,13 +47,13 @@ each_photo() { # command template runner: each_photo DIR FUNC
 }
 
 im_one() {
-    read -r w h < <(identify -ping -format '%w %h' "$1")
+    read -r w h < <(identify -ping -format '%w %h\n' "$1")
     read -r tw th < <(target "$w" "$h")
     convert -limit thread 1 -define jpeg:size=$((tw * 2))x$((th * 2)) "$1" -filter Catrom \
         -resize "${size}x${size}" -quality "$quality" "$2"
 }
 gm_one() {
-    read -r w h < <(gm identify -ping -format '%w %h' "$1")
+    read -r w h < <(gm identify -ping -format '%w %h\n' "$1")
     read -r tw th < <(target "$w" "$h")
     gm convert -limit threads 1 -size $((tw * 2))x$((th * 2)) "$1" -filter Catrom \
         -resize "${size}x${size}" -quality "$quality" "$2"
@@ -85,7 +85,7 @@ PY
 mkdir -p "$out/reference"
 for p in "${photos[@]}"; do
     base=$(basename "${p%.*}")
-    read -r w h < <(identify -ping -format '%w %h' "$out/ours/$base.jpg")
+    read -r w h < <(identify -ping -format '%w %h\n' "$out/ours/$base.jpg")
     # ImageMagick Q16 filters at 16 bits; the PNG keeps 8 bits, like every tool's output.
     convert -limit thread 1 "$p" -filter Lanczos -resize "${w}x${h}!" -depth 8 \
         "$out/reference/$base.png"

@@ -5,8 +5,10 @@
 #include "app/file_list_view.h"
 #include "app/folder_search.h"
 #include "app/help_window.h"
-#include "app/preview_group.h"
+#include "editor/editor_window.h"
 #include "imaging/image.h"
+#include "info/preview_info.h"
+#include "info/preview_panel.h"
 #include "platform/ui_style.h"
 #include "platform/user_dialogs.h"
 #include "platform/web_address.h"
@@ -198,9 +200,29 @@ void TForm1::CheckBox2Click()
     m_rejectRepeats = ticked;
 }
 
-void TForm1::ListView1SelectItem() {}
+void TForm1::ListView1SelectItem()
+{
+    const int row = ListView1->selectedRow();
+    if (row < 0)
+        return;
+    GroupBox3->ShowPreview(ListView1->caption(row));
+    // The editor walks the same list; its buttons follow the position.
+    if (m_showjpgDlg) {
+        const info::NavigationStates states = info::NavigationStatesFor(row, ListView1->count());
+        m_showjpgDlg->SpeedButton5->setEnabled(states.first);
+        m_showjpgDlg->SpeedButton6->setEnabled(states.previous);
+        m_showjpgDlg->SpeedButton7->setEnabled(states.next);
+        m_showjpgDlg->SpeedButton8->setEnabled(states.last);
+    }
+}
 
-void TForm1::Image2Click() {}
+void TForm1::Image2Click()
+{
+    if (ListView1->selectedRow() < 0 || !m_showjpgDlg)
+        return;
+    m_showjpgDlg->FFileList = ListView1;
+    m_showjpgDlg->exec();
+}
 
 // --- Folder search -------------------------------------------------------------
 

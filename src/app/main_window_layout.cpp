@@ -4,8 +4,8 @@
 
 #include "app/file_list_view.h"
 #include "app/maker_address.h"
-#include "app/preview_group.h"
 #include "convert/output_naming.h"
+#include "info/preview_panel.h"
 #include "platform/button_pictures.h"
 #include "platform/ui_style.h"
 #include "platform/web_address.h"
