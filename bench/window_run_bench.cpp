@@ -82,10 +82,14 @@ int main(int argc, char *argv[])
     };
     qint64 lastTick = 0, longestGap = 0;
     size_t longestGapEntry = 0; // the steps seen when it ended
+    qint64 longestLaterGap = 0; // once the first entry has begun (the start
+                                // repaints the whole window)
     QTimer ticker;
     ticker.setInterval(5);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
+        if (!steps.empty() && steps.front() < lastTick)
+            longestLaterGap = std::max(longestLaterGap, now - lastTick);
         if (now - lastTick > longestGap) {
             longestGap = now - lastTick;
             longestGapEntry = steps.size();
@@ -121,6 +125,8 @@ int main(int argc, char *argv[])
                 seconds * 1000 / photos.size(), megapixels / seconds);
     std::printf("longest UI pause during the run: %.1f ms (with %zu entries begun)\n",
                 longestGap / 1e6, longestGapEntry);
+    std::printf("longest UI pause once the first entry had begun: %.1f ms\n",
+                longestLaterGap / 1e6);
     std::printf("report: %s\n", qPrintable(dialogs.messages.first().text));
     return 0;
 }
