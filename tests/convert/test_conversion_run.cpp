@@ -9,6 +9,7 @@
 #include "scripted_dialogs.h"
 #include "test_helpers.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -107,6 +108,7 @@ private slots:
     void runningStateAndProgress();
     void emptyList();
     void missingFolderChangesNothing();
+    void entriesAreReadWhenReached();
     void stopAfterAnEntry();
     void stopAnsweredNo();
     void failuresAreReported();
@@ -333,6 +335,24 @@ void TestConversionRun::missingFolderChangesNothing()
     QVERIFY(!m_form->IsConverting());
     QCOMPARE(everyControl(*m_form), before);
     QVERIFY(entriesOf(m_out).isEmpty());
+}
+
+// Sorting the list during a run: each position is read when the run reaches
+// it, so the entries follow the new order.
+void TestConversionRun::entriesAreReadWhenReached()
+{
+    addPhotos({testkit::writeJpeg(m_in, "b.jpg", spec(40, 30)),
+               testkit::writeJpeg(m_in, "a.jpg", spec(40, 30)),
+               testkit::writeJpeg(m_in, "c.jpg", spec(40, 30))});
+    chooseFolder(m_out);
+    m_form->SpinEdit1->setValue(20);
+    QVERIFY(m_form->CheckBox2->isEnabled());
+    connect(m_form->ProgressBar1, &QProgressBar::valueChanged, this, [&](int value) {
+        if (value == 1)
+            m_form->CheckBox2->click();
+    });
+    QVERIFY(convert());
+    QCOMPARE(entriesOf(m_out), QStringList({"0_a.jpg", "1_b.jpg", "2_c.jpg"}));
 }
 
 void TestConversionRun::stopAfterAnEntry()
