@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui_hand_over.h"
+#include "platform/ui_hand_over.h"
 
 #include <QElapsedTimer>
 #include <QList>

@@ -60,12 +60,16 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     GroupBox3 = new PreviewGroup(this);
     BuildOutputGroup();
     BuildActionGroup();
+    m_job = std::make_unique<convert::ConversionJob>(static_cast<convert::ConversionHost &>(*this));
     ConnectHandlers();
     FormCreate();
 }
 
 TForm1::~TForm1()
 {
+    // Program exit during a run: the job drops its hand-overs and waits for
+    // the file in hand; the host is not called again.
+    m_job.reset();
     // The worker may be waiting for this thread; release it before waiting.
     if (m_search) {
         StopSearchRequested = true;
@@ -106,6 +110,7 @@ void TForm1::ConnectHandlers()
     connect(ListView1, &FileListView::selectionChangedTo, this, &TForm1::ListView1SelectItem);
     connect(ListView1, &FileListView::doubleClicked, this, &TForm1::Image2Click);
     connect(GroupBox3, &PreviewGroup::image2Clicked, this, &TForm1::Image2Click);
+    ConnectConversionHandlers();
 }
 
 // --- File list ---------------------------------------------------------------
@@ -223,7 +228,7 @@ void TForm1::Image2Click()
 
 void TForm1::SpeedButton2Click()
 {
-    if (m_search)
+    if (m_search || IsConverting())
         return;
     if (!SearchFolder.isEmpty() && !QFileInfo(SearchFolder).isDir())
         SearchFolder.clear();
@@ -307,6 +312,11 @@ void TForm1::EnterConversionState(int entryCount)
     ProgressBar1->show();
     GroupBox4->setEnabled(false);
     GroupBox2->setEnabled(false);
+    BeginConversionProgress(entryCount);
+}
+
+void TForm1::BeginConversionProgress(int entryCount)
+{
     Panel3->hide();
     ProgressBar1->setRange(0, qMax(0, entryCount));
     ProgressBar1->setValue(0);
@@ -377,6 +387,14 @@ void TForm1::closeEvent(QCloseEvent *event)
         StopSearchRequested = true;
         m_search->abandon();
         m_closeWhenSearchEnds = true;
+        event->ignore();
+        return;
+    }
+    // Likewise for a conversion: it stops after the file in hand, without
+    // its completion message, and the window closes when the worker ends.
+    if (IsConverting()) {
+        m_job->requestStopForClose();
+        m_closeWhenConversionEnds = true;
         event->ignore();
         return;
     }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "convert/conversion_job.h"
+
 #include <QSize>
 #include <QString>
 #include <QWidget>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 
 class FileListView;
@@ -27,8 +30,10 @@ class QToolButton;
 // The main window: file list, folder search, size and output settings,
 // preview and the conversion buttons. Controls keep their designer names
 // (also as objectName) and stay reachable for the parts of the program that
-// read or switch them.
-class TForm1 : public QWidget {
+// read or switch them. The window is the host of its conversion job: the
+// worker reads the settings and the list and moves the progress bar through
+// it, always on the UI thread.
+class TForm1 : public QWidget, private convert::ConversionHost {
     Q_OBJECT
 public:
     explicit TForm1(QWidget *parent = nullptr);
@@ -53,6 +58,8 @@ public:
     void LeaveConversionState();
     // A folder search is running exactly while "停止搜索" is shown.
     [[nodiscard]] bool IsSearching() const;
+    // From "执行转换" until the conversion worker has ended.
+    [[nodiscard]] bool IsConverting() const;
 
     // --- Folder search state ---------------------------------------------
     QString SearchFolder;
@@ -102,6 +109,15 @@ public:
     void SpeedButton5Click();
     void SpeedButton8Click();
     void SpeedButton9Click();
+    // Size rules, output folder and naming, conversion.
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void RadioButton3Click();
+    void RadioButton4Click();
+    void SpeedButton6Click();
+    void ComboBox2Change();
+    void SpeedButton7Click();
+    void SpeedButton10Click();
     void CheckBox2Click();
     void TrackBar1Change();
     void Label9Click();
@@ -122,9 +138,27 @@ private:
     void BuildMakerPanel();
     void BuildActionGroup();
     void ConnectHandlers();
+    void ConnectConversionHandlers();
 
     void FillListEntry(int row, std::optional<QSize> knownSize);
     void SearchFinished();
+
+    // Conversion: the rule fields' enabling, the progress bar at the start of
+    // a run, and the end of the worker.
+    void EnableRuleFields(int mode);
+    void BeginConversionProgress(int entryCount);
+    void ConversionFinished();
+    // convert::ConversionHost, called by the job on this thread.
+    void beginRun() override;
+    convert::ConversionSettings readSettings() override;
+    int entryCount() override;
+    QStringList entryPaths() override;
+    void stepProgress() override;
+    QString entryPath(int n) override;
+    void restoreIdle() override;
+    void showReport(const QString &text, const QString &details) override;
+    std::unique_ptr<convert::ConversionJob> m_job;
+    bool m_closeWhenConversionEnds = false;
 
     ThelpDlg *m_helpDlg = nullptr;
     TshowjpgDlg *m_showjpgDlg = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/file_list_view.h"
 #include "app/maker_address.h"
+#include "convert/output_naming.h"
 #include "info/preview_panel.h"
 #include "platform/button_pictures.h"
 #include "platform/ui_style.h"
@@ -105,6 +106,9 @@ QSpinBox *spinEdit(QWidget *parent, const char *name, const QRect &place, int va
     spin->setSingleStep(step);
     spin->setValue(value);
     spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // An empty or too small text left behind (the limits and the length let
+    // no other bad text in) turns into the minimum, as a run reads it.
+    spin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     if (auto *edit = spin->findChild<QLineEdit *>())
         edit->setMaxLength(maxLength);
     setFieldColours(spin, {}, ui::kCrimson);
@@ -247,7 +251,7 @@ void TForm1::BuildOutputGroup()
     Label17 = label(g, "Label17", 256, 52, QStringLiteral("自定义"));
     Label17->setEnabled(false);
     Edit2 = lineEdit(g, "Edit2", QRect(304, 48, 105, 22));
-    Edit2->setMaxLength(250);
+    Edit2->setMaxLength(convert::kCustomTextMaxLength);
     setFieldColours(Edit2, {}, Qt::red);
     Edit2->setEnabled(false);
 
@@ -257,6 +261,15 @@ void TForm1::BuildOutputGroup()
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
+    // It shows only while its group is disabled for a run; it keeps its
+    // colour then instead of turning grey.
+    {
+        QPalette pal = ProgressBar1->palette();
+        for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText,
+                                         QPalette::Base, QPalette::Window, QPalette::Button})
+            pal.setColor(QPalette::Disabled, role, pal.color(QPalette::Active, role));
+        ProgressBar1->setPalette(pal);
+    }
     ProgressBar1->hide();
 
     Bevel12 = bevel(g, "Bevel12", QRect(8, 80, 401, 30), QFrame::Panel);

@@ -2,8 +2,6 @@
 
 #include "convert/convert_one_file.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QThread>
 
 namespace convert {
@@ -15,12 +13,12 @@ ConversionJob::~ConversionJob()
 {
     if (!m_thread)
         return;
-    m_hostDetached = true;
+    // A worker waiting for a hand-over returns at once and ends; one busy with
+    // a file finds the next hand-over refused.
+    m_handOver.cancel();
     requestStopForClose();
     m_thread->disconnect(this); // no finished() from a job being destroyed
-    // Serve the worker's pending hand-overs (now empty) so it can reach its end.
-    while (!m_thread->wait(QDeadlineTimer(10)))
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    m_thread->wait();
 }
 
 bool ConversionJob::start()
@@ -60,21 +58,6 @@ void ConversionJob::onThreadFinished()
     emit finished(m_report);
 }
 
-template <typename Task> bool ConversionJob::onUiThread(Task &&task)
-{
-    bool done = false;
-    QMetaObject::invokeMethod(
-        this,
-        [this, &task, &done] {
-            if (!m_hostDetached) {
-                task();
-                done = true;
-            }
-        },
-        Qt::BlockingQueuedConnection);
-    return done;
-}
-
 void ConversionJob::ConvertThreadProc()
 {
     // A hand-over that did not happen means the job is being destroyed: the
@@ -82,20 +65,20 @@ void ConversionJob::ConvertThreadProc()
     ConversionReport report;
     ConversionSettings settings;
     QStringList listed;
-    if (!onUiThread([&] { m_host.beginRun(); }) ||
-        !onUiThread([&] { settings = m_host.readSettings(); }) ||
-        !onUiThread([&] { report.count = m_host.entryCount(); }) ||
-        !onUiThread([&] { listed = m_host.entryPaths(); }))
+    if (!m_handOver.call([&] { m_host.beginRun(); }) ||
+        !m_handOver.call([&] { settings = m_host.readSettings(); }) ||
+        !m_handOver.call([&] { report.count = m_host.entryCount(); }) ||
+        !m_handOver.call([&] { listed = m_host.entryPaths(); }))
         return;
     const ListedPhotoGuard guard(listed);
 
     for (int n = 0; n < report.count && ConvertThreadRunning; ++n) {
-        if (!onUiThread([&] { m_host.stepProgress(); }))
+        if (!m_handOver.call([&] { m_host.stepProgress(); }))
             return;
         if (!IsKnownScheme(settings.naming.SchemeIndex))
             break;
         QString sourcePath;
-        if (!onUiThread([&] { sourcePath = m_host.entryPath(n); }))
+        if (!m_handOver.call([&] { sourcePath = m_host.entryPath(n); }))
             return;
         ++report.begun;
 
@@ -111,13 +94,13 @@ void ConversionJob::ConvertThreadProc()
             report.failures.append({n, sourcePath, outputPath.value_or(QString()), failure});
     }
 
-    if (!onUiThread([&] { m_host.restoreIdle(); }))
+    if (!m_handOver.call([&] { m_host.restoreIdle(); }))
         return;
     ConvertThreadRunning = false;
     m_report = report;
     if (!m_quiet) {
         const ReportText text = FormatConversionReport(report);
-        onUiThread([&] { m_host.showReport(text.text, text.details); });
+        m_handOver.call([&] { m_host.showReport(text.text, text.details); });
     }
 }
 

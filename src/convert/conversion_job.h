@@ -3,6 +3,7 @@
 #include "convert/conversion_report.h"
 #include "convert/output_naming.h"
 #include "convert/size_rules.h"
+#include "platform/ui_hand_over.h"
 
 #include <QObject>
 #include <QString>
@@ -23,7 +24,7 @@ struct ConversionSettings {
 };
 
 // The window side of a run. The job calls these on the thread it lives on
-// (the UI thread) while its worker waits, in this order:
+// (the UI thread) while its worker waits (see UiHandOver), in this order:
 //   beginRun, readSettings, entryCount, entryPaths,
 //   { stepProgress, entryPath(n) } for each entry reached,
 //   restoreIdle, showReport (not after a stop for closing).
@@ -71,9 +72,11 @@ class ConversionJob : public QObject {
     Q_OBJECT
 public:
     explicit ConversionJob(ConversionHost &host, QObject *parent = nullptr);
-    // Stops a run still in progress without touching the host again and waits
-    // for the worker; meant for program exit only. Never destroy the job from
-    // inside one of the host's functions (the worker is waiting for it).
+    // Stops a run still in progress without touching the host again: pending
+    // and later hand-overs are dropped, and the worker ends after the file in
+    // hand, which this waits for. Meant for program exit only. Never destroy
+    // the job from inside one of the host's functions (the worker is waiting
+    // for it to return).
     ~ConversionJob() override;
 
     // Starts a run; false (and nothing happens) while a worker still exists.
@@ -95,14 +98,12 @@ signals:
 private:
     void ConvertThreadProc();
     void onThreadFinished();
-    // Runs `task` on the UI thread and waits for it. False when it was
-    // skipped because the job is being destroyed.
-    template <typename Task> bool onUiThread(Task &&task);
 
     ConversionHost &m_host;
+    // Every host call of the worker; cancelled when the job goes away.
+    UiHandOver m_handOver{this};
     std::atomic<bool> ConvertThreadRunning{false};
     std::atomic<bool> m_quiet{false};
-    bool m_hostDetached = false; // read and written on the UI thread only
     std::unique_ptr<QThread> m_thread;
     ConversionReport m_report; // the worker's until it ends
 };

@@ -52,6 +52,13 @@ QString FileNameOfPath(const QString &Path)
     return Path;
 }
 
+QString FolderFieldText(const QString &Folder)
+{
+    if (Folder.isEmpty())
+        return {};
+    return QDir::toNativeSeparators(QDir::cleanPath(Folder));
+}
+
 QString OutputFolderOf(const QString &Folder)
 {
     if (Folder.isEmpty() || isSeparator(Folder.back()))

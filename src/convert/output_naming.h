@@ -23,6 +23,10 @@ inline constexpr int kCustomTextMaxLength = 250;
 // whole of Path when it has none.
 [[nodiscard]] QString FileNameOfPath(const QString &Path);
 
+// A chosen folder as the folder field shows it: native separators and no
+// separator at its end, except for a root ("/", "D:\").
+[[nodiscard]] QString FolderFieldText(const QString &Folder);
+
 // The folder with a separator at its end, added unless one is there already
 // ("/" stays "/"). Empty for an empty folder.
 [[nodiscard]] QString OutputFolderOf(const QString &Folder);

@@ -1,6 +1,6 @@
 #include "app/folder_walk.h"
-#include "app/ui_hand_over.h"
 #include "fixture_jpeg.h"
+#include "platform/ui_hand_over.h"
 
 #include <QDir>
 #include <QFile>

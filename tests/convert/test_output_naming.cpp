@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -15,6 +16,8 @@ private slots:
     void fileNameOfPath();
     void outputFolder_data();
     void outputFolder();
+    void folderFieldText_data();
+    void folderFieldText();
     void dateText_data();
     void dateText();
     void outputPath_data();
@@ -85,6 +88,33 @@ void TestOutputNaming::outputFolder()
 {
     QFETCH(QString, folder);
     QTEST(OutputFolderOf(folder), "expected");
+}
+
+// What the folder picker returns, as the folder field shows it.
+void TestOutputNaming::folderFieldText_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "/home/me/out" << QDir::toNativeSeparators("/home/me/out");
+    QTest::newRow("trailing separator")
+        << "/home/me/out/" << QDir::toNativeSeparators("/home/me/out");
+    QTest::newRow("root keeps its separator") << "/" << QDir::toNativeSeparators("/");
+    QTest::newRow("cancelled") << ""
+                               << "";
+#ifdef Q_OS_WIN
+    QTest::newRow("drive root") << "D:/"
+                                << "D:\\";
+    QTest::newRow("drive folder") << "D:/out/"
+                                  << "D:\\out";
+    QTest::newRow("network share") << "//server/share/pics"
+                                   << "\\\\server\\share\\pics";
+#endif
+}
+
+void TestOutputNaming::folderFieldText()
+{
+    QFETCH(QString, chosen);
+    QTEST(FolderFieldText(chosen), "expected");
 }
 
 void TestOutputNaming::dateText_data()

@@ -1,7 +1,10 @@
-#include "app/ui_hand_over.h"
+#include "platform/ui_hand_over.h"
 
 #include <QMetaObject>
 #include <QThread>
+
+#include <condition_variable>
+#include <mutex>
 
 struct UiHandOver::Shared {
     std::mutex mutex;

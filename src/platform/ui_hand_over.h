@@ -3,9 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
-#include <condition_variable>
 #include <functional>
-#include <mutex>
+#include <memory>
 
 // Runs work of a worker thread on the thread of `context` (the UI thread) and
 // waits for it, like a blocking queued call, but can be cancelled: after
