@@ -4,7 +4,7 @@
 JPEGBATCH_PACKAGES=(
     build-essential cmake pkg-config
     qt6-base-dev libturbojpeg0-dev libexif-dev
-    fonts-arphic-uming
+    fonts-arphic-uming qt6-translations-l10n
 )
 
 # Only the tests need these: libjpeg's full API writes fixtures in every flavour.

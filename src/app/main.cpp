@@ -2,11 +2,19 @@
 #include "app/main_window.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The windows are Chinese whatever the desktop's language, so Qt's own
+    // texts (standard buttons, file dialogs) are too, where translated.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_zh_CN"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTexts);
     AppWindows windows;
     TForm1 *form = windows.Form1;
     form->show();

@@ -1,15 +1,62 @@
 #include "platform/user_dialogs.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+// A message whose details (a list of failed files, say) are in view at once,
+// in a scrollable read-only area, rather than behind a "details" button.
+void showMessageWithDetails(QWidget *parent, const QString &caption, const QString &text,
+                            QStyle::StandardPixmap iconKind, const QString &details)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    auto *icon = new QLabel(&dialog);
+    const int iconSize = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize);
+    icon->setPixmap(dialog.style()->standardIcon(iconKind).pixmap(iconSize, iconSize));
+    icon->setAlignment(Qt::AlignTop);
+    auto *message = new QLabel(text, &dialog);
+    message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *list = new QPlainTextEdit(details, &dialog);
+    list->setObjectName(QStringLiteral("details"));
+    list->setReadOnly(true);
+    list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    list->setMinimumSize(520, 220);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(icon);
+    top->addWidget(message, 1);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addLayout(top);
+    layout->addWidget(list, 1);
+    layout->addWidget(buttons);
+    dialog.exec();
+}
+
+} // namespace
 
 void UserDialogs::showMessage(QWidget *parent, const QString &caption, const QString &text,
                               Icon icon, const QString &details)
 {
+    if (!details.isEmpty()) {
+        showMessageWithDetails(parent, caption, text,
+                               icon == Icon::Error ? QStyle::SP_MessageBoxCritical
+                                                   : QStyle::SP_MessageBoxInformation,
+                               details);
+        return;
+    }
     QMessageBox box(icon == Icon::Error ? QMessageBox::Critical : QMessageBox::Information, caption,
                     text, QMessageBox::Ok, parent);
-    if (!details.isEmpty())
-        box.setDetailedText(details);
     box.exec();
 }
 
