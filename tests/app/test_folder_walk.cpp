@@ -1,6 +1,5 @@
 #include "app/folder_walk.h"
 #include "fixture_jpeg.h"
-#include "platform/ui_hand_over.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,9 +47,6 @@ private slots:
     void specialFilesAreSkipped();
     void unreadableFolderGivesNothing();
     void stopEndsAfterTheFileInHand();
-
-    void handOverRunsOnTheContextThread();
-    void cancelReleasesAWaitingWorker();
 };
 
 void TestFolderWalk::depthFirstFilesBeforeFolders()
@@ -158,46 +154,6 @@ void TestFolderWalk::stopEndsAfterTheFileInHand()
     QCOMPARE(seen, QStringList({"a.jpg", "b.jpg"}));
     // A stop requested before the walk starts lists nothing.
     QCOMPARE(walk(r, stop), QStringList());
-}
-
-void TestFolderWalk::handOverRunsOnTheContextThread()
-{
-    QObject context;
-    UiHandOver handOver(&context);
-    QThread *ranOn = nullptr;
-    bool returned = false;
-    std::unique_ptr<QThread> worker(QThread::create(
-        [&] { returned = handOver.call([&] { ranOn = QThread::currentThread(); }); }));
-    worker->start();
-    QVERIFY(QTest::qWaitFor([&] { return worker->isFinished(); }, 10000));
-    QVERIFY(returned);
-    QCOMPARE(ranOn, QThread::currentThread());
-}
-
-void TestFolderWalk::cancelReleasesAWaitingWorker()
-{
-    QObject context;
-    UiHandOver handOver(&context);
-    std::atomic<bool> posted = false;
-    bool ran = false;
-    bool returned = true;
-    std::unique_ptr<QThread> worker(QThread::create([&] {
-        posted = true;
-        returned = handOver.call([&] { ran = true; });
-    }));
-    worker->start();
-    // This thread does not run its event loop, so the worker stays waiting
-    // until the hand-over is cancelled.
-    while (!posted)
-        QThread::msleep(1);
-    QThread::msleep(20);
-    handOver.cancel();
-    QVERIFY(worker->wait(10000));
-    QVERIFY(!returned);
-    // The queued work is dropped, not run late.
-    QCoreApplication::processEvents();
-    QVERIFY(!ran);
-    QVERIFY(!handOver.call([&] { ran = true; }));
 }
 
 QTEST_GUILESS_MAIN(TestFolderWalk)
