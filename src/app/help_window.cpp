@@ -3,6 +3,7 @@
 #include "app/help_text.h"
 #include "app/maker_address.h"
 #include "platform/button_pictures.h"
+#include "platform/form_controls.h"
 #include "platform/ui_style.h"
 #include "platform/web_address.h"
 
@@ -10,41 +11,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
-
-namespace {
-
-QFrame *sunkenBox(QWidget *parent, const char *name, const QRect &place)
-{
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(QLatin1StringView(name));
-    frame->setGeometry(place);
-    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    frame->setLineWidth(1);
-    return frame;
-}
-
-QLabel *label(QWidget *parent, const char *name, int left, int top, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1StringView(name));
-    l->move(left, top);
-    l->adjustSize();
-    return l;
-}
-
-QToolButton *flatButton(QWidget *parent, const char *name, const QRect &place,
-                        const QString &caption)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1StringView(name));
-    button->setGeometry(place);
-    button->setText(caption);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
-} // namespace
 
 ThelpDlg::ThelpDlg(QWidget *parent) : QDialog(parent)
 {
@@ -56,9 +22,9 @@ ThelpDlg::ThelpDlg(QWidget *parent) : QDialog(parent)
     setFont(ui::songFont(16));
     ui::setBackground(this, ui::kSkyBlue);
 
-    Bevel2 = sunkenBox(this, "Bevel2", QRect(8, 6, 153, 7));
-    Bevel3 = sunkenBox(this, "Bevel3", QRect(32, 22, 129, 7));
-    Bevel4 = sunkenBox(this, "Bevel4", QRect(48, 38, 113, 7));
+    Bevel2 = ui::bevelFrame(this, "Bevel2", QRect(8, 6, 153, 7));
+    Bevel3 = ui::bevelFrame(this, "Bevel3", QRect(32, 22, 129, 7));
+    Bevel4 = ui::bevelFrame(this, "Bevel4", QRect(48, 38, 113, 7));
 
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
@@ -70,7 +36,7 @@ ThelpDlg::ThelpDlg(QWidget *parent) : QDialog(parent)
     Label2->setGeometry(256, 8, 263, 29);
     Label2->setFont(ui::lishuFont(29));
     ui::setTextColour(Label2, ui::kDarkTeal);
-    Label3 = label(this, "Label3", 552, 16, QStringLiteral("(版本1.20) "));
+    Label3 = ui::placedLabel(this, "Label3", 552, 16, QStringLiteral("(版本1.20) "));
 
     RichEdit1 = new QPlainTextEdit(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
@@ -88,18 +54,18 @@ ThelpDlg::ThelpDlg(QWidget *parent) : QDialog(parent)
     paper.setColor(QPalette::Text, Qt::black);
     RichEdit1->setPalette(paper);
 
-    Bevel1 = sunkenBox(this, "Bevel1", QRect(15, 503, 36, 36));
+    Bevel1 = ui::bevelFrame(this, "Bevel1", QRect(15, 503, 36, 36));
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(17, 505, 32, 32);
     Image1->setPixmap(ui::makerLogo(32));
     Image1->setCursor(Qt::PointingHandCursor);
 
-    Label1 = label(this, "Label1", 64, 512, QStringLiteral("dirivid "));
+    Label1 = ui::placedLabel(this, "Label1", 64, 512, QStringLiteral("dirivid "));
     ui::setTextColour(Label1, Qt::red);
 
-    SpeedButton2 = flatButton(this, "SpeedButton2", QRect(200, 504, 161, 30),
-                              ShortWebAddress(MakerWebAddress));
+    SpeedButton2 = ui::flatButton(this, "SpeedButton2", QRect(200, 504, 161, 30),
+                                  ShortWebAddress(MakerWebAddress));
     SpeedButton2->setToolTip(MakerWebAddress);
     QFont underlined = SpeedButton2->font();
     underlined.setUnderline(true);
@@ -109,10 +75,8 @@ ThelpDlg::ThelpDlg(QWidget *parent) : QDialog(parent)
     SpeedButton2->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
     SpeedButton1 =
-        flatButton(this, "SpeedButton1", QRect(680, 504, 97, 30), QStringLiteral("知道了"));
-    SpeedButton1->setIcon(ui::buttonPicture(ui::ButtonPicture::Confirm));
-    SpeedButton1->setIconSize(QSize(16, 16));
-    SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        ui::flatButton(this, "SpeedButton1", QRect(680, 504, 97, 30), QStringLiteral("知道了"),
+                       ui::buttonPicture(ui::ButtonPicture::Confirm));
 
     connect(SpeedButton1, &QToolButton::clicked, this, &ThelpDlg::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &ThelpDlg::SpeedButton2Click);

@@ -7,6 +7,7 @@
 #include "convert/output_naming.h"
 #include "info/preview_panel.h"
 #include "platform/button_pictures.h"
+#include "platform/form_controls.h"
 #include "platform/ui_style.h"
 #include "platform/web_address.h"
 
@@ -23,6 +24,7 @@
 #include <QToolButton>
 
 using ui::ButtonPicture;
+using ui::flatButton;
 
 namespace {
 
@@ -32,46 +34,6 @@ QGroupBox *groupBox(QWidget *parent, const char *name, const QRect &place)
     box->setObjectName(QLatin1StringView(name));
     box->setGeometry(place);
     return box;
-}
-
-// A flat button with a small picture left of its caption; the frame shows
-// only under the mouse.
-QToolButton *flatButton(QWidget *parent, const char *name, const QRect &place,
-                        const QString &caption, ButtonPicture picture, bool handCursor)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1StringView(name));
-    button->setGeometry(place);
-    button->setText(caption);
-    button->setIcon(ui::buttonPicture(picture));
-    button->setIconSize(QSize(16, 16));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    if (handCursor)
-        button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
-QFrame *bevel(QWidget *parent, const char *name, const QRect &place, QFrame::Shape shape)
-{
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(QLatin1StringView(name));
-    frame->setGeometry(place);
-    frame->setFrameShape(shape);
-    frame->setFrameShadow(QFrame::Sunken);
-    frame->setLineWidth(1);
-    return frame;
-}
-
-// A label that takes the size of its text.
-QLabel *label(QWidget *parent, const char *name, int left, int top, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1StringView(name));
-    l->move(left, top);
-    l->adjustSize();
-    return l;
 }
 
 QLineEdit *lineEdit(QWidget *parent, const char *name, const QRect &place)
@@ -136,21 +98,25 @@ void TForm1::BuildFileListBand()
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setGeometry(10, 16, 639, 233);
 
-    SpeedButton1 = flatButton(GroupBox1, "SpeedButton1", QRect(672, 16, 97, 33),
-                              QStringLiteral("选择文件"), ButtonPicture::AddFiles, true);
-    SpeedButton2 = flatButton(GroupBox1, "SpeedButton2", QRect(672, 56, 97, 33),
-                              QStringLiteral("选择目录"), ButtonPicture::AddFolder, true);
+    SpeedButton1 =
+        flatButton(GroupBox1, "SpeedButton1", QRect(672, 16, 97, 33), QStringLiteral("选择文件"),
+                   ui::buttonPicture(ButtonPicture::AddFiles), true);
+    SpeedButton2 =
+        flatButton(GroupBox1, "SpeedButton2", QRect(672, 56, 97, 33), QStringLiteral("选择目录"),
+                   ui::buttonPicture(ButtonPicture::AddFolder), true);
     SpeedButton9 = flatButton(GroupBox1, "SpeedButton9", QRect(672, 56, 97, 33),
-                              QStringLiteral("停止搜索"), ButtonPicture::Stop, false);
+                              QStringLiteral("停止搜索"), ui::buttonPicture(ButtonPicture::Stop));
     SpeedButton9->hide();
-    SpeedButton4 = flatButton(GroupBox1, "SpeedButton4", QRect(672, 107, 97, 33),
-                              QStringLiteral("移出列表"), ButtonPicture::RemoveEntry, false);
-    SpeedButton5 = flatButton(GroupBox1, "SpeedButton5", QRect(672, 150, 97, 33),
-                              QStringLiteral("清空列表"), ButtonPicture::ClearList, false);
+    SpeedButton4 =
+        flatButton(GroupBox1, "SpeedButton4", QRect(672, 107, 97, 33), QStringLiteral("移出列表"),
+                   ui::buttonPicture(ButtonPicture::RemoveEntry));
+    SpeedButton5 =
+        flatButton(GroupBox1, "SpeedButton5", QRect(672, 150, 97, 33), QStringLiteral("清空列表"),
+                   ui::buttonPicture(ButtonPicture::ClearList));
     SpeedButton8 = flatButton(GroupBox1, "SpeedButton8", QRect(672, 206, 97, 33),
-                              QStringLiteral("简易帮助"), ButtonPicture::Help, false);
-    Bevel1 = bevel(GroupBox1, "Bevel1", QRect(664, 96, 113, 2), QFrame::HLine);
-    Bevel2 = bevel(GroupBox1, "Bevel2", QRect(664, 192, 113, 2), QFrame::HLine);
+                              QStringLiteral("简易帮助"), ui::buttonPicture(ButtonPicture::Help));
+    Bevel1 = ui::bevelFrame(GroupBox1, "Bevel1", QRect(664, 96, 113, 2), QFrame::HLine);
+    Bevel2 = ui::bevelFrame(GroupBox1, "Bevel2", QRect(664, 192, 113, 2), QFrame::HLine);
 
     // The count field lies over the run of blanks inside this label, so the
     // number reads between "待缩放文件数量" and "个".
@@ -166,8 +132,8 @@ void TForm1::BuildFileListBand()
                                             " color: red; padding: 0 2px; }")
                                  .arg(ui::kActiveCaption.name()));
 
-    Bevel6 = bevel(GroupBox1, "Bevel6", QRect(246, 254, 2, 20), QFrame::VLine);
-    Bevel7 = bevel(GroupBox1, "Bevel7", QRect(646, 252, 2, 20), QFrame::VLine);
+    Bevel6 = ui::bevelFrame(GroupBox1, "Bevel6", QRect(246, 254, 2, 20), QFrame::VLine);
+    Bevel7 = ui::bevelFrame(GroupBox1, "Bevel7", QRect(646, 252, 2, 20), QFrame::VLine);
 
     CheckBox2 = new QCheckBox(QStringLiteral("添加文件时消除重复文件 (会影响添加速度)"), GroupBox1);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
@@ -183,7 +149,7 @@ void TForm1::BuildSizeGroup()
         radioButton(g, "RadioButton1", 8, 24, QStringLiteral("图片高或宽之间的大者等于所设值"));
     RadioButton1->setChecked(true);
     SpinEdit1 = spinEdit(g, "SpinEdit1", QRect(264, 20, 60, 23), 800, 10, 99999, 5, true);
-    Label3 = label(g, "Label3", 336, 24, QStringLiteral("像素"));
+    Label3 = ui::placedLabel(g, "Label3", 336, 24, QStringLiteral("像素"));
 
     RadioButton2 = radioButton(g, "RadioButton2", 8, 56, QStringLiteral("强制高(或宽）等于所设值"));
     ComboBox1 = new QComboBox(g);
@@ -194,22 +160,22 @@ void TForm1::BuildSizeGroup()
     setFieldColours(ComboBox1, {}, ui::kCrimson);
     ComboBox1->setEnabled(false);
     SpinEdit2 = spinEdit(g, "SpinEdit2", QRect(264, 52, 60, 23), 800, 1, 99999, 5, false);
-    Label12 = label(g, "Label12", 333, 56, QStringLiteral("像素"));
+    Label12 = ui::placedLabel(g, "Label12", 333, 56, QStringLiteral("像素"));
 
     RadioButton3 = radioButton(g, "RadioButton3", 8, 88, QStringLiteral("按原图片比例缩放"));
-    Label14 = label(g, "Label14", 216, 88, QStringLiteral("原图的"));
+    Label14 = ui::placedLabel(g, "Label14", 216, 88, QStringLiteral("原图的"));
     SpinEdit3 = spinEdit(g, "SpinEdit3", QRect(264, 84, 60, 23), 50, 10, 999, 3, false);
-    Label2 = label(g, "Label2", 344, 88, QStringLiteral("%"));
+    Label2 = ui::placedLabel(g, "Label2", 344, 88, QStringLiteral("%"));
 
     RadioButton4 = radioButton(g, "RadioButton4", 8, 120, QStringLiteral("强制转换成这种格式"));
-    Label4 = label(g, "Label4", 232, 120, QStringLiteral("宽度"));
-    Label5 = label(g, "Label5", 232, 152, QStringLiteral("高度"));
+    Label4 = ui::placedLabel(g, "Label4", 232, 120, QStringLiteral("宽度"));
+    Label5 = ui::placedLabel(g, "Label5", 232, 152, QStringLiteral("高度"));
     SpinEdit4 = spinEdit(g, "SpinEdit4", QRect(264, 116, 60, 23), 800, 10, 99999, 5, false);
     SpinEdit5 = spinEdit(g, "SpinEdit5", QRect(264, 148, 60, 23), 600, 10, 99999, 5, false);
-    Label6 = label(g, "Label6", 333, 120, QStringLiteral("像素"));
-    Label7 = label(g, "Label7", 333, 152, QStringLiteral("像素"));
+    Label6 = ui::placedLabel(g, "Label6", 333, 120, QStringLiteral("像素"));
+    Label7 = ui::placedLabel(g, "Label7", 333, 152, QStringLiteral("像素"));
 
-    Label24 = label(g, "Label24", 16, 184, QStringLiteral("画面质量"));
+    Label24 = ui::placedLabel(g, "Label24", 16, 184, QStringLiteral("画面质量"));
     TrackBar1 = new QSlider(Qt::Horizontal, g);
     TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
     TrackBar1->setGeometry(80, 179, 193, 20);
@@ -228,7 +194,7 @@ void TForm1::BuildOutputGroup()
     GroupBox4 = groupBox(this, "GroupBox4", QRect(0, 418, 417, 119));
     QWidget *g = GroupBox4;
 
-    Label8 = label(g, "Label8", 16, 23, QStringLiteral("新图片保存到 "));
+    Label8 = ui::placedLabel(g, "Label8", 16, 23, QStringLiteral("新图片保存到 "));
     Edit1 = lineEdit(g, "Edit1", QRect(104, 17, 241, 22));
     Edit1->setReadOnly(true);
     setFieldColours(Edit1, ui::kPaleYellow, {});
@@ -238,17 +204,17 @@ void TForm1::BuildOutputGroup()
     Panel1->setGeometry(352, 15, 52, 25);
     ui::setBackground(Panel1, ui::kSkyBlue);
     SpeedButton6 = flatButton(Panel1, "SpeedButton6", QRect(0, 0, 52, 25), QStringLiteral("目录"),
-                              ButtonPicture::Folder, false);
+                              ui::buttonPicture(ButtonPicture::Folder));
     SpeedButton6->setFont(ui::songFont(12));
 
-    Label15 = label(g, "Label15", 16, 52, QStringLiteral("新图片文件名"));
+    Label15 = ui::placedLabel(g, "Label15", 16, 52, QStringLiteral("新图片文件名"));
     ComboBox2 = new QComboBox(g);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->setGeometry(104, 48, 145, 22);
     ComboBox2->addItems({QStringLiteral("序号 ＋ 原图片名 "), QStringLiteral("序号 ＋ 转换日期 "),
                          QStringLiteral("自定义名 ＋ 序号")});
     ComboBox2->setCurrentIndex(0);
-    Label17 = label(g, "Label17", 256, 52, QStringLiteral("自定义"));
+    Label17 = ui::placedLabel(g, "Label17", 256, 52, QStringLiteral("自定义"));
     Label17->setEnabled(false);
     Edit2 = lineEdit(g, "Edit2", QRect(304, 48, 105, 22));
     Edit2->setMaxLength(convert::kCustomTextMaxLength);
@@ -272,7 +238,7 @@ void TForm1::BuildOutputGroup()
     }
     ProgressBar1->hide();
 
-    Bevel12 = bevel(g, "Bevel12", QRect(8, 80, 401, 30), QFrame::Panel);
+    Bevel12 = ui::bevelFrame(g, "Bevel12", QRect(8, 80, 401, 30), QFrame::Panel);
     Bevel12->hide();
     Label16 = new QLabel(g);
     Label16->setObjectName(QStringLiteral("Label16"));
@@ -290,8 +256,8 @@ void TForm1::BuildMakerPanel()
     Panel3->setGeometry(8, 72, 400, 44);
     ui::setBackground(Panel3, ui::kSkyBlue);
 
-    Bevel8 = bevel(Panel3, "Bevel8", QRect(0, 0, 400, 2), QFrame::HLine);
-    Bevel4 = bevel(Panel3, "Bevel4", QRect(1, 7, 36, 36), QFrame::Panel);
+    Bevel8 = ui::bevelFrame(Panel3, "Bevel8", QRect(0, 0, 400, 2), QFrame::HLine);
+    Bevel4 = ui::bevelFrame(Panel3, "Bevel4", QRect(1, 7, 36, 36), QFrame::Panel);
 
     Image1 = new QLabel(Panel3);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -299,7 +265,7 @@ void TForm1::BuildMakerPanel()
     Image1->setPixmap(ui::makerLogo(32));
     Image1->setScaledContents(true);
 
-    Label9 = label(Panel3, "Label9", 48, 10, QStringLiteral("dirivid"));
+    Label9 = ui::placedLabel(Panel3, "Label9", 48, 10, QStringLiteral("dirivid"));
     ui::setTextColour(Label9, ui::kDarkGreen);
     // The address must not run into the credit line at 196; a long one is
     // cut short here and shown whole in the tooltip.
@@ -318,19 +284,22 @@ void TForm1::BuildMakerPanel()
         link->installEventFilter(this);
     }
 
-    Label10 = label(Panel3, "Label10", 196, 22, QStringLiteral("程序设计：岚舸  2008.12"));
+    Label10 =
+        ui::placedLabel(Panel3, "Label10", 196, 22, QStringLiteral("程序设计：岚舸  2008.12"));
     ui::setTextColour(Label10, ui::kGreyText);
 }
 
 void TForm1::BuildActionGroup()
 {
     GroupBox6 = groupBox(this, "GroupBox6", QRect(424, 488, 369, 50));
-    SpeedButton7 = flatButton(GroupBox6, "SpeedButton7", QRect(16, 12, 105, 33),
-                              QStringLiteral("执行转换"), ButtonPicture::Convert, false);
+    SpeedButton7 =
+        flatButton(GroupBox6, "SpeedButton7", QRect(16, 12, 105, 33), QStringLiteral("执行转换"),
+                   ui::buttonPicture(ButtonPicture::Convert));
     SpeedButton10 = flatButton(GroupBox6, "SpeedButton10", QRect(16, 12, 105, 33),
-                               QStringLiteral("停止转换"), ButtonPicture::Stop, false);
+                               QStringLiteral("停止转换"), ui::buttonPicture(ButtonPicture::Stop));
     SpeedButton10->hide();
-    Bevel3 = bevel(GroupBox6, "Bevel3", QRect(240, 13, 2, 30), QFrame::VLine);
-    SpeedButton3 = flatButton(GroupBox6, "SpeedButton3", QRect(256, 12, 97, 33),
-                              QStringLiteral("结束退出"), ButtonPicture::Exit, true);
+    Bevel3 = ui::bevelFrame(GroupBox6, "Bevel3", QRect(240, 13, 2, 30), QFrame::VLine);
+    SpeedButton3 =
+        flatButton(GroupBox6, "SpeedButton3", QRect(256, 12, 97, 33), QStringLiteral("结束退出"),
+                   ui::buttonPicture(ButtonPicture::Exit), true);
 }

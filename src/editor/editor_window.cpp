@@ -1,5 +1,7 @@
 #include "editor/editor_window.h"
 
+#include "platform/form_controls.h"
+
 #include <QFrame>
 #include <QGuiApplication>
 #include <QScreen>
@@ -15,18 +17,6 @@ QFrame *panel(QWidget *parent, const char *name, const QRect &place)
     frame->setGeometry(place);
     frame->setAutoFillBackground(true);
     return frame;
-}
-
-QToolButton *navigationButton(QWidget *parent, const char *name, int left,
-                              QStyle::StandardPixmap picture)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1StringView(name));
-    button->setGeometry(left, 0, 33, 25);
-    button->setIcon(parent->style()->standardIcon(picture));
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
 }
 
 } // namespace
@@ -51,10 +41,14 @@ TshowjpgDlg::TshowjpgDlg(QWidget *parent) : QDialog(parent)
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setPalette(grey);
     Panel3 = panel(Panel1, "Panel3", {40, 4, 441, 28});
-    SpeedButton5 = navigationButton(Panel3, "SpeedButton5", 0, QStyle::SP_MediaSkipBackward);
-    SpeedButton6 = navigationButton(Panel3, "SpeedButton6", 34, QStyle::SP_MediaSeekBackward);
-    SpeedButton7 = navigationButton(Panel3, "SpeedButton7", 68, QStyle::SP_MediaSeekForward);
-    SpeedButton8 = navigationButton(Panel3, "SpeedButton8", 102, QStyle::SP_MediaSkipForward);
+    SpeedButton5 = ui::flatButton(Panel3, "SpeedButton5", QRect(0, 0, 33, 25), {},
+                                  Panel3->style()->standardIcon(QStyle::SP_MediaSkipBackward));
+    SpeedButton6 = ui::flatButton(Panel3, "SpeedButton6", QRect(34, 0, 33, 25), {},
+                                  Panel3->style()->standardIcon(QStyle::SP_MediaSeekBackward));
+    SpeedButton7 = ui::flatButton(Panel3, "SpeedButton7", QRect(68, 0, 33, 25), {},
+                                  Panel3->style()->standardIcon(QStyle::SP_MediaSeekForward));
+    SpeedButton8 = ui::flatButton(Panel3, "SpeedButton8", QRect(102, 0, 33, 25), {},
+                                  Panel3->style()->standardIcon(QStyle::SP_MediaSkipForward));
 
     FormCreate();
 }

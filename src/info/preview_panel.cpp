@@ -3,6 +3,7 @@
 #include "imaging/image.h"
 #include "info/preview_info.h"
 #include "info/thumbnail_loader.h"
+#include "platform/form_controls.h"
 #include "platform/ui_style.h"
 
 #include <QEvent>
@@ -18,14 +19,6 @@ namespace {
 // decode, short enough that a slow photo never stalls the list by more than
 // about a frame.
 constexpr int kQuickThumbnailWaitMs = 15;
-
-QLabel *placeLabel(QWidget *parent, const char *name, int left, int top)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1StringView(name));
-    label->move(left, top);
-    return label;
-}
 
 } // namespace
 
@@ -55,13 +48,13 @@ PreviewGroup::PreviewGroup(QWidget *parent)
     Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image2->installEventFilter(this);
 
-    Label13 = placeLabel(this, "Label13", 136, 19);
-    Label18 = placeLabel(this, "Label18", 136, 40);
-    Label19 = placeLabel(this, "Label19", 136, 64);
-    Label20 = placeLabel(this, "Label20", 280, 64);
-    Label21 = placeLabel(this, "Label21", 136, 88);
-    Label22 = placeLabel(this, "Label22", 280, 88);
-    Label23 = placeLabel(this, "Label23", 136, 112);
+    Label13 = ui::placedLabel(this, "Label13", 136, 19);
+    Label18 = ui::placedLabel(this, "Label18", 136, 40);
+    Label19 = ui::placedLabel(this, "Label19", 136, 64);
+    Label20 = ui::placedLabel(this, "Label20", 280, 64);
+    Label21 = ui::placedLabel(this, "Label21", 136, 88);
+    Label22 = ui::placedLabel(this, "Label22", 280, 88);
+    Label23 = ui::placedLabel(this, "Label23", 136, 112);
 
     ShowEmptyState();
 }
