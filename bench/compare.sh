@@ -86,9 +86,11 @@ mkdir -p "$out/reference"
 for p in "${photos[@]}"; do
     base=$(basename "${p%.*}")
     read -r w h < <(identify -ping -format '%w %h\n' "$out/ours/$base.jpg")
-    # ImageMagick Q16 filters at 16 bits; the PNG keeps 8 bits, like every tool's output.
-    convert -limit thread 1 "$p" -filter Lanczos -resize "${w}x${h}!" -depth 8 \
-        "$out/reference/$base.png"
+    # ImageMagick Q16 filters at 16 bits and the reference keeps them: its
+    # reduction to 8 bits truncates, which would leave the reference half a
+    # level too dark on average and skew every PSNR.
+    convert -limit thread 1 "$p" -filter Lanczos -resize "${w}x${h}!" -depth 16 \
+        "$out/reference/$base.ppm"
 done
 
 megapixels=$(for p in "${photos[@]}"; do identify -ping -format '%w*%h/1000000\n' "$p"; done | paste -sd+ | bc -l)

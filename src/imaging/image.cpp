@@ -1,7 +1,9 @@
 #include "imaging/image.h"
 
+#include "imaging/heap_reuse.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/jpeg_header.h"
+#include "imaging/planar_draw.h"
 #include "imaging/resample.h"
 
 #include <QFile>
@@ -70,6 +72,10 @@ struct Image::Data {
     mutable bool decodeFailed = false;
     mutable QImage reduced; // last reduced decode, stored orientation
     mutable int reducedDenominator = 0;
+    bool untouchedBitmap = false; // made by newBitmap, never drawn on
+    // A new bitmap's whole-photo draw, not yet made into pixels (those go to
+    // `decoded` when needed, the draw stays valid until the pixels change).
+    std::shared_ptr<const PlanarDraw> planar;
 };
 
 Image::Image() : d(std::make_unique<Data>()) {}
@@ -90,6 +96,7 @@ Image &Image::operator=(Image &&other) noexcept
 
 Image Image::load(const QString &path)
 {
+    keepFreedBlocksForReuse();
     try {
         return loadHeader(path);
     } catch (const std::bad_alloc &) {
@@ -156,6 +163,7 @@ Image Image::newBitmap(int width, int height, PixelFormat format)
     image.d->decoded = std::move(pixels);
     image.d->storedSize = {width, height};
     image.d->format = format;
+    image.d->untouchedBitmap = true;
     return image;
 }
 
@@ -176,6 +184,10 @@ PixelFormat Image::pixelFormat() const
 
 QImage Image::pixels() const
 {
+    if (d->decoded.isNull() && d->planar) {
+        // Drawn in the bitmap's current orientation already.
+        d->decoded = d->planar->pixels();
+    }
     if (d->decoded.isNull() && !d->decodeFailed && !d->path.isEmpty()) {
         QImage full = decodeFile(d->path, d->isJpeg, 1);
         // A file changed since it was loaded no longer matches this image.
@@ -191,22 +203,30 @@ QImage Image::pixels() const
 
 bool Image::hasDecodedPixels() const
 {
-    return !d->decoded.isNull();
+    return !d->decoded.isNull() || d->planar;
+}
+
+bool Image::holdsPlanarDraw() const
+{
+    return d->planar != nullptr;
+}
+
+int Image::reductionFor(QSize wanted) const
+{
+    for (int candidate : {8, 4, 2}) {
+        const QSize reduced = scaledDecodeSize(d->storedSize, candidate);
+        if (reduced.width() >= wanted.width() && reduced.height() >= wanted.height())
+            return candidate;
+    }
+    return 1;
 }
 
 Image::Reduced Image::reducedPixels(QSize minimum) const
 {
-    if (!d->decoded.isNull() || !d->isJpeg || d->path.isEmpty() || d->decodeFailed)
+    if (!d->decoded.isNull() || d->planar || !d->isJpeg || d->path.isEmpty() || d->decodeFailed)
         return {pixels(), 1, {}};
-    const QSize wanted = rotatedSize(minimum, d->orientation); // in stored orientation
-    int denominator = 1;
-    for (int candidate : {8, 4, 2}) {
-        const QSize reduced = scaledDecodeSize(d->storedSize, candidate);
-        if (reduced.width() >= wanted.width() && reduced.height() >= wanted.height()) {
-            denominator = candidate;
-            break;
-        }
-    }
+    // In stored orientation.
+    const int denominator = reductionFor(rotatedSize(minimum, d->orientation));
     if (denominator == 1)
         return {pixels(), 1, {}};
     if (d->reducedDenominator != denominator) {
@@ -279,15 +299,53 @@ Image Image::thumbnail(int width, int height) const
         return {};
     Image result = newBitmap(width, height, PixelFormat32bppRGB);
     if (result.isNull() || !resample(pixelView(source), from, mutablePixelView(result.d->decoded),
-                                     QRectF(0, 0, width, height), ResampleFilter::CatmullRom))
+                                     QRectF(0, 0, width, height), ResampleFilter::Lanczos3))
         return {};
     return result;
+}
+
+std::shared_ptr<const JpegPlanes> Image::decodePlanes(QSize minimum, QSizeF coarsest) const
+{
+    if (!d->isJpeg || d->path.isEmpty() || !d->decoded.isNull() || d->decodeFailed ||
+        d->orientation != RotateNoneFlipNone)
+        return {};
+    try {
+        const QByteArray data = readWholeFile(d->path);
+        auto planes = decodeJpegPlanes(data, reductionFor(minimum), coarsest);
+        // A file changed since it was loaded no longer matches this image.
+        if (!planes || planes->photo != d->storedSize)
+            return {};
+        return std::make_shared<const JpegPlanes>(std::move(*planes));
+    } catch (const std::bad_alloc &) {
+        return {};
+    }
+}
+
+bool Image::isUntouchedBitmap() const
+{
+    return d->untouchedBitmap;
+}
+
+void Image::setPlanarDraw(std::shared_ptr<const PlanarDraw> draw)
+{
+    d->planar = std::move(draw);
+    d->decoded = QImage();
+    d->untouchedBitmap = false;
+}
+
+const PlanarDraw *Image::planarDraw() const
+{
+    return d->planar.get();
 }
 
 void Image::rotateFlip(RotateFlipType type)
 {
     if (int(type) < 0 || int(type) > 7)
         return;
+    if (d->planar) {
+        (void)pixels(); // turn the pixels, not the planes
+        d->planar.reset();
+    }
     if (!d->decoded.isNull())
         d->decoded = applyRotateFlip(d->decoded, type);
     d->orientation = composeRotateFlip(d->orientation, type);
@@ -319,6 +377,8 @@ const PropertyItems &Image::propertyItems() const
 QImage &Image::mutablePixels()
 {
     (void)pixels();
+    d->planar.reset(); // the pixels may change now
+    d->untouchedBitmap = false;
     d->path.clear(); // drawn on: the file no longer describes these pixels
     d->reduced = QImage();
     d->reducedDenominator = 0;

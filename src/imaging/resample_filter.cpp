@@ -2,20 +2,54 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace imaging {
 
 namespace {
 
-double catmullRom(double x)
-{
-    x = std::abs(x);
-    if (x < 1.0)
-        return (1.5 * x - 2.5) * x * x + 1.0;
-    if (x < 2.0)
-        return ((-0.5 * x + 2.5) * x - 4.0) * x + 2.0;
-    return 0.0;
-}
+constexpr double kLanczosLobes = 3.0;
+
+// Lanczos-3, sinc(x) sinc(x / 3) for |x| < 3, at x0, x0 + dx, x0 + 2 dx, ...: the two sines advance
+// by a rotation each step instead of being computed anew (the tables of a large reduction hold tens
+// of taps per sample).
+class Lanczos3Series {
+public:
+    Lanczos3Series(double x0, double dx)
+        : m_x(x0), m_dx(dx), m_sin1(std::sin(std::numbers::pi * x0)),
+          m_cos1(std::cos(std::numbers::pi * x0)),
+          m_sin3(std::sin(std::numbers::pi * x0 / kLanczosLobes)),
+          m_cos3(std::cos(std::numbers::pi * x0 / kLanczosLobes)),
+          m_stepSin1(std::sin(std::numbers::pi * dx)), m_stepCos1(std::cos(std::numbers::pi * dx)),
+          m_stepSin3(std::sin(std::numbers::pi * dx / kLanczosLobes)),
+          m_stepCos3(std::cos(std::numbers::pi * dx / kLanczosLobes))
+    {}
+
+    // The value at the current x, then a step on.
+    double next()
+    {
+        double value = 0.0;
+        const double ax = std::abs(m_x);
+        if (ax < 1e-9)
+            value = 1.0;
+        else if (ax < kLanczosLobes)
+            value =
+                kLanczosLobes * m_sin1 * m_sin3 / (std::numbers::pi * std::numbers::pi * m_x * m_x);
+        m_x += m_dx;
+        const double s1 = m_sin1 * m_stepCos1 + m_cos1 * m_stepSin1;
+        m_cos1 = m_cos1 * m_stepCos1 - m_sin1 * m_stepSin1;
+        m_sin1 = s1;
+        const double s3 = m_sin3 * m_stepCos3 + m_cos3 * m_stepSin3;
+        m_cos3 = m_cos3 * m_stepCos3 - m_sin3 * m_stepSin3;
+        m_sin3 = s3;
+        return value;
+    }
+
+private:
+    double m_x, m_dx;
+    double m_sin1, m_cos1, m_sin3, m_cos3;
+    double m_stepSin1, m_stepCos1, m_stepSin3, m_stepCos3;
+};
 
 double triangle(double x)
 {
@@ -48,12 +82,9 @@ FilterTable buildFilterTable(int sourceSize, double origin, double step, int cou
     if (filter == ResampleFilter::Nearest)
         return nearestTable(sourceSize, origin, step, count);
 
-    const bool cubic = filter == ResampleFilter::CatmullRom;
-    const double scale = cubic ? std::max(step, 1.0) : 1.0;
-    const double support = (cubic ? 2.0 : 1.0) * scale;
-    const auto kernel = [&](double distance) {
-        return cubic ? catmullRom(distance / scale) : triangle(distance);
-    };
+    const bool lanczos = filter == ResampleFilter::Lanczos3;
+    const double scale = lanczos ? std::max(step, 1.0) : 1.0;
+    const double support = (lanczos ? kLanczosLobes : 1.0) * scale;
 
     // Pass 1: the folded window of every output sample, and the widest one.
     struct Window {
@@ -87,8 +118,9 @@ FilterTable buildFilterTable(int sourceSize, double origin, double step, int cou
         double sum = 0.0;
         const int from = int(std::floor(centre - support));
         const int to = int(std::ceil(centre + support));
+        Lanczos3Series series((from - centre) / scale, 1.0 / scale);
         for (int j = from; j <= to; ++j) {
-            const double w = kernel(j - centre);
+            const double w = lanczos ? series.next() : triangle(j - centre);
             if (w == 0.0)
                 continue;
             folded[size_t(std::clamp(j, 0, sourceSize - 1) - start)] += w;

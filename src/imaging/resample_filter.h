@@ -11,12 +11,13 @@ enum class ResampleFilter {
     // Plain bilinear: a triangle one source pixel wide, not widened when
     // reducing, so large reductions alias (that is what the mode is for).
     Bilinear,
-    // Catmull-Rom cubic (Keys, a = -0.5), widened by the reduction factor so
-    // every source pixel contributes and fine detail cannot alias. Chosen over
-    // Mitchell because it interpolates (a one-to-one draw copies pixels
-    // exactly and stays as sharp as the photo) and over Lanczos-3 because it
-    // rings less and needs 4 instead of 6 taps per reduction step.
-    CatmullRom,
+    // Lanczos-3 (sinc windowed by sinc over three lobes), widened by the
+    // reduction factor so every source pixel contributes and fine detail
+    // cannot alias. It interpolates (a one-to-one draw copies pixels exactly)
+    // and keeps more of the detail a reduction may keep than a cubic: against
+    // a careful reference downscale of real photos it measured clearly closer
+    // than Catmull-Rom, for 6 instead of 4 taps per reduction step.
+    Lanczos3,
 };
 
 // Fixed-point precision of the weights.
