@@ -8,6 +8,8 @@
 using namespace testkit;
 using namespace imaging;
 
+Q_DECLARE_METATYPE(testkit::JpegSpec::Colour)
+
 namespace {
 
 QImage solid(int width, int height, QRgb colour)
@@ -54,6 +56,7 @@ class TestThumbnail : public QObject {
 private slots:
     void exactSize_data();
     void exactSize();
+    void bigPhotoIsNotDecodedInFull_data();
     void bigPhotoIsNotDecodedInFull();
     void embeddedThumbnailIsUsedWhenItFits_data();
     void embeddedThumbnailIsUsedWhenItFits();
@@ -100,11 +103,25 @@ void TestThumbnail::exactSize()
     }
 }
 
+void TestThumbnail::bigPhotoIsNotDecodedInFull_data()
+{
+    QTest::addColumn<bool>("progressive");
+    QTest::addColumn<JpegSpec::Colour>("colour");
+    QTest::newRow("baseline") << false << JpegSpec::Colour::Rgb420;
+    // Decoded from its DC scans alone.
+    QTest::newRow("progressive") << true << JpegSpec::Colour::Rgb420;
+    QTest::newRow("progressive 4:4:4") << true << JpegSpec::Colour::Rgb444;
+}
+
 void TestThumbnail::bigPhotoIsNotDecodedInFull()
 {
+    QFETCH(bool, progressive);
+    QFETCH(JpegSpec::Colour, colour);
     JpegSpec spec;
     spec.width = 2400;
     spec.height = 1800;
+    spec.progressive = progressive;
+    spec.colour = colour;
     const Image image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("big.jpg"), spec));
     const Image thumb = image.thumbnail(119, 89);
     QCOMPARE(thumb.size(), QSize(119, 89));
