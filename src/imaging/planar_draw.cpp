@@ -47,25 +47,6 @@ void padEdges(SamplePlane &plane)
                     bits + size_t(plane.height - 1) * size_t(plane.stride), size_t(plane.stride));
 }
 
-// 4:4:4 chroma to 4:2:0 as libjpeg's compressor does it (h2v2_downsample):
-// each output sample the mean of a 2 x 2 block, the rounding bias
-// alternating 1, 2 along the row, a missing last column or row taken as a
-// copy of the one before.
-void averagePairs(const SamplePlane &full, SamplePlane &half)
-{
-    for (int y = 0; y < half.height; ++y) {
-        const uchar *top = full.samples.get() + size_t(2 * y) * size_t(full.stride);
-        const uchar *bottom = 2 * y + 1 < full.height ? top + full.stride : top;
-        uchar *out = half.samples.get() + size_t(y) * size_t(half.stride);
-        for (int x = 0; x < half.width; ++x) {
-            const int left = 2 * x;
-            const int right = std::min(left + 1, full.width - 1);
-            const int bias = 1 + (x & 1);
-            out[x] = uchar((top[left] + top[right] + bottom[left] + bottom[right] + bias) >> 2);
-        }
-    }
-}
-
 } // namespace
 
 PlanarDraw::PlanarDraw(std::shared_ptr<const JpegPlanes> source, QSize size)
@@ -94,20 +75,23 @@ bool PlanarDraw::resampleOnto(Layout &layout) const
         const double stepY =
             double(source.photo.height()) / m_size.height() / source.pitch[size_t(i)].height();
         const ConstPixelView from{in.samples.get(), in.width, in.height, in.stride, 1};
-        // Chroma of a 4:2:0 layout is made at the bitmap's size first and
-        // then averaged by 2 x 2, as the encoder does with RGB input: the
-        // same picture as the RGB route's, up to rounding.
-        const bool halve = i > 0 && layout.subsampled;
-        SamplePlane full;
-        if (halve)
-            full = newPlane(m_size.width(), m_size.height(), m_size.width(), m_size.height());
-        SamplePlane &target = halve ? full : out;
-        const PixelView to{target.samples.get(), target.width, target.height, target.stride, 1};
-        if (!resampleMapped(from, to, {0.5 * stepX - 0.5, stepX}, {0.5 * stepY - 0.5, stepY},
-                            ResampleFilter::Lanczos3))
+        const PixelView to{out.samples.get(), out.width, out.height, out.stride, 1};
+        const AxisMapping x{0.5 * stepX - 0.5, stepX}, y{0.5 * stepY - 0.5, stepY};
+        const auto filter = ResampleFilter::Lanczos3;
+        if (i > 0 && layout.subsampled) {
+            // Chroma of a 4:2:0 layout: the bitmap's pixels averaged by 2 x 2,
+            // as the encoder does with RGB input (a last odd column or row
+            // with a copy of itself), in one pass with paired filters. The
+            // same picture as the RGB route's, up to rounding.
+            const FilterTable columns =
+                buildPairedFilterTable(in.width, x.origin, x.step, m_size.width(), filter);
+            const FilterTable rows =
+                buildPairedFilterTable(in.height, y.origin, y.step, m_size.height(), filter);
+            if (!resampleTables(from, to, columns, rows))
+                return false;
+        } else if (!resampleMapped(from, to, x, y, filter)) {
             return false;
-        if (halve)
-            averagePairs(full, out);
+        }
         padEdges(out);
     }
     return true;

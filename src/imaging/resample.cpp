@@ -385,22 +385,36 @@ bool resampleMapped(const ConstPixelView &source, const PixelView &target, AxisM
             nearestCopy(source, target, columns, rows);
             return true;
         }
+        return resampleTables(source, target, columns, rows);
+    } catch (const std::bad_alloc &) {
+        return false; // the tables did not fit in memory
+    }
+}
+
+bool resampleTables(const ConstPixelView &source, const PixelView &target, FilterTable columns,
+                    const FilterTable &rows)
+{
+    if (!usable(source) || !usable(target) || source.channels != target.channels ||
+        int(columns.first.size()) != target.width || int(rows.first.size()) != target.height ||
+        columns.taps > source.width || rows.taps > source.height)
+        return false;
+    try {
         switch (source.channels) {
         case 1:
-            resampleSeparable<1>(source, target, columns, rows);
+            resampleSeparable<1>(source, target, std::move(columns), rows);
             break;
         case 2:
-            resampleSeparable<2>(source, target, columns, rows);
+            resampleSeparable<2>(source, target, std::move(columns), rows);
             break;
         case 3:
-            resampleSeparable<3>(source, target, columns, rows);
+            resampleSeparable<3>(source, target, std::move(columns), rows);
             break;
         default:
-            resampleSeparable<4>(source, target, columns, rows);
+            resampleSeparable<4>(source, target, std::move(columns), rows);
             break;
         }
     } catch (const std::bad_alloc &) {
-        return false; // the tables or the row buffer did not fit in memory
+        return false; // the row buffers did not fit in memory
     }
     return true;
 }

@@ -66,4 +66,10 @@ struct AxisMapping {
 bool resampleMapped(const ConstPixelView &source, const PixelView &target, AxisMapping x,
                     AxisMapping y, ResampleFilter filter);
 
+// The same with tables made by the caller (buildFilterTable or
+// buildPairedFilterTable over the source's width and height, with as many
+// outputs as the target's width and height).
+bool resampleTables(const ConstPixelView &source, const PixelView &target, FilterTable columns,
+                    const FilterTable &rows);
+
 } // namespace imaging

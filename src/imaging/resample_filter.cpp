@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace imaging {
 
@@ -74,34 +75,61 @@ FilterTable nearestTable(int sourceSize, double origin, double step, int count)
     return table;
 }
 
-} // namespace
+// The folded weights of one output centred at `centre` (source index
+// units), each normalised to sum to one, added times `share` into `folded`,
+// whose element 0 stands for source sample `start`.
+struct Kernel {
+    bool lanczos = false;
+    double scale = 1;   // kernel units per source sample
+    double support = 1; // in source samples
+};
 
-FilterTable buildFilterTable(int sourceSize, double origin, double step, int count,
-                             ResampleFilter filter)
+void addWeights(const Kernel &kernel, int sourceSize, double centre, double share, int start,
+                std::vector<double> &folded)
 {
-    if (filter == ResampleFilter::Nearest)
-        return nearestTable(sourceSize, origin, step, count);
+    const int from = int(std::floor(centre - kernel.support));
+    const int to = int(std::ceil(centre + kernel.support));
+    std::vector<double> raw(size_t(to - from + 1), 0.0);
+    double sum = 0.0;
+    Lanczos3Series series((from - centre) / kernel.scale, 1.0 / kernel.scale);
+    for (int j = from; j <= to; ++j) {
+        const double w = kernel.lanczos ? series.next() : triangle(j - centre);
+        raw[size_t(j - from)] = w;
+        sum += w;
+    }
+    if (sum <= 0.0) {
+        // Cannot happen with these kernels; fall back to the nearest sample.
+        folded[size_t(clampIndex(std::round(centre), sourceSize) - start)] += share;
+        return;
+    }
+    for (int j = from; j <= to; ++j) {
+        if (raw[size_t(j - from)] != 0.0)
+            folded[size_t(std::clamp(j, 0, sourceSize - 1) - start)] +=
+                share * raw[size_t(j - from)] / sum;
+    }
+}
 
-    const bool lanczos = filter == ResampleFilter::Lanczos3;
-    const double scale = lanczos ? std::max(step, 1.0) : 1.0;
-    const double support = (lanczos ? kLanczosLobes : 1.0) * scale;
-
-    // Pass 1: the folded window of every output sample, and the widest one.
+// Output i averages the outputs at the centres centresOf(i) gives (one, or
+// two for a pair). Beyond the support every tap folds onto the edge sample,
+// so centres can be held near the source without changing any weight.
+template <typename Centres>
+FilterTable buildTable(int sourceSize, int count, const Kernel &kernel, Centres centresOf)
+{
+    const auto hold = [&](double c) {
+        return std::clamp(c, -kernel.support - 1.0, sourceSize + kernel.support);
+    };
+    // Pass 1: the folded window of every output, and the widest one.
     struct Window {
         int start = 0;
         int end = 0; // exclusive
     };
     std::vector<Window> windows(static_cast<size_t>(count));
     int taps = 1;
-    // Beyond the support every tap folds onto the edge sample, so the centre
-    // can be held near the source without changing any weight.
-    const auto centreOf = [&](int i) {
-        return std::clamp(origin + i * step, -support - 1.0, sourceSize + support);
-    };
     for (int i = 0; i < count; ++i) {
-        const double centre = centreOf(i);
-        const int lo = clampIndex(std::floor(centre - support), sourceSize);
-        const int hi = clampIndex(std::ceil(centre + support), sourceSize);
+        const auto [first, second] = centresOf(i);
+        const double low = hold(std::min(first, second)), high = hold(std::max(first, second));
+        const int lo = clampIndex(std::floor(low - kernel.support), sourceSize);
+        const int hi = clampIndex(std::ceil(high + kernel.support), sourceSize);
         windows[size_t(i)] = {lo, hi + 1};
         taps = std::max(taps, hi + 1 - lo);
     }
@@ -112,33 +140,23 @@ FilterTable buildFilterTable(int sourceSize, double origin, double step, int cou
     table.weights.assign(size_t(count) * size_t(taps), 0);
     std::vector<double> folded(static_cast<size_t>(taps));
     for (int i = 0; i < count; ++i) {
-        const double centre = centreOf(i);
+        const auto [first, second] = centresOf(i);
         const int start = std::min(windows[size_t(i)].start, sourceSize - taps);
         std::fill(folded.begin(), folded.end(), 0.0);
-        double sum = 0.0;
-        const int from = int(std::floor(centre - support));
-        const int to = int(std::ceil(centre + support));
-        Lanczos3Series series((from - centre) / scale, 1.0 / scale);
-        for (int j = from; j <= to; ++j) {
-            const double w = lanczos ? series.next() : triangle(j - centre);
-            if (w == 0.0)
-                continue;
-            folded[size_t(std::clamp(j, 0, sourceSize - 1) - start)] += w;
-            sum += w;
-        }
-        int16_t *weights = table.weights.data() + size_t(i) * size_t(taps);
-        table.first[size_t(i)] = start;
-        if (sum <= 0.0) {
-            // Cannot happen with these kernels; fall back to the nearest sample.
-            weights[clampIndex(std::round(centre), sourceSize) - start] = 1 << kWeightBits;
-            continue;
+        if (first == second) {
+            addWeights(kernel, sourceSize, hold(first), 1.0, start, folded);
+        } else {
+            addWeights(kernel, sourceSize, hold(first), 0.5, start, folded);
+            addWeights(kernel, sourceSize, hold(second), 0.5, start, folded);
         }
         // Round each weight, then give the rounding remainder to the largest
         // one so the sum is exact.
+        int16_t *weights = table.weights.data() + size_t(i) * size_t(taps);
+        table.first[size_t(i)] = start;
         int total = 0;
         int largest = 0;
         for (int k = 0; k < taps; ++k) {
-            weights[k] = int16_t(std::lround(folded[size_t(k)] / sum * (1 << kWeightBits)));
+            weights[k] = int16_t(std::lround(folded[size_t(k)] * (1 << kWeightBits)));
             total += weights[k];
             if (weights[k] > weights[largest])
                 largest = k;
@@ -146,6 +164,39 @@ FilterTable buildFilterTable(int sourceSize, double origin, double step, int cou
         weights[largest] = int16_t(weights[largest] + ((1 << kWeightBits) - total));
     }
     return table;
+}
+
+Kernel kernelFor(double step, ResampleFilter filter)
+{
+    Kernel kernel;
+    kernel.lanczos = filter == ResampleFilter::Lanczos3;
+    kernel.scale = kernel.lanczos ? std::max(step, 1.0) : 1.0;
+    kernel.support = (kernel.lanczos ? kLanczosLobes : 1.0) * kernel.scale;
+    return kernel;
+}
+
+} // namespace
+
+FilterTable buildFilterTable(int sourceSize, double origin, double step, int count,
+                             ResampleFilter filter)
+{
+    if (filter == ResampleFilter::Nearest)
+        return nearestTable(sourceSize, origin, step, count);
+    return buildTable(sourceSize, count, kernelFor(step, filter), [&](int i) {
+        const double centre = origin + i * step;
+        return std::pair{centre, centre};
+    });
+}
+
+FilterTable buildPairedFilterTable(int sourceSize, double origin, double step, int fullCount,
+                                   ResampleFilter filter)
+{
+    if (filter == ResampleFilter::Nearest)
+        filter = ResampleFilter::Bilinear; // a mean of two needs weights
+    const int last = fullCount - 1;
+    return buildTable(sourceSize, (fullCount + 1) / 2, kernelFor(step, filter), [&](int i) {
+        return std::pair{origin + 2 * i * step, origin + std::min(2 * i + 1, last) * step};
+    });
 }
 
 } // namespace imaging

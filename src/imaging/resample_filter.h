@@ -41,4 +41,11 @@ struct FilterTable {
 [[nodiscard]] FilterTable buildFilterTable(int sourceSize, double origin, double step, int count,
                                            ResampleFilter filter);
 
+// The table of `fullCount` outputs as above, then each pair of neighbouring
+// outputs averaged into one (the last alone, when fullCount is odd, averaged
+// with itself): the filter followed by an encoder's 2:1 chroma average, in
+// one table and with one rounding. (fullCount + 1) / 2 outputs.
+[[nodiscard]] FilterTable buildPairedFilterTable(int sourceSize, double origin, double step,
+                                                 int fullCount, ResampleFilter filter);
+
 } // namespace imaging
