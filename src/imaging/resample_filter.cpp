@@ -85,11 +85,11 @@ struct Kernel {
 };
 
 void addWeights(const Kernel &kernel, int sourceSize, double centre, double share, int start,
-                std::vector<double> &folded)
+                std::vector<double> &folded, std::vector<double> &raw)
 {
     const int from = int(std::floor(centre - kernel.support));
     const int to = int(std::ceil(centre + kernel.support));
-    std::vector<double> raw(size_t(to - from + 1), 0.0);
+    raw.assign(size_t(to - from + 1), 0.0);
     double sum = 0.0;
     Lanczos3Series series((from - centre) / kernel.scale, 1.0 / kernel.scale);
     for (int j = from; j <= to; ++j) {
@@ -138,16 +138,16 @@ FilterTable buildTable(int sourceSize, int count, const Kernel &kernel, Centres 
     table.taps = taps;
     table.first.resize(size_t(count));
     table.weights.assign(size_t(count) * size_t(taps), 0);
-    std::vector<double> folded(static_cast<size_t>(taps));
+    std::vector<double> folded(static_cast<size_t>(taps)), raw;
     for (int i = 0; i < count; ++i) {
         const auto [first, second] = centresOf(i);
         const int start = std::min(windows[size_t(i)].start, sourceSize - taps);
         std::fill(folded.begin(), folded.end(), 0.0);
         if (first == second) {
-            addWeights(kernel, sourceSize, hold(first), 1.0, start, folded);
+            addWeights(kernel, sourceSize, hold(first), 1.0, start, folded, raw);
         } else {
-            addWeights(kernel, sourceSize, hold(first), 0.5, start, folded);
-            addWeights(kernel, sourceSize, hold(second), 0.5, start, folded);
+            addWeights(kernel, sourceSize, hold(first), 0.5, start, folded, raw);
+            addWeights(kernel, sourceSize, hold(second), 0.5, start, folded, raw);
         }
         // Round each weight, then give the rounding remainder to the largest
         // one so the sum is exact.

@@ -30,6 +30,8 @@ class TestResample : public QObject {
 private slots:
     void highQualityFilterIsLanczos3_data();
     void highQualityFilterIsLanczos3();
+    void pairedTableAveragesNeighbours_data();
+    void pairedTableAveragesNeighbours();
     void vectorKernelsMatchThePortableOnes();
     void mappedResampleWritesEverySample();
     void unusableMappingsAreRefused();
@@ -82,6 +84,57 @@ void TestResample::highQualityFilterIsLanczos3()
         // Every source sample within three target samples contributes.
         QVERIFY(table.first[size_t(i)] <= int(std::floor(centre - 3 * scale)) + 1);
         QVERIFY(table.first[size_t(i)] + table.taps >= int(std::ceil(centre + 3 * scale)));
+    }
+}
+
+void TestResample::pairedTableAveragesNeighbours_data()
+{
+    QTest::addColumn<double>("step");
+    QTest::addColumn<int>("fullCount");
+    QTest::newRow("reduced 3.2x, even") << 3.2 << 20;
+    QTest::newRow("reduced 3.2x, odd") << 3.2 << 21;
+    QTest::newRow("one to one, odd") << 1.0 << 7;
+    QTest::newRow("one output") << 6.4 << 1;
+}
+
+// Output i of the paired table is the mean of outputs 2i and 2i + 1 of the
+// plain table; an odd last output is paired with itself.
+void TestResample::pairedTableAveragesNeighbours()
+{
+    QFETCH(double, step);
+    QFETCH(int, fullCount);
+    const int size = int(std::ceil(fullCount * step)) + 1;
+    const double origin = 0.5 * step - 0.5;
+    const auto filter = ResampleFilter::Lanczos3;
+    const FilterTable full = buildFilterTable(size, origin, step, fullCount, filter);
+    const FilterTable paired = buildPairedFilterTable(size, origin, step, fullCount, filter);
+    QCOMPARE(int(paired.first.size()), (fullCount + 1) / 2);
+    const auto weightAt = [](const FilterTable &table, int output, int sample) {
+        const int k = sample - table.first[size_t(output)];
+        return k >= 0 && k < table.taps
+                   ? table.weights[size_t(output) * size_t(table.taps) + size_t(k)]
+                   : 0;
+    };
+    for (int i = 0; i < int(paired.first.size()); ++i) {
+        const int a = 2 * i, b = std::min(2 * i + 1, fullCount - 1);
+        int total = 0, largest = 0;
+        for (int j = 0; j < size; ++j)
+            largest = std::max(largest, weightAt(paired, i, j));
+        for (int j = 0; j < size; ++j) {
+            const int weight = weightAt(paired, i, j);
+            const double expected = (weightAt(full, a, j) + weightAt(full, b, j)) / 2.0;
+            // Both round from the same exact weights; the remainders of the
+            // rounding go to the largest tap.
+            const double tolerance = weight == largest ? 0.5 * full.taps + 1 : 1.0;
+            QVERIFY2(std::abs(weight - expected) <= tolerance,
+                     qPrintable(QStringLiteral("output %1, sample %2: %3, expected %4")
+                                    .arg(i)
+                                    .arg(j)
+                                    .arg(weight)
+                                    .arg(expected)));
+            total += weight;
+        }
+        QCOMPARE(total, 1 << kWeightBits);
     }
 }
 
