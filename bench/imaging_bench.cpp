@@ -3,7 +3,8 @@
 // batch job's draw to 800 pixels. Without arguments it writes 15-megapixel
 // (4500 x 3375) and 24-megapixel (6000 x 4000) test photos (noisy
 // gradients, so they code like real photos), baseline and progressive, each
-// with and without an EXIF thumbnail, to a temporary folder; otherwise it
+// with and without a 160 x 120 EXIF thumbnail (the 3:2 one letterboxed), to
+// a temporary folder; otherwise it
 // times the JPEG files given. Times are medians, in wall and CPU time.
 //
 //   cmake --build build --target imaging_bench && build/bench/imaging_bench [--preview] [photo.jpg
@@ -17,6 +18,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -174,11 +176,16 @@ int main(int argc, char **argv)
             spec.pixels = photoLike(size.width(), size.height());
             spec.quality = 90;
             spec.ifd0 = {testkit::asciiItem(272, "Bench camera")};
-            // The same photo with a 160-pixel EXIF thumbnail, as cameras write.
+            // The same photo with a 160 x 120 EXIF thumbnail, as cameras
+            // write it: a 3:2 photo between black bars.
             const QSize small = fitLongSide(size, 160);
             testkit::JpegSpec thumb;
-            thumb.pixels =
-                spec.pixels.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            thumb.pixels = QImage(160, 120, QImage::Format_RGB32);
+            thumb.pixels.fill(Qt::black);
+            QPainter(&thumb.pixels)
+                .drawImage(
+                    (160 - small.width()) / 2, (120 - small.height()) / 2,
+                    spec.pixels.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             thumb.quality = 80;
             const QByteArray exifThumbnail = testkit::makeJpeg(thumb);
             for (const bool progressive : {false, true}) {

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -56,6 +57,43 @@ QImage decodeFile(const QString &path, bool isJpeg, int denominator)
     } catch (const std::bad_alloc &) {
         return {};
     }
+}
+
+// Where a thumbnail shows a photo of `photo`'s proportions: all of it when
+// they agree within the rounding of its sides; else the centred rectangle of
+// the photo's proportions when every pixel outside it is black; else null.
+// JPEG ringing may lift the two rows or columns next to the picture, so those
+// are not looked at.
+QRectF pictureBetweenBars(const QImage &thumb, QSize photo)
+{
+    const double w = thumb.width(), h = thumb.height();
+    const double heightForWidth = w * photo.height() / photo.width();
+    const double widthForHeight = h * photo.width() / photo.height();
+    if (std::abs(heightForWidth - h) <= 1.0 && std::abs(widthForHeight - w) <= 1.0)
+        return QRectF(0, 0, w, h);
+    const QRectF area = heightForWidth < h ? QRectF(0, (h - heightForWidth) / 2, w, heightForWidth)
+                                           : QRectF((w - widthForHeight) / 2, 0, widthForHeight, h);
+    constexpr int kRinging = 2;
+    constexpr int kBlack = 40;   // brightest channel a bar pixel may have
+    constexpr double kMean = 12; // and the bars on average
+    const QRect spared = area.toAlignedRect().adjusted(-kRinging, -kRinging, kRinging, kRinging);
+    qint64 sum = 0, count = 0;
+    for (int y = 0; y < thumb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(thumb.constScanLine(y));
+        for (int x = 0; x < thumb.width(); ++x) {
+            if (spared.contains(x, y))
+                continue;
+            const int brightest = std::max({qRed(line[x]), qGreen(line[x]), qBlue(line[x])});
+            if (brightest > kBlack)
+                return {};
+            sum += brightest;
+            ++count;
+        }
+    }
+    // Bars too thin to see are no evidence.
+    if (count < qint64(thumb.width() + thumb.height()) || double(sum) / double(count) > kMean)
+        return {};
+    return area;
 }
 
 } // namespace
@@ -247,7 +285,7 @@ Image::Reduced Image::reducedPixels(QSize minimum) const
     return {applyRotateFlip(d->reduced, d->orientation), denominator, offset};
 }
 
-QImage Image::embeddedThumbnail(QSize minimum) const
+QImage Image::embeddedThumbnail(QSize minimum, QRectF *picture) const
 {
     if (!d->isJpeg || d->path.isEmpty())
         return {};
@@ -261,17 +299,19 @@ QImage Image::embeddedThumbnail(QSize minimum) const
     if (!header.isValid() || thumb.width() > photo.width() || thumb.height() > photo.height() ||
         thumb.width() < wanted.width() || thumb.height() < wanted.height())
         return {};
-    // Only a thumbnail of the photo's own proportions (within the rounding
-    // of its sides) shows the whole photo; one with black bars or from before
-    // a crop does not.
-    const double heightForWidth = double(thumb.width()) * photo.height() / photo.width();
-    const double widthForHeight = double(thumb.height()) * photo.width() / photo.height();
-    if (std::abs(heightForWidth - thumb.height()) > 1.0 ||
-        std::abs(widthForHeight - thumb.width()) > 1.0)
-        return {};
     const QImage decoded = decodeJpeg(jpeg);
     if (decoded.size() != thumb)
         return {};
+    // A thumbnail of the photo's own proportions (within the rounding of its
+    // sides) shows the whole photo. So does one whose other proportions are
+    // made up by black bars (cameras put a 3:2 photo into a 160 x 120
+    // thumbnail that way); one from before a crop does not.
+    QRectF area = pictureBetweenBars(decoded, photo);
+    if (area.isNull())
+        return {};
+    if (area.width() < wanted.width() || area.height() < wanted.height())
+        return {};
+    *picture = mapRect(area, QSizeF(thumb), d->orientation);
     return applyRotateFlip(decoded, d->orientation);
 }
 
@@ -282,10 +322,8 @@ Image Image::thumbnail(int width, int height) const
     QImage source;
     QRectF from;
     try {
-        source = embeddedThumbnail({width, height});
-        if (!source.isNull()) {
-            from = QRectF(source.rect());
-        } else {
+        source = embeddedThumbnail({width, height}, &from);
+        if (source.isNull()) {
             // Twice the size asked for, so the final filter has room to work.
             const Reduced reduced = reducedPixels({2 * width, 2 * height});
             source = reduced.pixels;

@@ -122,7 +122,10 @@ private:
     [[nodiscard]] const PlanarDraw *planarDraw() const;
 
     [[nodiscard]] static Image loadHeader(const QString &path);
-    [[nodiscard]] QImage embeddedThumbnail(QSize minimum) const;
+    // The EXIF thumbnail in the current orientation, when it shows the whole
+    // photo at least `minimum` large; `picture` receives the part of it that
+    // does (all of it, or what lies between black bars).
+    [[nodiscard]] QImage embeddedThumbnail(QSize minimum, QRectF *picture) const;
     // The largest DCT reduction (8, 4 or 2) of the stored picture that keeps
     // at least `wanted` (stored orientation), or 1.
     [[nodiscard]] int reductionFor(QSize wanted) const;
