@@ -235,6 +235,8 @@ void TestPlanarDraw::otherDrawsKeepTheRgbRoute_data()
     // Its chroma, a quarter of the width, would have to be enlarged after any
     // DCT reduction.
     QTest::newRow("4:1:1 photo") << "411";
+    // A layout TurboJPEG has no plane format for.
+    QTest::newRow("4:1:0 photo") << "410";
 }
 
 // Elsewhere the draw is the RGB route's, byte for byte.
@@ -246,6 +248,8 @@ void TestPlanarDraw::otherDrawsKeepTheRgbRoute()
     spec.colour = what == "cmyk"  ? JpegSpec::Colour::Cmyk
                   : what == "411" ? JpegSpec::Colour::Rgb411
                                   : JpegSpec::Colour::Rgb420;
+    if (what == "410")
+        spec.sampling = {{4, 2}, {1, 1}, {1, 1}};
     const QString path = writeJpeg(m_dir.path(), QStringLiteral("other.jpg"), spec);
     const QSize size = what == "enlarged" ? QSize(1602, 1202)
                        : what == "mild"   ? QSize(600, 450)
