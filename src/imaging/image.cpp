@@ -306,7 +306,7 @@ QImage Image::embeddedThumbnail(QSize minimum, QRectF *picture) const
     // sides) shows the whole photo. So does one whose other proportions are
     // made up by black bars (cameras put a 3:2 photo into a 160 x 120
     // thumbnail that way); one from before a crop does not.
-    QRectF area = pictureBetweenBars(decoded, photo);
+    const QRectF area = pictureBetweenBars(decoded, photo);
     if (area.isNull())
         return {};
     if (area.width() < wanted.width() || area.height() < wanted.height())

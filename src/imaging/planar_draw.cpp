@@ -2,7 +2,6 @@
 
 #include "imaging/resample.h"
 
-#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -53,11 +52,10 @@ PlanarDraw::PlanarDraw(std::shared_ptr<const JpegPlanes> source, QSize size)
     : m_source(std::move(source)), m_size(size)
 {}
 
-// Each target sample takes the source at its own centre. Target sample j of
-// a plane subsampled by s lies at (j + 0.5) * s bitmap pixels, i.e. at
-// (j + 0.5) * s * W / w photo pixels; source sample i of a plane with pitch p
-// lies at (i + 0.5) * p photo pixels. JPEG chroma samples sit in the middle
-// of the luma samples they cover, so this holds for every plane alike.
+// Bitmap pixel x takes each plane at its centre, (x + 0.5) * W / w photo
+// pixels; sample i of a source plane with pitch p lies at (i + 0.5) * p photo
+// pixels, for chroma too: JPEG chroma samples sit in the middle of the luma
+// samples they cover. Index units then give the mappings below.
 bool PlanarDraw::resampleOnto(Layout &layout) const
 {
     const JpegPlanes &source = *m_source;
