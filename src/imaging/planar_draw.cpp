@@ -82,9 +82,9 @@ bool PlanarDraw::resampleOnto(Layout &layout) const
             // with a copy of itself), in one pass with paired filters. The
             // same picture as the RGB route's, up to rounding.
             const FilterTable columns =
-                buildPairedFilterTable(in.width, x.origin, x.step, m_size.width(), filter);
+                pairedFilterTable(in.width, x.origin, x.step, m_size.width(), filter);
             const FilterTable rows =
-                buildPairedFilterTable(in.height, y.origin, y.step, m_size.height(), filter);
+                pairedFilterTable(in.height, y.origin, y.step, m_size.height(), filter);
             if (!resampleTables(from, to, columns, rows))
                 return false;
         } else if (!resampleMapped(from, to, x, y, filter)) {

@@ -124,6 +124,69 @@ __attribute__((target("avx2"))) void verticalPassAvx2(const uchar *const *rows,
 
 namespace {
 
+// Weights k and k + 1 (0 when there is no k + 1) as the 16-bit pair
+// vpmaddwd multiplies a pair of interleaved samples with.
+__attribute__((target("avx2"), always_inline)) inline __m256i weightPair(const int16_t *w, int k,
+                                                                         bool second)
+{
+    return _mm256_set1_epi32(
+        int32_t(uint32_t(uint16_t(w[k])) | (second ? uint32_t(uint16_t(w[k + 1])) << 16 : 0u)));
+}
+
+// Sixteen sums of a first pass, rounded to intermediate samples.
+__attribute__((target("avx2"), always_inline)) inline void
+storeIntermediate(__m256i low, __m256i high, int16_t *out)
+{
+    const __m256i round = _mm256_set1_epi32(1 << (kFirstShift - 1));
+    low = _mm256_srai_epi32(_mm256_add_epi32(low, round), kFirstShift);
+    high = _mm256_srai_epi32(_mm256_add_epi32(high, round), kFirstShift);
+    // The pack works per 128-bit lane; put the four quarters back in order.
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(out),
+                        _mm256_permute4x64_epi64(_mm256_packs_epi32(low, high), 0xD8));
+}
+
+} // namespace
+
+// The pair version of verticalPassAvx2: the interleaved samples of two
+// rows meet the weights of both output rows.
+__attribute__((target("avx2"))) void verticalPairAvx2(const uchar *const *rows,
+                                                      const int16_t *weightsA,
+                                                      const int16_t *weightsB, int taps, int length,
+                                                      int16_t *outA, int16_t *outB)
+{
+    const __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 16 <= length; i += 16) {
+        __m256i lowA = _mm256_setzero_si256(), highA = _mm256_setzero_si256();
+        __m256i lowB = _mm256_setzero_si256(), highB = _mm256_setzero_si256();
+        for (int k = 0; k < taps; k += 2) {
+            const bool second = k + 1 < taps;
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rows[k] + i));
+            const __m128i b =
+                second ? _mm_loadu_si128(reinterpret_cast<const __m128i *>(rows[k + 1] + i)) : zero;
+            const __m256i lo = _mm256_cvtepu8_epi16(_mm_unpacklo_epi8(a, b));
+            const __m256i hi = _mm256_cvtepu8_epi16(_mm_unpackhi_epi8(a, b));
+            const __m256i wa = weightPair(weightsA, k, second);
+            const __m256i wb = weightPair(weightsB, k, second);
+            lowA = _mm256_add_epi32(lowA, _mm256_madd_epi16(lo, wa));
+            highA = _mm256_add_epi32(highA, _mm256_madd_epi16(hi, wa));
+            lowB = _mm256_add_epi32(lowB, _mm256_madd_epi16(lo, wb));
+            highB = _mm256_add_epi32(highB, _mm256_madd_epi16(hi, wb));
+        }
+        storeIntermediate(lowA, highA, outA + i);
+        storeIntermediate(lowB, highB, outB + i);
+    }
+    if (i < length) {
+        std::vector<const uchar *> tail(static_cast<size_t>(taps));
+        for (int k = 0; k < taps; ++k)
+            tail[size_t(k)] = rows[k] + i;
+        verticalPassPortable(tail.data(), weightsA, taps, length - i, outA + i);
+        verticalPassPortable(tail.data(), weightsB, taps, length - i, outB + i);
+    }
+}
+
+namespace {
+
 // Eight partial sums of one output's dot product, 16 and then 8 taps at a time.
 __attribute__((target("avx2"), always_inline)) inline __m256i dotAvx2(const int16_t *in,
                                                                       const int16_t *w, int taps)
@@ -180,6 +243,13 @@ bool hasAvx2()
 
 #else
 
+void verticalPairAvx2(const uchar *const *rows, const int16_t *weightsA, const int16_t *weightsB,
+                      int taps, int length, int16_t *outA, int16_t *outB)
+{
+    verticalPassPortable(rows, weightsA, taps, length, outA);
+    verticalPassPortable(rows, weightsB, taps, length, outB);
+}
+
 void horizontalPassPlaneAvx2(const int16_t *source, const int *first, const int16_t *weights,
                              int taps, int count, uchar *out)
 {
@@ -206,6 +276,17 @@ void verticalPass(const uchar *const *rows, const int16_t *weights, int taps, in
         verticalPassAvx2(rows, weights, taps, length, out);
     else
         verticalPassPortable(rows, weights, taps, length, out);
+}
+
+void verticalPair(const uchar *const *rows, const int16_t *weightsA, const int16_t *weightsB,
+                  int taps, int length, int16_t *outA, int16_t *outB)
+{
+    if (hasAvx2()) {
+        verticalPairAvx2(rows, weightsA, weightsB, taps, length, outA, outB);
+    } else {
+        verticalPassPortable(rows, weightsA, taps, length, outA);
+        verticalPassPortable(rows, weightsB, taps, length, outB);
+    }
 }
 
 void horizontalPassPlanePortable(const int16_t *source, const int *first, const int16_t *weights,
@@ -295,20 +376,49 @@ void resampleSeparable(const ConstPixelView &source, const PixelView &target, Fi
     }
     // Padded taps may read past the span; those samples weigh 0.
     std::vector<int16_t> line(size_t(span + paddedTaps) * C, 0);
-    std::vector<const uchar *> window(static_cast<size_t>(rows.taps));
+    std::vector<int16_t> line2(line.size(), 0);
+    // Two output rows at a time over the union of their windows, each with
+    // its weights set in its own part of it and zero elsewhere.
+    const int widest = rows.taps + (height > 1 ? rows.first.back() - rows.first.front() : 0);
+    std::vector<const uchar *> window(static_cast<size_t>(widest));
+    std::vector<int16_t> weightsA(static_cast<size_t>(widest)), weightsB(weightsA.size());
 
-    for (int y = 0; y < height; ++y) {
-        for (int k = 0; k < rows.taps; ++k)
-            window[size_t(k)] =
-                source.bits + qsizetype(rows.first[size_t(y)] + k) * source.stride + left * C;
-        detail::verticalPass(window.data(), rows.weights.data() + size_t(y) * size_t(rows.taps),
-                             rows.taps, span * C, line.data());
+    const auto horizontal = [&](const std::vector<int16_t> &in, int y) {
         uchar *out = target.bits + qsizetype(y) * target.stride;
         if constexpr (C == 1)
-            detail::horizontalPassPlane(line.data(), columns.first.data(), padded.data(),
-                                        paddedTaps, width, out);
+            detail::horizontalPassPlane(in.data(), columns.first.data(), padded.data(), paddedTaps,
+                                        width, out);
         else
-            horizontalPass<C>(line.data(), columns, out);
+            horizontalPass<C>(in.data(), columns, out);
+    };
+    const auto rowPointers = [&](int first, int count) {
+        for (int k = 0; k < count; ++k)
+            window[size_t(k)] = source.bits + qsizetype(first + k) * source.stride + left * C;
+    };
+    for (int y = 0; y < height; y += 2) {
+        const int firstA = rows.first[size_t(y)];
+        const int16_t *a = rows.weights.data() + size_t(y) * size_t(rows.taps);
+        // A pair pays when the second row's window overlaps the first's
+        // well: from reductions of less than about 3 taps per row.
+        const int shift = y + 1 < height ? rows.first[size_t(y + 1)] - firstA : rows.taps;
+        if (shift < 0 || 3 * shift > rows.taps) {
+            rowPointers(firstA, rows.taps);
+            detail::verticalPass(window.data(), a, rows.taps, span * C, line.data());
+            horizontal(line, y);
+            y -= 1; // on with the next single row
+            continue;
+        }
+        const int16_t *b = a + rows.taps;
+        const int taps = rows.taps + shift;
+        std::fill_n(weightsA.begin(), taps, int16_t(0));
+        std::fill_n(weightsB.begin(), taps, int16_t(0));
+        std::copy_n(a, rows.taps, weightsA.begin());
+        std::copy_n(b, rows.taps, weightsB.begin() + shift);
+        rowPointers(firstA, taps);
+        detail::verticalPair(window.data(), weightsA.data(), weightsB.data(), taps, span * C,
+                             line.data(), line2.data());
+        horizontal(line, y);
+        horizontal(line2, y + 1);
     }
 }
 
@@ -377,10 +487,8 @@ bool resampleMapped(const ConstPixelView &source, const PixelView &target, AxisM
         const bool oneToOne = x.step == 1.0 && y.step == 1.0 && x.origin == std::floor(x.origin) &&
                               y.origin == std::floor(y.origin);
         const ResampleFilter used = oneToOne ? ResampleFilter::Nearest : filter;
-        const FilterTable columns =
-            buildFilterTable(source.width, x.origin, x.step, target.width, used);
-        const FilterTable rows =
-            buildFilterTable(source.height, y.origin, y.step, target.height, used);
+        const FilterTable columns = filterTable(source.width, x.origin, x.step, target.width, used);
+        const FilterTable rows = filterTable(source.height, y.origin, y.step, target.height, used);
         if (used == ResampleFilter::Nearest) {
             nearestCopy(source, target, columns, rows);
             return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <utility>
 
@@ -102,10 +103,11 @@ void addWeights(const Kernel &kernel, int sourceSize, double centre, double shar
         folded[size_t(clampIndex(std::round(centre), sourceSize) - start)] += share;
         return;
     }
+    const double normal = share / sum;
     for (int j = from; j <= to; ++j) {
         if (raw[size_t(j - from)] != 0.0)
             folded[size_t(std::clamp(j, 0, sourceSize - 1) - start)] +=
-                share * raw[size_t(j - from)] / sum;
+                normal * raw[size_t(j - from)];
     }
 }
 
@@ -156,7 +158,7 @@ FilterTable buildTable(int sourceSize, int count, const Kernel &kernel, Centres 
         int total = 0;
         int largest = 0;
         for (int k = 0; k < taps; ++k) {
-            weights[k] = int16_t(std::lround(folded[size_t(k)] * (1 << kWeightBits)));
+            weights[k] = int16_t(std::floor(folded[size_t(k)] * (1 << kWeightBits) + 0.5));
             total += weights[k];
             if (weights[k] > weights[largest])
                 largest = k;
@@ -197,6 +199,65 @@ FilterTable buildPairedFilterTable(int sourceSize, double origin, double step, i
     return buildTable(sourceSize, (fullCount + 1) / 2, kernelFor(step, filter), [&](int i) {
         return std::pair{origin + 2 * i * step, origin + std::min(2 * i + 1, last) * step};
     });
+}
+
+namespace {
+
+struct TableKey {
+    int sourceSize;
+    double origin;
+    double step;
+    int count;
+    ResampleFilter filter;
+    bool paired;
+    bool operator==(const TableKey &) const = default;
+};
+
+// A handful of tables, the one used longest ago replaced first.
+FilterTable remembered(const TableKey &key)
+{
+    struct Entry {
+        TableKey key;
+        FilterTable table;
+        std::uint64_t used = 0;
+    };
+    constexpr size_t kKept = 8;
+    thread_local std::vector<Entry> entries;
+    thread_local std::uint64_t clock = 0;
+    ++clock;
+    for (Entry &entry : entries) {
+        if (entry.key == key) {
+            entry.used = clock;
+            return entry.table;
+        }
+    }
+    FilterTable table =
+        key.paired
+            ? buildPairedFilterTable(key.sourceSize, key.origin, key.step, key.count, key.filter)
+            : buildFilterTable(key.sourceSize, key.origin, key.step, key.count, key.filter);
+    if (entries.size() < kKept) {
+        entries.push_back({key, std::move(table), clock});
+        return entries.back().table;
+    }
+    Entry &oldest =
+        *std::min_element(entries.begin(), entries.end(),
+                          [](const Entry &a, const Entry &b) { return a.used < b.used; });
+    oldest = {key, std::move(table), clock};
+    return oldest.table;
+}
+
+} // namespace
+
+FilterTable filterTable(int sourceSize, double origin, double step, int count,
+                        ResampleFilter filter)
+{
+    return remembered({sourceSize, origin, step, count, filter, false});
+}
+
+FilterTable pairedFilterTable(int sourceSize, double origin, double step, int fullCount,
+                              ResampleFilter filter)
+{
+    return remembered({sourceSize, origin, step, fullCount, filter, true});
 }
 
 } // namespace imaging

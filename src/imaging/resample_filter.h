@@ -48,4 +48,12 @@ struct FilterTable {
 [[nodiscard]] FilterTable buildPairedFilterTable(int sourceSize, double origin, double step,
                                                  int fullCount, ResampleFilter filter);
 
+// The same tables, kept for reuse: a batch of photos of one size needs the
+// same few tables for every photo. The last few made on this thread are
+// kept; callers get copies.
+[[nodiscard]] FilterTable filterTable(int sourceSize, double origin, double step, int count,
+                                      ResampleFilter filter);
+[[nodiscard]] FilterTable pairedFilterTable(int sourceSize, double origin, double step,
+                                            int fullCount, ResampleFilter filter);
+
 } // namespace imaging

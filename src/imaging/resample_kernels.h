@@ -28,6 +28,14 @@ void verticalPassAvx2(const uchar *const *rows, const int16_t *weights, int taps
 void verticalPass(const uchar *const *rows, const int16_t *weights, int taps, int length,
                   int16_t *out);
 
+// Two output rows from the same `taps` rows, each with its own weights:
+// every source sample is loaded once for both (neighbouring output rows of
+// a reduction read mostly the same source rows).
+void verticalPairAvx2(const uchar *const *rows, const int16_t *weightsA, const int16_t *weightsB,
+                      int taps, int length, int16_t *outA, int16_t *outB);
+void verticalPair(const uchar *const *rows, const int16_t *weightsA, const int16_t *weightsB,
+                  int taps, int length, int16_t *outA, int16_t *outB);
+
 // Tap counts of the one-plane horizontal pass are padded to whole groups
 // (the padding weighs 0).
 inline constexpr int kTapGroup = 8;
