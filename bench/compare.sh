@@ -5,6 +5,10 @@
 #
 #   bench/compare.sh [CORPUS_DIR] [SIZE] [QUALITY]     (defaults: bench/corpus 800 75)
 #
+# Every tool runs ROUNDS times (default 3), the tools taking turns, and the
+# table gives each tool its least CPU time: on a machine shared with other
+# work single runs vary by ten per cent, the least of a few much less.
+#
 # Needs: a Release build (./test.sh or ./run.sh), bench/corpus.sh run once, and the
 # Debian packages libvips-tools imagemagick graphicsmagick python3-pil python3-numpy.
 set -euo pipefail
@@ -61,7 +65,7 @@ gm_one() {
 export -f im_one gm_one target
 export size quality
 
-: >"$out/times"
+one_round() {
 measure ours "$engine" --size "$size" --quality "$quality" "$corpus" "$out/ours"
 measure floor "$engine" --floor --size "$size" --quality "$quality" "$corpus" "$out/floor"
 mkdir -p "$out/vips"
@@ -80,21 +84,30 @@ for path in sys.argv[4:]:
         im.thumbnail((size, size))
         im.save(os.path.join(dest, os.path.splitext(os.path.basename(path))[0] + ".jpg"), quality=quality)
 PY
+}
+
+: >"$out/times"
+for ((round = 0; round < ${ROUNDS:-3}; ++round)); do one_round; done
+# Each tool's run with the least CPU time, tools in the order they ran.
+awk '!($1 in best) || $2 < best[$1] { best[$1] = $2; line[$1] = $0; if (!($1 in seen)) { seen[$1] = 1; order[++n] = $1 } }
+     END { for (i = 1; i <= n; ++i) print line[order[i]] }' "$out/times" >"$out/best"
 
 # Reference: full-resolution decode, Lanczos downscale to the size of our output.
 mkdir -p "$out/reference"
 for p in "${photos[@]}"; do
     base=$(basename "${p%.*}")
     read -r w h < <(identify -ping -format '%w %h\n' "$out/ours/$base.jpg")
-    # ImageMagick Q16 filters at 16 bits; the PNG keeps 8 bits, like every tool's output.
-    convert -limit thread 1 "$p" -filter Lanczos -resize "${w}x${h}!" -depth 8 \
-        "$out/reference/$base.png"
+    # ImageMagick Q16 filters at 16 bits and the reference keeps them: its
+    # reduction to 8 bits truncates, which would leave the reference half a
+    # level too dark on average and skew every PSNR.
+    convert -limit thread 1 "$p" -filter Lanczos -resize "${w}x${h}!" -depth 16 \
+        "$out/reference/$base.ppm"
 done
 
 megapixels=$(for p in "${photos[@]}"; do identify -ping -format '%w*%h/1000000\n' "$p"; done | paste -sd+ | bc -l)
-ours_cpu=$(awk '$1=="ours"{print $2}' "$out/times")
-printf '%d photos, %.1f megapixels in, longest side %d, quality %d, one thread\n\n' \
-    "${#photos[@]}" "$megapixels" "$size" "$quality"
+ours_cpu=$(awk '$1=="ours"{print $2}' "$out/best")
+printf '%d photos, %.1f megapixels in, longest side %d, quality %d, one thread, least of %d rounds\n\n' \
+    "${#photos[@]}" "$megapixels" "$size" "$quality" "${ROUNDS:-3}"
 printf '| %-15s | %8s | %8s | %9s | %8s | %7s | %7s |\n' tool "CPU s" "wall s" "CPU/ours" "peak MB" SSIM "PSNR dB"
 printf '|-----------------|----------|----------|-----------|----------|---------|---------|\n'
 while read -r name cpu wall peak; do
@@ -103,4 +116,4 @@ while read -r name cpu wall peak; do
     [ "$name" = floor ] && s=- && p=-
     printf '| %-15s | %8.2f | %8.2f | %9.2f | %8.1f | %7s | %7s |\n' "$name" "$cpu" "$wall" \
         "$(echo "$cpu / $ours_cpu" | bc -l)" "$(echo "$peak / 1024" | bc -l)" "$s" "$p"
-done <"$out/times"
+done <"$out/best"

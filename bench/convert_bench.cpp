@@ -1,24 +1,47 @@
 // Runs the batch conversion engine (the code the job calls for each entry)
 // over every JPEG of a folder and prints what it cost.
 //
-//   convert_bench [--size N] [--quality Q] [--floor] INPUT_DIR OUTPUT_DIR
+//   convert_bench [--size N] [--quality Q] [--floor] [--per-photo] INPUT_DIR OUTPUT_DIR
+//
+// --per-photo also prints each photo's CPU milliseconds.
+//
+// The photos are converted one after another on a worker thread, as the
+// conversion job does.
 //
 // --floor measures the least any resizer built on libjpeg-turbo must spend:
-// the largest DCT-reduced decode that keeps at least twice the target, plus
-// encoding an image of the target size; no resampling.
+// the largest DCT-reduced decode that keeps at least twice the target, to
+// Y, Cb and Cr planes (cheaper than to RGB: no colour conversion, no chroma
+// upsampling), plus encoding an image of the target size from parts of those
+// planes as 4:2:0; no resampling, no colour conversion at all. Photos the
+// planes do not serve (CMYK, rare sampling, damage) are decoded to RGB.
+// The same reading of the file and the same writing of the result.
 #include "convert/convert_one_file.h"
 #include "convert/jpeg_saving.h"
 #include "imaging/image.h"
+#include "imaging/jpeg_codec.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QThread>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <sys/resource.h>
+#include <time.h>
 
 namespace {
+
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 double cpuSeconds()
 {
@@ -35,6 +58,42 @@ long peakKilobytes()
     return usage.ru_maxrss;
 }
 
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    return !bytes.isEmpty() && file.open(QIODevice::WriteOnly) &&
+           file.write(bytes) == bytes.size() && file.commit();
+}
+
+// The planes' top-left corner of the output's size, encoded as 4:2:0 (the
+// job's layout below quality 90; the floor keeps it at every quality).
+QByteArray encodeCorner(const imaging::JpegPlanes &planes, QSize size, int quality)
+{
+    const QSize chroma((size.width() + 1) / 2, (size.height() + 1) / 2);
+    std::unique_ptr<uchar[]> grey;
+    const uchar *bits[3];
+    int strides[3];
+    for (int i = 0; i < 3; ++i) {
+        if (i < int(planes.planes.size())) {
+            const imaging::SamplePlane &plane = planes.planes[size_t(i)];
+            const QSize needed =
+                i == 0 ? QSize((size.width() + 1) & ~1, (size.height() + 1) & ~1) : chroma;
+            if (plane.stride < needed.width() || plane.rows < needed.height())
+                return {};
+            bits[i] = plane.samples.get();
+            strides[i] = plane.stride;
+        } else {
+            if (!grey) {
+                grey.reset(new uchar[size_t(chroma.width()) * size_t(chroma.height())]);
+                std::memset(grey.get(), 128, size_t(chroma.width()) * size_t(chroma.height()));
+            }
+            bits[i] = grey.get();
+            strides[i] = chroma.width();
+        }
+    }
+    return imaging::encodeJpegPlanes(bits, strides, size, true, quality);
+}
+
 bool floorOne(const QString &source, const QString &output, const convert::SizeRule &rule,
               int quality)
 {
@@ -42,11 +101,24 @@ bool floorOne(const QString &source, const QString &output, const convert::SizeR
     const auto size = convert::ComputeNewSize(rule, photo.width(), photo.height());
     if (photo.isNull() || !size || size->isEmpty())
         return false;
-    const QImage reduced = photo.pixelsAtLeast(*size * 2);
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = file.readAll();
+    int denominator = 1;
+    for (const int candidate : {8, 4, 2}) {
+        const QSize reduced = imaging::scaledDecodeSize(photo.size(), candidate);
+        if (reduced.width() >= 2 * size->width() && reduced.height() >= 2 * size->height()) {
+            denominator = candidate;
+            break;
+        }
+    }
+    if (const auto planes = imaging::decodeJpegPlanes(data, denominator))
+        return writeFile(output, encodeCorner(*planes, *size, quality));
+    const QImage reduced = imaging::decodeJpeg(data, denominator);
     if (reduced.isNull())
         return false;
-    const imaging::Image target = imaging::Image::fromQImage(reduced.copy(QRect(QPoint(), *size)));
-    return convert::SaveJpegWithQuality(target, output, quality).ok();
+    return writeFile(output, imaging::encodeJpeg(reduced.copy(QRect(QPoint(), *size)), quality));
 }
 
 } // namespace
@@ -57,41 +129,55 @@ int main(int argc, char *argv[])
     QStringList args = app.arguments().mid(1);
     int size = 800, quality = 75;
     bool floor = false;
+    bool perPhoto = false;
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         const QString option = args.takeFirst();
         if (option == QLatin1String("--floor"))
             floor = true;
+        else if (option == QLatin1String("--per-photo"))
+            perPhoto = true;
         else if (option == QLatin1String("--size") && !args.isEmpty())
             size = args.takeFirst().toInt();
         else if (option == QLatin1String("--quality") && !args.isEmpty())
             quality = args.takeFirst().toInt();
     }
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: convert_bench [--size N] [--quality Q] [--floor] INPUT_DIR "
-                             "OUTPUT_DIR\n");
+        std::fprintf(stderr,
+                     "usage: convert_bench [--size N] [--quality Q] [--floor] [--per-photo] "
+                     "INPUT_DIR OUTPUT_DIR\n");
         return 2;
     }
     const QDir input(args[0]);
     QDir().mkpath(args[1]);
     const QDir output(args[1]);
-    const QStringList names =
-        input.entryList({QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")}, QDir::Files, QDir::Name);
+    const QStringList names = input.entryList({QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")},
+                                              QDir::Files, QDir::Name);
     const convert::SizeRule rule{1, size, size};
 
     double megapixels = 0;
+    for (const QString &name : names) {
+        const imaging::Image header = imaging::Image::load(input.filePath(name));
+        megapixels += double(header.width()) * header.height() / 1e6;
+    }
     int written = 0;
     QElapsedTimer wall;
     wall.start();
     const double cpuStart = cpuSeconds();
-    for (const QString &name : names) {
-        const QString source = input.filePath(name);
-        const QString target = output.filePath(QFileInfo(name).completeBaseName() + ".jpg");
-        const imaging::Image header = imaging::Image::load(source);
-        megapixels += double(header.width()) * header.height() / 1e6;
-        const bool ok = floor ? floorOne(source, target, rule, quality)
-                              : convert::ConvertOneFile(source, target, rule, quality, {}).ok();
-        written += ok ? 1 : 0;
-    }
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        for (const QString &name : names) {
+            const QString source = input.filePath(name);
+            const QString target = output.filePath(QFileInfo(name).completeBaseName() + ".jpg");
+            const double start = threadCpuSeconds();
+            const bool ok = floor ? floorOne(source, target, rule, quality)
+                                  : convert::ConvertOneFile(source, target, rule, quality, {}).ok();
+            written += ok ? 1 : 0;
+            if (perPhoto)
+                std::printf("%-44s %8.2f ms\n", qPrintable(name),
+                            (threadCpuSeconds() - start) * 1000);
+        }
+    }));
+    worker->start();
+    worker->wait();
     const double cpu = cpuSeconds() - cpuStart;
     std::printf("photos %lld written %d megapixels %.1f wall %.3f s cpu %.3f s "
                 "MP/cpu-s %.1f peak %.1f MB\n",

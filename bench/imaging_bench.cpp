@@ -1,10 +1,14 @@
 // Times the imaging layer on large photos: header-only size query, EXIF
-// query, full decode, a 119 x 89 thumbnail and the batch job's draw to 800
-// pixels. Without arguments it writes 4000 x 3000 and 6000 x 4000 test
-// photos (noisy gradients, so they code like real photos) to a temporary
-// folder; otherwise it times the JPEG files given.
+// query, full decode, a 119 x 89 thumbnail (the preview panel's) and the
+// batch job's draw to 800 pixels. Without arguments it writes 15-megapixel
+// (4500 x 3375) and 24-megapixel (6000 x 4000) test photos (noisy
+// gradients, so they code like real photos), baseline and progressive, each
+// with and without a 160 x 120 EXIF thumbnail (the 3:2 one letterboxed), to
+// a temporary folder; otherwise it
+// times the JPEG files given. Times are medians, in wall and CPU time.
 //
-//   cmake --build build --target imaging_bench && build/bench/imaging_bench [photo.jpg ...]
+//   cmake --build build --target imaging_bench && build/bench/imaging_bench [--preview] [photo.jpg
+//   ...]
 
 #include "fixture_jpeg.h"
 #include "imaging/encoders.h"
@@ -14,6 +18,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -21,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <time.h>
 #include <vector>
 
 using namespace imaging;
@@ -44,18 +50,33 @@ QImage photoLike(int width, int height)
     return image;
 }
 
-// Median milliseconds of `runs` calls.
-double timeIt(int runs, const std::function<void()> &work)
+double cpuMilliseconds()
 {
-    std::vector<double> times;
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+struct Timing {
+    double wall = 0; // median milliseconds
+    double cpu = 0;
+};
+
+// Medians of `runs` calls.
+Timing timeIt(int runs, const std::function<void()> &work)
+{
+    std::vector<double> walls, cpus;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
+        const double cpu = cpuMilliseconds();
         work();
-        times.push_back(timer.nsecsElapsed() / 1e6);
+        cpus.push_back(cpuMilliseconds() - cpu);
+        walls.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(walls.begin(), walls.end());
+    std::sort(cpus.begin(), cpus.end());
+    return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
 }
 
 QSize fitLongSide(QSize size, int longSide)
@@ -65,6 +86,8 @@ QSize fitLongSide(QSize size, int longSide)
             std::max(1, int(std::lround(size.height() * scale)))};
 }
 
+// The drawn pixels: a high-quality draw of a whole photo into a new bitmap
+// is held as planes until they are read.
 void drawWhole(const Image &photo, QSize target, InterpolationMode mode)
 {
     Image bitmap = Image::newBitmap(target.width(), target.height(), PixelFormat32bppRGB);
@@ -72,7 +95,10 @@ void drawWhole(const Image &photo, QSize target, InterpolationMode mode)
     graphics.setInterpolationMode(mode);
     graphics.drawImage(photo, QRect(QPoint(0, 0), target),
                        QRect(0, 0, photo.width(), photo.height()));
+    (void)bitmap.pixels();
 }
+
+bool previewOnly = false;
 
 void bench(const QString &path)
 {
@@ -87,8 +113,8 @@ void bench(const QString &path)
                 size.width(), size.height(), QFileInfo(path).size() / 1024,
                 probe.propertyItems().thumbnailJpeg().isEmpty() ? "no" : "yes");
 
-    const auto row = [](const char *what, double ms) {
-        std::printf("  %-46s %9.3f ms\n", what, ms);
+    const auto row = [](const char *what, Timing t) {
+        std::printf("  %-50s %9.3f ms wall %9.3f ms CPU\n", what, t.wall, t.cpu);
     };
     row("size query (load header, width, height)", timeIt(200, [&] {
             const Image image = Image::load(path);
@@ -98,10 +124,15 @@ void bench(const QString &path)
             const Image image = Image::load(path);
             (void)image.propertyItem(272);
         }));
-    row("full decode (load, pixels)", timeIt(5, [&] { (void)Image::load(path).pixels(); }));
-    row("thumbnail 119x89 (load, thumbnail)",
-        timeIt(9, [&] { (void)Image::load(path).thumbnail(119, 89); }));
-    const QString drawLabel = QStringLiteral("high-quality draw to %1x%2 (load, draw)")
+    const Timing full = timeIt(5, [&] { (void)Image::load(path).pixels(); });
+    row("full decode (load, pixels)", full);
+    const Timing thumbnail = timeIt(9, [&] { (void)Image::load(path).thumbnail(119, 89); });
+    row("thumbnail 119x89 (load, thumbnail)", thumbnail);
+    std::printf("  %-50s %9.3f      %9.3f\n", "  thumbnail / full decode",
+                thumbnail.wall / full.wall, thumbnail.cpu / full.cpu);
+    if (previewOnly)
+        return;
+    const QString drawLabel = QStringLiteral("high-quality draw to %1x%2 (load, draw, pixels)")
                                   .arg(target.width())
                                   .arg(target.height());
     row(qPrintable(drawLabel), timeIt(5, [&] {
@@ -135,24 +166,40 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList paths = app.arguments().mid(1);
+    // --preview: the full decode and the thumbnail only.
+    previewOnly = paths.removeAll(QStringLiteral("--preview")) > 0;
     QTemporaryDir dir;
     if (paths.isEmpty()) {
         std::printf("writing test photos...\n");
-        for (const QSize size : {QSize(4000, 3000), QSize(6000, 4000)}) {
+        for (const QSize size : {QSize(4500, 3375), QSize(6000, 4000)}) {
             testkit::JpegSpec spec;
             spec.pixels = photoLike(size.width(), size.height());
             spec.quality = 90;
             spec.ifd0 = {testkit::asciiItem(272, "Bench camera")};
-            const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
-            paths << testkit::writeJpeg(dir.path(), name + QStringLiteral(".jpg"), spec);
-            // The same photo with a 160-pixel EXIF thumbnail.
+            // The same photo with a 160 x 120 EXIF thumbnail, as cameras
+            // write it: a 3:2 photo between black bars.
             const QSize small = fitLongSide(size, 160);
             testkit::JpegSpec thumb;
-            thumb.pixels =
-                spec.pixels.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            thumb.pixels = QImage(160, 120, QImage::Format_RGB32);
+            thumb.pixels.fill(Qt::black);
+            QPainter(&thumb.pixels)
+                .drawImage(
+                    (160 - small.width()) / 2, (120 - small.height()) / 2,
+                    spec.pixels.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             thumb.quality = 80;
-            spec.exifThumbnail = testkit::makeJpeg(thumb);
-            paths << testkit::writeJpeg(dir.path(), name + QStringLiteral("-exif-thumb.jpg"), spec);
+            const QByteArray exifThumbnail = testkit::makeJpeg(thumb);
+            for (const bool progressive : {false, true}) {
+                spec.progressive = progressive;
+                const QString name = QStringLiteral("%1x%2-%3")
+                                         .arg(size.width())
+                                         .arg(size.height())
+                                         .arg(progressive ? "progressive" : "baseline");
+                spec.exifThumbnail.clear();
+                paths << testkit::writeJpeg(dir.path(), name + QStringLiteral(".jpg"), spec);
+                spec.exifThumbnail = exifThumbnail;
+                paths << testkit::writeJpeg(dir.path(), name + QStringLiteral("-exif-thumb.jpg"),
+                                            spec);
+            }
         }
     }
     for (const QString &path : paths)

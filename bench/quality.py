@@ -2,9 +2,12 @@
 """Luma SSIM and PSNR of each image against a reference of the same size.
 
 usage: quality.py REFERENCE_DIR TOOL_DIR
-Pairs files by base name (extension ignored); prints mean SSIM, mean PSNR and
-the number of pairs. SSIM uses the usual 11x11 Gaussian window (sigma 1.5)
-with K1 = 0.01, K2 = 0.03 on BT.601 luma.
+Pairs files by base name (extension ignored); prints mean SSIM, mean PSNR,
+the number of pairs and the number of pairs whose sizes differ. SSIM uses the
+usual 11x11 Gaussian window (sigma 1.5) with K1 = 0.01, K2 = 0.03 on BT.601
+luma. References may be 16-bit binary PPM files: they are read at full
+precision (8-bit files from ImageMagick's Q16 build are truncated, half a level
+too dark on average, which skews PSNR).
 """
 import os
 import sys
@@ -13,8 +16,35 @@ import numpy as np
 from PIL import Image
 
 
+def read_ppm(path):
+    """A binary PPM (P6) of 8 or 16 bits per sample, scaled to 0..255."""
+    with open(path, "rb") as f:
+        data = f.read()
+    fields, i = [], 0
+    while len(fields) < 4:
+        while data[i:i + 1].isspace():
+            i += 1
+        if data[i:i + 1] == b"#":
+            i = data.index(b"\n", i)
+            continue
+        j = i
+        while not data[j:j + 1].isspace():
+            j += 1
+        fields.append(data[i:j])
+        i = j
+    if fields[0] != b"P6":
+        raise ValueError("%s: not a binary PPM" % path)
+    w, h, top = int(fields[1]), int(fields[2]), int(fields[3])
+    sample = ">u2" if top > 255 else "u1"
+    pixels = np.frombuffer(data, dtype=sample, count=w * h * 3, offset=i + 1)
+    return pixels.reshape(h, w, 3).astype(np.float64) * (255.0 / top)
+
+
 def luma(path):
-    rgb = np.asarray(Image.open(path).convert("RGB"), dtype=np.float64)
+    if path.endswith(".ppm"):
+        rgb = read_ppm(path)
+    else:
+        rgb = np.asarray(Image.open(path).convert("RGB"), dtype=np.float64)
     return rgb[..., 0] * 0.299 + rgb[..., 1] * 0.587 + rgb[..., 2] * 0.114
 
 

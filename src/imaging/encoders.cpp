@@ -1,6 +1,7 @@
 #include "imaging/encoders.h"
 
 #include "imaging/jpeg_codec.h"
+#include "imaging/planar_draw.h"
 
 #include <QBuffer>
 
@@ -8,6 +9,8 @@ namespace imaging {
 
 QByteArray encodeJpeg(const Image &image, int quality)
 {
+    if (const PlanarDraw *planar = image.planarDraw())
+        return planar->encodeJpeg(quality);
     return encodeJpeg(image.pixels(), quality);
 }
 

@@ -1,12 +1,15 @@
 #include "imaging/image.h"
 
+#include "imaging/heap_reuse.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/jpeg_header.h"
+#include "imaging/planar_draw.h"
 #include "imaging/resample.h"
 
 #include <QFile>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -56,6 +59,43 @@ QImage decodeFile(const QString &path, bool isJpeg, int denominator)
     }
 }
 
+// Where a thumbnail shows a photo of `photo`'s proportions: all of it when
+// they agree within the rounding of its sides; else the centred rectangle of
+// the photo's proportions when every pixel outside it is black; else null.
+// JPEG ringing may lift the two rows or columns next to the picture, so those
+// are not looked at.
+QRectF pictureBetweenBars(const QImage &thumb, QSize photo)
+{
+    const double w = thumb.width(), h = thumb.height();
+    const double heightForWidth = w * photo.height() / photo.width();
+    const double widthForHeight = h * photo.width() / photo.height();
+    if (std::abs(heightForWidth - h) <= 1.0 && std::abs(widthForHeight - w) <= 1.0)
+        return QRectF(0, 0, w, h);
+    const QRectF area = heightForWidth < h ? QRectF(0, (h - heightForWidth) / 2, w, heightForWidth)
+                                           : QRectF((w - widthForHeight) / 2, 0, widthForHeight, h);
+    constexpr int kRinging = 2;
+    constexpr int kBlack = 40;   // brightest channel a bar pixel may have
+    constexpr double kMean = 12; // and the bars on average
+    const QRect spared = area.toAlignedRect().adjusted(-kRinging, -kRinging, kRinging, kRinging);
+    qint64 sum = 0, count = 0;
+    for (int y = 0; y < thumb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(thumb.constScanLine(y));
+        for (int x = 0; x < thumb.width(); ++x) {
+            if (spared.contains(x, y))
+                continue;
+            const int brightest = std::max({qRed(line[x]), qGreen(line[x]), qBlue(line[x])});
+            if (brightest > kBlack)
+                return {};
+            sum += brightest;
+            ++count;
+        }
+    }
+    // Bars too thin to see are no evidence.
+    if (count < qint64(thumb.width() + thumb.height()) || double(sum) / double(count) > kMean)
+        return {};
+    return area;
+}
+
 } // namespace
 
 struct Image::Data {
@@ -70,6 +110,10 @@ struct Image::Data {
     mutable bool decodeFailed = false;
     mutable QImage reduced; // last reduced decode, stored orientation
     mutable int reducedDenominator = 0;
+    bool untouchedBitmap = false; // made by newBitmap, never drawn on
+    // A new bitmap's whole-photo draw, not yet made into pixels (those go to
+    // `decoded` when needed, the draw stays valid until the pixels change).
+    std::shared_ptr<const PlanarDraw> planar;
 };
 
 Image::Image() : d(std::make_unique<Data>()) {}
@@ -90,6 +134,7 @@ Image &Image::operator=(Image &&other) noexcept
 
 Image Image::load(const QString &path)
 {
+    keepFreedBlocksForReuse();
     try {
         return loadHeader(path);
     } catch (const std::bad_alloc &) {
@@ -156,6 +201,7 @@ Image Image::newBitmap(int width, int height, PixelFormat format)
     image.d->decoded = std::move(pixels);
     image.d->storedSize = {width, height};
     image.d->format = format;
+    image.d->untouchedBitmap = true;
     return image;
 }
 
@@ -176,6 +222,10 @@ PixelFormat Image::pixelFormat() const
 
 QImage Image::pixels() const
 {
+    if (d->decoded.isNull() && d->planar) {
+        // Drawn in the bitmap's current orientation already.
+        d->decoded = d->planar->pixels();
+    }
     if (d->decoded.isNull() && !d->decodeFailed && !d->path.isEmpty()) {
         QImage full = decodeFile(d->path, d->isJpeg, 1);
         // A file changed since it was loaded no longer matches this image.
@@ -191,22 +241,30 @@ QImage Image::pixels() const
 
 bool Image::hasDecodedPixels() const
 {
-    return !d->decoded.isNull();
+    return !d->decoded.isNull() || d->planar;
+}
+
+bool Image::holdsPlanarDraw() const
+{
+    return d->planar != nullptr;
+}
+
+int Image::reductionFor(QSize wanted) const
+{
+    for (int candidate : {8, 4, 2}) {
+        const QSize reduced = scaledDecodeSize(d->storedSize, candidate);
+        if (reduced.width() >= wanted.width() && reduced.height() >= wanted.height())
+            return candidate;
+    }
+    return 1;
 }
 
 Image::Reduced Image::reducedPixels(QSize minimum) const
 {
-    if (!d->decoded.isNull() || !d->isJpeg || d->path.isEmpty() || d->decodeFailed)
+    if (!d->decoded.isNull() || d->planar || !d->isJpeg || d->path.isEmpty() || d->decodeFailed)
         return {pixels(), 1, {}};
-    const QSize wanted = rotatedSize(minimum, d->orientation); // in stored orientation
-    int denominator = 1;
-    for (int candidate : {8, 4, 2}) {
-        const QSize reduced = scaledDecodeSize(d->storedSize, candidate);
-        if (reduced.width() >= wanted.width() && reduced.height() >= wanted.height()) {
-            denominator = candidate;
-            break;
-        }
-    }
+    // In stored orientation.
+    const int denominator = reductionFor(rotatedSize(minimum, d->orientation));
     if (denominator == 1)
         return {pixels(), 1, {}};
     if (d->reducedDenominator != denominator) {
@@ -227,7 +285,7 @@ Image::Reduced Image::reducedPixels(QSize minimum) const
     return {applyRotateFlip(d->reduced, d->orientation), denominator, offset};
 }
 
-QImage Image::embeddedThumbnail(QSize minimum) const
+QImage Image::embeddedThumbnail(QSize minimum, QRectF *picture) const
 {
     if (!d->isJpeg || d->path.isEmpty())
         return {};
@@ -241,17 +299,19 @@ QImage Image::embeddedThumbnail(QSize minimum) const
     if (!header.isValid() || thumb.width() > photo.width() || thumb.height() > photo.height() ||
         thumb.width() < wanted.width() || thumb.height() < wanted.height())
         return {};
-    // Only a thumbnail of the photo's own proportions (within the rounding
-    // of its sides) shows the whole photo; one with black bars or from before
-    // a crop does not.
-    const double heightForWidth = double(thumb.width()) * photo.height() / photo.width();
-    const double widthForHeight = double(thumb.height()) * photo.width() / photo.height();
-    if (std::abs(heightForWidth - thumb.height()) > 1.0 ||
-        std::abs(widthForHeight - thumb.width()) > 1.0)
-        return {};
     const QImage decoded = decodeJpeg(jpeg);
     if (decoded.size() != thumb)
         return {};
+    // A thumbnail of the photo's own proportions (within the rounding of its
+    // sides) shows the whole photo. So does one whose other proportions are
+    // made up by black bars (cameras put a 3:2 photo into a 160 x 120
+    // thumbnail that way); one from before a crop does not.
+    const QRectF area = pictureBetweenBars(decoded, photo);
+    if (area.isNull())
+        return {};
+    if (area.width() < wanted.width() || area.height() < wanted.height())
+        return {};
+    *picture = mapRect(area, QSizeF(thumb), d->orientation);
     return applyRotateFlip(decoded, d->orientation);
 }
 
@@ -262,10 +322,8 @@ Image Image::thumbnail(int width, int height) const
     QImage source;
     QRectF from;
     try {
-        source = embeddedThumbnail({width, height});
-        if (!source.isNull()) {
-            from = QRectF(source.rect());
-        } else {
+        source = embeddedThumbnail({width, height}, &from);
+        if (source.isNull()) {
             // Twice the size asked for, so the final filter has room to work.
             const Reduced reduced = reducedPixels({2 * width, 2 * height});
             source = reduced.pixels;
@@ -279,15 +337,53 @@ Image Image::thumbnail(int width, int height) const
         return {};
     Image result = newBitmap(width, height, PixelFormat32bppRGB);
     if (result.isNull() || !resample(pixelView(source), from, mutablePixelView(result.d->decoded),
-                                     QRectF(0, 0, width, height), ResampleFilter::CatmullRom))
+                                     QRectF(0, 0, width, height), ResampleFilter::Lanczos3))
         return {};
     return result;
+}
+
+std::shared_ptr<const JpegPlanes> Image::decodePlanes(QSize minimum, QSizeF coarsest) const
+{
+    if (!d->isJpeg || d->path.isEmpty() || !d->decoded.isNull() || d->decodeFailed ||
+        d->orientation != RotateNoneFlipNone)
+        return {};
+    try {
+        const QByteArray data = readWholeFile(d->path);
+        auto planes = decodeJpegPlanes(data, reductionFor(minimum), coarsest);
+        // A file changed since it was loaded no longer matches this image.
+        if (!planes || planes->photo != d->storedSize)
+            return {};
+        return std::make_shared<const JpegPlanes>(std::move(*planes));
+    } catch (const std::bad_alloc &) {
+        return {};
+    }
+}
+
+bool Image::isUntouchedBitmap() const
+{
+    return d->untouchedBitmap;
+}
+
+void Image::setPlanarDraw(std::shared_ptr<const PlanarDraw> draw)
+{
+    d->planar = std::move(draw);
+    d->decoded = QImage();
+    d->untouchedBitmap = false;
+}
+
+const PlanarDraw *Image::planarDraw() const
+{
+    return d->planar.get();
 }
 
 void Image::rotateFlip(RotateFlipType type)
 {
     if (int(type) < 0 || int(type) > 7)
         return;
+    if (d->planar) {
+        (void)pixels(); // turn the pixels, not the planes
+        d->planar.reset();
+    }
     if (!d->decoded.isNull())
         d->decoded = applyRotateFlip(d->decoded, type);
     d->orientation = composeRotateFlip(d->orientation, type);
@@ -319,6 +415,8 @@ const PropertyItems &Image::propertyItems() const
 QImage &Image::mutablePixels()
 {
     (void)pixels();
+    d->planar.reset(); // the pixels may change now
+    d->untouchedBitmap = false;
     d->path.clear(); // drawn on: the file no longer describes these pixels
     d->reduced = QImage();
     d->reducedDenominator = 0;

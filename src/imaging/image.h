@@ -13,6 +13,10 @@
 
 namespace imaging {
 
+class Graphics;
+class PlanarDraw;
+struct JpegPlanes;
+
 enum PixelFormat {
     PixelFormat24bppRGB = 137224,
     PixelFormat32bppRGB = 139273,
@@ -54,6 +58,9 @@ public:
     [[nodiscard]] QImage pixels() const;
     // Whether the full pixels are in memory (decoded or drawn).
     [[nodiscard]] bool hasDecodedPixels() const;
+    // Whether this bitmap holds a whole-photo draw as the photo's planes, not
+    // yet as pixels (see Graphics::drawImage).
+    [[nodiscard]] bool holdsPlanarDraw() const;
 
     // The picture at reduced resolution, in the current orientation: a point
     // p of the full image lies at (p + offset) / denominator in `pixels`. The
@@ -97,8 +104,31 @@ public:
     [[nodiscard]] QImage &mutablePixels();
 
 private:
+    // The fast route for the batch job's draw: a whole JPEG photo drawn with
+    // the high-quality filter into the whole of a new bitmap is kept as the
+    // photo's planes (see PlanarDraw) until the bitmap is encoded or its
+    // pixels are needed.
+    friend class Graphics;
+    friend QByteArray encodeJpeg(const Image &image, int quality);
+    // Whether this is a new bitmap nothing was drawn on yet.
+    [[nodiscard]] bool isUntouchedBitmap() const;
+    // The photo's planes decoded at the largest DCT reduction that keeps at
+    // least `minimum`; null unless this is a JPEG file's image, unturned and
+    // not decoded, whose planes the decoder gives cleanly and none of them
+    // coarser than `coarsest` (see decodeJpegPlanes).
+    [[nodiscard]] std::shared_ptr<const JpegPlanes> decodePlanes(QSize minimum,
+                                                                 QSizeF coarsest) const;
+    void setPlanarDraw(std::shared_ptr<const PlanarDraw> draw);
+    [[nodiscard]] const PlanarDraw *planarDraw() const;
+
     [[nodiscard]] static Image loadHeader(const QString &path);
-    [[nodiscard]] QImage embeddedThumbnail(QSize minimum) const;
+    // The EXIF thumbnail in the current orientation, when it shows the whole
+    // photo at least `minimum` large; `picture` receives the part of it that
+    // does (all of it, or what lies between black bars).
+    [[nodiscard]] QImage embeddedThumbnail(QSize minimum, QRectF *picture) const;
+    // The largest DCT reduction (8, 4 or 2) of the stored picture that keeps
+    // at least `wanted` (stored orientation), or 1.
+    [[nodiscard]] int reductionFor(QSize wanted) const;
 
     struct Data;
     std::unique_ptr<Data> d;

@@ -71,12 +71,17 @@ void cmykToRgbInPlace(QImage &image)
 
 enum class Attempt { Usable, Retry, Failed };
 
+int decompress(void *tj, const QByteArray &data, QImage &image, bool cmyk)
+{
+    return tjDecompress2(tj, reinterpret_cast<const unsigned char *>(data.constData()),
+                         static_cast<unsigned long>(data.size()), image.bits(), image.width(),
+                         int(image.bytesPerLine()), image.height(), cmyk ? TJPF_CMYK : kRgb32Format,
+                         TJFLAG_LIMITSCANS);
+}
+
 Attempt decodeInto(void *tj, const QByteArray &data, QImage &image, bool cmyk)
 {
-    const int status = tjDecompress2(tj, reinterpret_cast<const unsigned char *>(data.constData()),
-                                     static_cast<unsigned long>(data.size()), image.bits(),
-                                     image.width(), int(image.bytesPerLine()), image.height(),
-                                     cmyk ? TJPF_CMYK : kRgb32Format, TJFLAG_LIMITSCANS);
+    const int status = decompress(tj, data, image, cmyk);
     if (status == 0)
         return Attempt::Usable;
     // tjDecompress2 returns -1 for warnings too (premature end, corrupt
@@ -116,6 +121,20 @@ QImage decodeJpeg(const QByteArray &data, int denominator)
     if (!tj || image.isNull())
         return {};
 
+    // At 1/8 a progressive stream needs its DC scans only. Any trouble there
+    // and the whole stream is decoded with the usual care.
+    if (denominator == 8) {
+        const QByteArray dc = dcScansOnly(data, header);
+        if (!dc.isEmpty()) {
+            if (decompress(tj.get(), dc, image, cmyk) == 0) {
+                if (cmyk)
+                    cmykToRgbInPlace(image);
+                return image;
+            }
+            std::memset(image.bits(), 0, size_t(image.sizeInBytes()));
+        }
+    }
+
     Attempt attempt = decodeInto(tj.get(), data, image, cmyk);
     if (attempt == Attempt::Retry) {
         const QList<qsizetype> markers = markersFromFirstScan(data, header.firstScan);
@@ -134,6 +153,104 @@ QImage decodeJpeg(const QByteArray &data, int denominator)
     return image;
 }
 
+std::optional<JpegPlanes> decodeJpegPlanes(const QByteArray &data, int denominator, QSizeF coarsest)
+{
+    if (denominator != 1 && denominator != 2 && denominator != 4 && denominator != 8)
+        return std::nullopt;
+    HeaderParse state;
+    const JpegHeader header = parseJpegHeader(data, &state);
+    if (state != HeaderParse::Complete || !pixelCountAllowed(header.width, header.height) ||
+        header.components == 4)
+        return std::nullopt;
+    TjHandle tj(tjInitDecompress());
+    if (!tj)
+        return std::nullopt;
+    const QByteArray dc = denominator == 8 ? dcScansOnly(data, header) : QByteArray();
+    const QByteArray &stream = dc.isEmpty() ? data : dc;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(stream.constData());
+    const auto length = static_cast<unsigned long>(stream.size());
+    int width = 0, height = 0, subsampling = -1, colourSpace = -1;
+    if (tjDecompressHeader3(tj.get(), bytes, length, &width, &height, &subsampling, &colourSpace) !=
+            0 ||
+        width != header.width || height != header.height || subsampling < 0 ||
+        subsampling >= TJ_NUMSAMP)
+        return std::nullopt;
+    const bool grey = subsampling == TJSAMP_GRAY;
+    if (grey ? colourSpace != TJCS_GRAY : colourSpace != TJCS_YCbCr)
+        return std::nullopt;
+
+    JpegPlanes result;
+    result.photo = {width, height};
+    result.denominator = denominator;
+    const QSize scaled = scaledDecodeSize(result.photo, denominator);
+    // Subsampling of the chroma planes, in Y samples.
+    const int chromaX = tjMCUWidth[subsampling] / 8;
+    const int chromaY = tjMCUHeight[subsampling] / 8;
+    const int count = grey ? 1 : 3;
+    const int pitchX = denominator * (grey ? 1 : chromaX);
+    const int pitchY = denominator * (grey ? 1 : chromaY);
+    if (!coarsest.isEmpty() && (pitchX > coarsest.width() || pitchY > coarsest.height()))
+        return std::nullopt;
+    unsigned char *planes[3] = {};
+    int strides[3] = {};
+    for (int i = 0; i < count; ++i) {
+        const int fx = i == 0 ? 1 : chromaX;
+        const int fy = i == 0 ? 1 : chromaY;
+        SamplePlane plane;
+        plane.stride = tjPlaneWidth(i, scaled.width(), subsampling);
+        plane.rows = tjPlaneHeight(i, scaled.height(), subsampling);
+        plane.width = (scaled.width() + fx - 1) / fx;
+        plane.height = (scaled.height() + fy - 1) / fy;
+        if (plane.stride < plane.width || plane.rows < plane.height)
+            return std::nullopt;
+        plane.samples.reset(new uchar[size_t(plane.stride) * size_t(plane.rows)]);
+        planes[i] = plane.samples.get();
+        strides[i] = plane.stride;
+        result.planes.push_back(std::move(plane));
+        result.pitch.push_back({denominator * fx, denominator * fy});
+    }
+    if (tjDecompressToYUVPlanes(tj.get(), bytes, length, planes, scaled.width(), strides,
+                                scaled.height(), TJFLAG_LIMITSCANS) != 0)
+        return std::nullopt; // a warning too: the RGB decode copes with damage
+    return result;
+}
+
+QByteArray encodeJpegPlanes(const uchar *const planes[3], const int strides[3], QSize size,
+                            bool subsampled, int quality)
+{
+    if (size.isEmpty() || !planes[0] || !planes[1] || !planes[2])
+        return {};
+    TjHandle tj(tjInitCompress());
+    if (!tj)
+        return {};
+    const unsigned char *in[3] = {planes[0], planes[1], planes[2]};
+    unsigned char *out = nullptr;
+    unsigned long outSize = 0;
+    const int status = tjCompressFromYUVPlanes(tj.get(), in, size.width(), strides, size.height(),
+                                               subsampled ? TJSAMP_420 : TJSAMP_444, &out, &outSize,
+                                               std::clamp(quality, 0, 100), TJFLAG_ACCURATEDCT);
+    QByteArray result;
+    if (status == 0 && out)
+        result = QByteArray(reinterpret_cast<const char *>(out), qsizetype(outSize));
+    tjFree(out);
+    return result;
+}
+
+QImage planesToRgb32(const uchar *const planes[3], const int strides[3], QSize size)
+{
+    if (size.isEmpty() || !planes[0] || !planes[1] || !planes[2])
+        return {};
+    TjHandle tj(tjInitDecompress());
+    QImage image(size, QImage::Format_RGB32);
+    if (!tj || image.isNull())
+        return {};
+    const unsigned char *in[3] = {planes[0], planes[1], planes[2]};
+    if (tjDecodeYUVPlanes(tj.get(), in, strides, TJSAMP_444, image.bits(), size.width(),
+                          int(image.bytesPerLine()), size.height(), kRgb32Format, 0) != 0)
+        return {};
+    return image;
+}
+
 QByteArray encodeJpeg(const QImage &image, int quality)
 {
     if (image.isNull())
@@ -145,9 +262,9 @@ QByteArray encodeJpeg(const QImage &image, int quality)
     unsigned char *out = nullptr;
     unsigned long outSize = 0;
     const int q = std::clamp(quality, 0, 100);
-    const int status = tjCompress2(tj.get(), rgb.constBits(), rgb.width(), int(rgb.bytesPerLine()),
-                                   rgb.height(), kRgb32Format, &out, &outSize,
-                                   q >= 90 ? TJSAMP_444 : TJSAMP_420, q, TJFLAG_ACCURATEDCT);
+    const int status = tjCompress2(
+        tj.get(), rgb.constBits(), rgb.width(), int(rgb.bytesPerLine()), rgb.height(), kRgb32Format,
+        &out, &outSize, subsampledChromaAt(q) ? TJSAMP_420 : TJSAMP_444, q, TJFLAG_ACCURATEDCT);
     QByteArray result;
     if (status == 0 && out)
         result = QByteArray(reinterpret_cast<const char *>(out), qsizetype(outSize));

@@ -4,6 +4,10 @@
 #include <QImage>
 #include <QSize>
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 namespace imaging {
 
 // Largest image any decode or new bitmap may have. A header that promises more
@@ -24,12 +28,62 @@ inline constexpr qint64 kMaxPixels = 400'000'000;
 // inverted, converted to RGB) with any sampling the decoder supports.
 // Damaged or cut-off data decodes as far as it can: the decoder's warnings
 // are no failure, and rows it never reached stay black. A null image only
-// when nothing could be decoded. Nothing is printed.
+// when nothing could be decoded. Nothing is printed. A progressive stream
+// decoded at 1/8 reads only its DC scans (see dcScansOnly): the same luma
+// as the whole stream gives, chroma a little softer where it is subsampled.
 [[nodiscard]] QImage decodeJpeg(const QByteArray &data, int denominator = 1);
 
 // Baseline JFIF at quality 0 to 100 (clamped; 0 is libjpeg's lowest, the
 // same as 1), 4:2:0 chroma below quality 90 and 4:4:4 from there on. Empty on
 // failure.
 [[nodiscard]] QByteArray encodeJpeg(const QImage &image, int quality);
+
+// The chroma layout encodeJpeg writes at a quality: true for 4:2:0.
+[[nodiscard]] inline bool subsampledChromaAt(int quality)
+{
+    return quality < 90;
+}
+
+// One plane of 8-bit samples.
+struct SamplePlane {
+    std::unique_ptr<uchar[]> samples;
+    int width = 0;  // samples of a row that hold the picture
+    int height = 0; // rows that hold the picture
+    int stride = 0; // bytes from one row to the next (at least width)
+    int rows = 0;   // rows allocated (at least height)
+};
+
+// A JPEG decoded without colour conversion: its Y plane, or its Y, Cb and Cr
+// planes at their own sampling.
+struct JpegPlanes {
+    std::vector<SamplePlane> planes; // 1 for grey, 3 for YCbCr
+    QSize photo;                     // the full picture in pixels
+    int denominator = 1;             // DCT reduction of the decode
+    // Per plane, pixels of the full picture from one sample to the next
+    // (denominator times the plane's subsampling).
+    std::vector<QSize> pitch;
+};
+
+// Decodes a YCbCr or grey stream whose sampling TurboJPEG names (4:4:4,
+// 4:2:2, 4:2:0, 4:4:0, 4:1:1) to planes, reduced by 1/denominator. Only a
+// clean decode counts: any warning of the decoder (damaged or cut-off data),
+// another colour model or sampling gives nothing, and callers decode to RGB
+// instead, which handles all of those. So does a stream whose planes would
+// be coarser than `coarsest` (photo pixels from one sample to the next), when
+// that is given.
+[[nodiscard]] std::optional<JpegPlanes> decodeJpegPlanes(const QByteArray &data, int denominator,
+                                                         QSizeF coarsest = {});
+
+// A baseline JFIF colour stream from Y, Cb and Cr planes as encodeJpeg would
+// give for the same picture: `subsampled` chroma planes hold (width + 1) / 2
+// by (height + 1) / 2 samples, others width by height; the Y plane of a
+// subsampled layout is padded to even sides with copies of its last column
+// and row. Empty on failure.
+[[nodiscard]] QByteArray encodeJpegPlanes(const uchar *const planes[3], const int strides[3],
+                                          QSize size, bool subsampled, int quality);
+
+// Y, Cb and Cr planes of width by height samples each to Format_RGB32, with
+// libjpeg's colour conversion. Null on failure.
+[[nodiscard]] QImage planesToRgb32(const uchar *const planes[3], const int strides[3], QSize size);
 
 } // namespace imaging

@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cstring>
+
 namespace imaging {
 
 namespace {
@@ -208,6 +211,74 @@ QList<qsizetype> markersFromFirstScan(const QByteArray &data, qsizetype firstSca
             break;
     }
     return markers;
+}
+
+namespace {
+
+// Sets the AC entries of every table in one DQT segment (marker at `at`) to 0.
+void zeroAcQuantisers(QByteArray &data, qsizetype at)
+{
+    const qsizetype end = std::min(at + 2 + u16(data, at + 2), data.size());
+    qsizetype table = at + 4;
+    while (table < end) {
+        const int bytes = (quint8(data[table]) >> 4) ? 2 : 1;
+        if (table + 1 + 64 * bytes > end)
+            return;
+        std::memset(data.data() + table + 1 + bytes, 0, size_t(63 * bytes));
+        table += 1 + 64 * bytes;
+    }
+}
+
+} // namespace
+
+QByteArray dcScansOnly(const QByteArray &data, const JpegHeader &header)
+{
+    if (!header.progressive || header.firstScan <= 0 || header.firstScan > data.size())
+        return {};
+    QByteArray out = data.left(header.firstScan);
+    // The header was parsed whole: walk its segments to the tables.
+    for (qsizetype at = 2; at + 4 <= out.size();) {
+        if (quint8(out[at]) != 0xFF) {
+            ++at;
+            continue;
+        }
+        const int marker = quint8(out[at + 1]);
+        if (marker == 0xFF || marker == 0x00 || isStandalone(marker)) {
+            at += marker == 0xFF ? 1 : 2;
+            continue;
+        }
+        if (marker == 0xDB)
+            zeroAcQuantisers(out, at);
+        at += 2 + u16(out, at + 2);
+    }
+
+    const QList<qsizetype> markers = markersFromFirstScan(data, header.firstScan);
+    bool dropped = false;
+    for (qsizetype i = 0; i < markers.size(); ++i) {
+        const qsizetype at = markers[i];
+        const qsizetype end = i + 1 < markers.size() ? markers[i + 1] : data.size();
+        const int marker = quint8(data[at + 1]);
+        if (marker == 0xD9)
+            break;
+        if (marker == 0xDA) {
+            const qsizetype spectralStart =
+                at + 5 + 2 * qsizetype(at + 4 < data.size() ? quint8(data[at + 4]) : 0);
+            if (spectralStart >= end)
+                return {}; // cut off inside the scan header
+            if (quint8(data[spectralStart]) != 0) {
+                dropped = true;
+                continue;
+            }
+        }
+        const qsizetype start = out.size();
+        out.append(data.constData() + at, end - at);
+        if (marker == 0xDB && end - at >= 4 && start + 2 + u16(out, start + 2) <= out.size())
+            zeroAcQuantisers(out, start);
+    }
+    if (!dropped)
+        return {};
+    out.append("\xFF\xD9", 2);
+    return out;
 }
 
 } // namespace imaging

@@ -39,4 +39,14 @@ enum class HeaderParse { Complete, NeedMore, Invalid };
 // `data` cuts off. Cutting the stream before one of them leaves whole scans.
 [[nodiscard]] QList<qsizetype> markersFromFirstScan(const QByteArray &data, qsizetype firstScan);
 
+// A progressive stream reduced to what a decode at 1/8 reads: every segment
+// but the scans of AC coefficients, which are most of the data (the scans
+// of DC coefficients stay, refinements included, so the DC values are
+// exact). Its quantisation tables have their AC entries set to 0: no AC
+// coefficient is left to scale, and libjpeg takes a zero there as its sign
+// not to guess the missing coefficients from neighbouring blocks, which would
+// only blur the picture and cost more time than the decode. Empty when the
+// stream is not progressive or holds no AC scan.
+[[nodiscard]] QByteArray dcScansOnly(const QByteArray &data, const JpegHeader &header);
+
 } // namespace imaging

@@ -43,17 +43,33 @@ struct PixelView {
 // Writes exactly the target pixels whose centres lie inside `to` and inside
 // the target; each takes the source sample at its mapped centre. Filter taps
 // reaching beyond the source repeat its edge pixels; `from` is not a clip,
-// the caller keeps it inside the source. Separable, with precomputed
-// fixed-point weights: per target row a vertical pass over only the source
-// rows and columns its filters reach, then a horizontal pass over that one
-// row. False when the views or rectangles are unusable, no target pixel is
-// covered, or memory runs out.
-//
-// Kept free of any pixel format so a later planar route can reuse it: decode
-// with tjDecompressToYUVPlanes, call this once per plane (channels = 1, the
-// rectangles scaled by each plane's subsampling), and encode the planes with
-// tjCompressFromYUVPlanes, skipping both colour conversions.
+// the caller keeps it inside the source. False when the views or rectangles
+// are unusable, no target pixel is covered, or memory runs out.
 bool resample(const ConstPixelView &source, const QRectF &from, const PixelView &target,
               const QRectF &to, ResampleFilter filter);
+
+// Where the samples of one target axis lie in the source: sample i (from 0)
+// has its centre at source index origin + i * step (source sample j has its
+// centre at j). step > 0.
+struct AxisMapping {
+    double origin = 0;
+    double step = 1;
+};
+
+// Writes every sample of `target` from `source` by the two mappings, taps
+// beyond the source repeating its edge samples. The form for planes whose
+// samples do not sit on the pixel grid of a rectangle, such as subsampled
+// chroma. Separable, with precomputed fixed-point weights: per target row a
+// vertical pass over only the source rows and columns its filters reach,
+// then a horizontal pass over that one row. False when the views or mappings
+// are unusable or memory runs out.
+bool resampleMapped(const ConstPixelView &source, const PixelView &target, AxisMapping x,
+                    AxisMapping y, ResampleFilter filter);
+
+// The same with tables made by the caller (buildFilterTable or
+// buildPairedFilterTable over the source's width and height, with as many
+// outputs as the target's width and height).
+bool resampleTables(const ConstPixelView &source, const PixelView &target, FilterTable columns,
+                    const FilterTable &rows);
 
 } // namespace imaging

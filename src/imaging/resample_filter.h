@@ -11,12 +11,13 @@ enum class ResampleFilter {
     // Plain bilinear: a triangle one source pixel wide, not widened when
     // reducing, so large reductions alias (that is what the mode is for).
     Bilinear,
-    // Catmull-Rom cubic (Keys, a = -0.5), widened by the reduction factor so
-    // every source pixel contributes and fine detail cannot alias. Chosen over
-    // Mitchell because it interpolates (a one-to-one draw copies pixels
-    // exactly and stays as sharp as the photo) and over Lanczos-3 because it
-    // rings less and needs 4 instead of 6 taps per reduction step.
-    CatmullRom,
+    // Lanczos-3 (sinc windowed by sinc over three lobes), widened by the
+    // reduction factor so every source pixel contributes and fine detail
+    // cannot alias. It interpolates (a one-to-one draw copies pixels exactly)
+    // and keeps more of the detail a reduction may keep than a cubic: against
+    // a careful reference downscale of real photos it measured clearly closer
+    // than Catmull-Rom, for 6 instead of 4 taps per reduction step.
+    Lanczos3,
 };
 
 // Fixed-point precision of the weights.
@@ -39,5 +40,20 @@ struct FilterTable {
 // sourceSize > 0, count > 0 and step > 0.
 [[nodiscard]] FilterTable buildFilterTable(int sourceSize, double origin, double step, int count,
                                            ResampleFilter filter);
+
+// The table of `fullCount` outputs as above, then each pair of neighbouring
+// outputs averaged into one (the last alone, when fullCount is odd, averaged
+// with itself): the filter followed by an encoder's 2:1 chroma average, in
+// one table and with one rounding. (fullCount + 1) / 2 outputs.
+[[nodiscard]] FilterTable buildPairedFilterTable(int sourceSize, double origin, double step,
+                                                 int fullCount, ResampleFilter filter);
+
+// The same tables, kept for reuse: a batch of photos of one size needs the
+// same few tables for every photo. The last few made on this thread are
+// kept; callers get copies.
+[[nodiscard]] FilterTable filterTable(int sourceSize, double origin, double step, int count,
+                                      ResampleFilter filter);
+[[nodiscard]] FilterTable pairedFilterTable(int sourceSize, double origin, double step,
+                                            int fullCount, ResampleFilter filter);
 
 } // namespace imaging

@@ -1,6 +1,7 @@
 #include "imaging/scaled_draw.h"
 
 #include "imaging/jpeg_codec.h"
+#include "imaging/planar_draw.h"
 #include "imaging/resample.h"
 
 #include <QPainter>
@@ -18,7 +19,7 @@ ResampleFilter filterFor(InterpolationMode mode)
     case InterpolationModeNearestNeighbor:
         return ResampleFilter::Nearest;
     case InterpolationModeHighQualityBicubic:
-        return ResampleFilter::CatmullRom;
+        return ResampleFilter::Lanczos3;
     default:
         return ResampleFilter::Bilinear;
     }
@@ -107,8 +108,36 @@ QImage *Graphics::surface()
     return pixels.isNull() ? nullptr : &pixels;
 }
 
+bool Graphics::drawPlanar(const Image &image, const QRectF &target, const QRectF &source)
+{
+    if (!m_bitmap || m_mode != InterpolationModeHighQualityBicubic ||
+        !m_bitmap->isUntouchedBitmap() || image.isNull())
+        return false;
+    const QSize size = m_bitmap->size();
+    if (target != QRectF(QPointF(0, 0), QSizeF(size)) ||
+        source != QRectF(0, 0, image.width(), image.height()))
+        return false;
+    // The same density the RGB draw decodes at. No plane may be enlarged:
+    // there the RGB route's chroma (libjpeg's triangle upsampling, then the
+    // filter) and the planes' (the filter alone) differ at colour edges.
+    const QSizeF photoPixelsPerPixel(double(image.width()) / size.width(),
+                                     double(image.height()) / size.height());
+    const auto planes =
+        image.decodePlanes(neededResolution(image, source, target), photoPixelsPerPixel);
+    if (!planes)
+        return false;
+    try {
+        m_bitmap->setPlanarDraw(std::make_shared<const PlanarDraw>(planes, size));
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    return true;
+}
+
 bool Graphics::drawImage(const Image &image, const QRectF &target, const QRectF &source)
 {
+    if (drawPlanar(image, target, source))
+        return true;
     QImage *pixels = surface();
     if (!pixels)
         return false;

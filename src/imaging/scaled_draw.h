@@ -11,7 +11,7 @@ namespace imaging {
 enum InterpolationMode {
     InterpolationModeLowQuality = 1,         // plain bilinear
     InterpolationModeNearestNeighbor = 5,    // point sampling at pixel centres
-    InterpolationModeHighQualityBicubic = 7, // Catmull-Rom, widened when reducing
+    InterpolationModeHighQualityBicubic = 7, // Lanczos-3, widened when reducing
 };
 
 // Draws the `source` rectangle of `image` (pixels of its current
@@ -41,7 +41,10 @@ public:
     [[nodiscard]] InterpolationMode interpolationMode() const { return m_mode; }
 
     // Stretches the `source` rectangle of `image` into `target`, in pixels.
-    // False when nothing could be drawn.
+    // False when nothing could be drawn. A whole JPEG photo drawn with the
+    // high-quality filter into the whole of a new bitmap is kept as the
+    // photo's decoded planes until the bitmap is encoded or its pixels are
+    // read (the same picture up to rounding, see PlanarDraw).
     bool drawImage(const Image &image, const QRectF &target, const QRectF &source);
     bool drawImage(const Image &image, const QRect &target, const QRect &source);
 
@@ -53,6 +56,8 @@ public:
 private:
     // The pixels draws go to; null when there are none.
     [[nodiscard]] QImage *surface();
+    // The planar route of drawImage; false when it does not apply.
+    bool drawPlanar(const Image &image, const QRectF &target, const QRectF &source);
 
     Image *m_bitmap = nullptr;
     QImage *m_surface = nullptr;

@@ -1,12 +1,16 @@
 #include "fixture_jpeg.h"
 #include "imaging/image.h"
 #include "imaging/jpeg_codec.h"
+#include "imaging/jpeg_header.h"
 #include "test_helpers.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -47,6 +51,25 @@ QImage darkened(const QImage &image, int black)
     return out;
 }
 
+// Shading with fine texture and a little noise, like a photo: most of its
+// coded data is AC coefficients.
+QImage texturedPattern(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int noise = int(random.bounded(17)) - 8;
+            const int texture = int(25 * std::sin(x * 0.8 + y * 0.3) * std::sin(y * 0.6));
+            image.setPixel(x, y,
+                           qRgb(std::clamp(60 + 140 * x / width + texture + noise, 0, 255),
+                                std::clamp(50 + 150 * y / height + noise, 0, 255),
+                                std::clamp(128 + texture / 2 + noise, 0, 255)));
+        }
+    }
+    return image;
+}
+
 // Smooth content: sub-sampled chroma and scaled decodes stay close to it.
 QImage smoothPattern(int width, int height)
 {
@@ -72,6 +95,9 @@ private slots:
     void cutOffSequentialKeepsTheTopPart_data();
     void cutOffSequentialKeepsTheTopPart();
     void cutOffProgressiveDecodesWhatItHas();
+    void progressiveEighthReadsTheDcScansOnly_data();
+    void progressiveEighthReadsTheDcScansOnly();
+    void progressiveEighthCutOffAnywhere();
     void damagedDataStillDecodes();
     void junkBetweenSegmentsIsSkipped();
     void unusableStreamsGiveNull_data();
@@ -264,6 +290,90 @@ void TestJpegDecode::cutOffProgressiveDecodesWhatItHas()
             ++withinTables;
     }
     QVERIFY(withinTables > 0); // the hard case was met
+}
+
+void TestJpegDecode::progressiveEighthReadsTheDcScansOnly_data()
+{
+    QTest::addColumn<Colour>("colour");
+    QTest::addColumn<bool>("arithmetic");
+    QTest::addColumn<int>("restartRows");
+    QTest::addColumn<double>("tolerance"); // mean difference from libjpeg's own decode
+    // A decode at 1/8 reads DC coefficients only anyway: the same picture.
+    // Except chroma subsampled both ways, which libjpeg decodes at 1/8 with a
+    // 2 x 2 inverse DCT that reads three AC coefficients too; without them
+    // it is a little softer.
+    QTest::newRow("grey") << Colour::Gray << false << 0 << 0.0;
+    QTest::newRow("4:4:4") << Colour::Rgb444 << false << 0 << 0.0;
+    QTest::newRow("4:4:4 arithmetic") << Colour::Rgb444 << true << 0 << 0.0;
+    QTest::newRow("4:4:4 restart markers") << Colour::Rgb444 << false << 1 << 0.0;
+    QTest::newRow("4:2:2") << Colour::Rgb422 << false << 0 << 0.0;
+    QTest::newRow("4:2:0") << Colour::Rgb420 << false << 0 << 1.5;
+}
+
+void TestJpegDecode::progressiveEighthReadsTheDcScansOnly()
+{
+    QFETCH(Colour, colour);
+    QFETCH(bool, arithmetic);
+    QFETCH(int, restartRows);
+    QFETCH(double, tolerance);
+    JpegSpec spec;
+    spec.pixels = texturedPattern(803, 597);
+    spec.colour = colour;
+    spec.progressive = true;
+    spec.arithmetic = arithmetic;
+    spec.restartRows = restartRows;
+    const QByteArray jpeg = makeJpeg(spec);
+
+    const QByteArray dc = imaging::dcScansOnly(jpeg, imaging::parseJpegHeader(jpeg));
+    QVERIFY(!dc.isEmpty());
+    QVERIFY2(dc.size() < jpeg.size() / 2, qPrintable(QString::number(dc.size())));
+
+    const QImage fast = decodeJpeg(jpeg, 8);
+    const QImage reference = decodeWithLibjpeg(jpeg, 8);
+    QCOMPARE(fast.size(), QSize(101, 75));
+    QCOMPARE(reference.size(), fast.size());
+    const double difference = meanAbsoluteDifference(fast, reference);
+    QVERIFY2(difference <= tolerance, qPrintable(QString::number(difference)));
+    if (tolerance == 0.0)
+        QCOMPARE(compareImages(fast, reference, 0), QString());
+    // No other reduction takes the shortcut.
+    QVERIFY(imaging::dcScansOnly(makeJpeg({}), imaging::parseJpegHeader(makeJpeg({}))).isEmpty());
+}
+
+void TestJpegDecode::progressiveEighthCutOffAnywhere()
+{
+    // Cut after its DC scans, a progressive file still holds the whole 1/8
+    // picture; cut inside them, the decode falls back to the careful way and
+    // still gives a picture.
+    JpegSpec spec;
+    spec.pixels = smoothPattern(400, 304);
+    spec.colour = Colour::Rgb444;
+    spec.progressive = true;
+    const QByteArray jpeg = makeJpeg(spec);
+    const QImage complete = decodeJpeg(jpeg, 8);
+    const imaging::JpegHeader header = imaging::parseJpegHeader(jpeg);
+    // The end of the last DC scan: the marker after the last scan whose
+    // spectral selection starts at 0.
+    const QList<qsizetype> markers = imaging::markersFromFirstScan(jpeg, header.firstScan);
+    qsizetype dcDone = 0;
+    for (qsizetype i = 0; i + 1 < markers.size(); ++i) {
+        const qsizetype at = markers[i];
+        if (quint8(jpeg[at + 1]) == 0xDA && jpeg[at + 5 + 2 * quint8(jpeg[at + 4])] == 0)
+            dcDone = markers[i + 1];
+    }
+    QVERIFY(dcDone > 0 && dcDone < jpeg.size() - 100);
+    for (qsizetype length = header.firstScan + 20; length < jpeg.size(); length += 97) {
+        const QImage pixels = decodeJpeg(jpeg.left(length), 8);
+        QVERIFY2(!pixels.isNull(), qPrintable(QString::number(length)));
+        QCOMPARE(pixels.size(), complete.size());
+        if (length >= dcDone) {
+            QCOMPARE(compareImages(pixels, complete, 0), QString());
+        } else {
+            const double difference = meanAbsoluteDifference(pixels, complete);
+            QVERIFY2(difference < 40.0,
+                     qPrintable(QStringLiteral("cut at %1: %2").arg(length).arg(difference)));
+        }
+    }
 }
 
 void TestJpegDecode::damagedDataStillDecodes()

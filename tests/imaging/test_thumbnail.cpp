@@ -8,6 +8,8 @@
 using namespace testkit;
 using namespace imaging;
 
+Q_DECLARE_METATYPE(testkit::JpegSpec::Colour)
+
 namespace {
 
 QImage solid(int width, int height, QRgb colour)
@@ -24,6 +26,17 @@ QImage halves(int width, int height, QRgb left, QRgb right)
     for (int y = 0; y < height; ++y) {
         for (int x = width / 2; x < width; ++x)
             image.setPixel(x, y, right);
+    }
+    return image;
+}
+
+// A thumbnail of `size` showing `colour` in `picture` and `bars` around it.
+QImage barred(QSize size, const QRect &picture, QRgb colour, QRgb bars = qRgb(0, 0, 0))
+{
+    QImage image = solid(size.width(), size.height(), bars);
+    for (int y = picture.top(); y <= picture.bottom(); ++y) {
+        for (int x = picture.left(); x <= picture.right(); ++x)
+            image.setPixel(x, y, colour);
     }
     return image;
 }
@@ -54,6 +67,7 @@ class TestThumbnail : public QObject {
 private slots:
     void exactSize_data();
     void exactSize();
+    void bigPhotoIsNotDecodedInFull_data();
     void bigPhotoIsNotDecodedInFull();
     void embeddedThumbnailIsUsedWhenItFits_data();
     void embeddedThumbnailIsUsedWhenItFits();
@@ -100,11 +114,25 @@ void TestThumbnail::exactSize()
     }
 }
 
+void TestThumbnail::bigPhotoIsNotDecodedInFull_data()
+{
+    QTest::addColumn<bool>("progressive");
+    QTest::addColumn<JpegSpec::Colour>("colour");
+    QTest::newRow("baseline") << false << JpegSpec::Colour::Rgb420;
+    // Decoded from its DC scans alone.
+    QTest::newRow("progressive") << true << JpegSpec::Colour::Rgb420;
+    QTest::newRow("progressive 4:4:4") << true << JpegSpec::Colour::Rgb444;
+}
+
 void TestThumbnail::bigPhotoIsNotDecodedInFull()
 {
+    QFETCH(bool, progressive);
+    QFETCH(JpegSpec::Colour, colour);
     JpegSpec spec;
     spec.width = 2400;
     spec.height = 1800;
+    spec.progressive = progressive;
+    spec.colour = colour;
     const Image image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("big.jpg"), spec));
     const Image thumb = image.thumbnail(119, 89);
     QCOMPARE(thumb.size(), QSize(119, 89));
@@ -130,8 +158,22 @@ void TestThumbnail::embeddedThumbnailIsUsedWhenItFits_data()
     QTest::newRow("3:2 rounded") << QSize(1500, 1000) << jpegOf(solid(160, 107, kThumbColour))
                                  << QSize(119, 79) << true;
     QTest::newRow("too small") << QSize(1600, 1200) << thumb160x120 << QSize(200, 150) << false;
-    QTest::newRow("black bars (3:2 photo, 4:3 thumbnail)")
+    QTest::newRow("other proportions, no bars (3:2 photo, 4:3 thumbnail)")
         << QSize(1500, 1000) << thumb160x120 << QSize(119, 79) << false;
+    // What cameras write for 3:2 photos: the picture between black bars.
+    QTest::newRow("letterboxed (3:2 photo, 4:3 thumbnail)")
+        << QSize(1500, 1000) << jpegOf(barred({160, 120}, QRect(0, 7, 160, 106), kThumbColour))
+        << QSize(119, 79) << true;
+    QTest::newRow("pillarboxed (3:4 photo, 4:3 thumbnail)")
+        << QSize(900, 1200) << jpegOf(barred({160, 120}, QRect(35, 0, 90, 120), kThumbColour))
+        << QSize(66, 89) << true;
+    QTest::newRow("letterboxed, too small for the size asked")
+        << QSize(1500, 1000) << jpegOf(barred({160, 120}, QRect(0, 7, 160, 106), kThumbColour))
+        << QSize(160, 110) << false;
+    QTest::newRow("dark strips, not bars")
+        << QSize(1500, 1000)
+        << jpegOf(barred({160, 120}, QRect(0, 7, 160, 106), kThumbColour, qRgb(60, 50, 40)))
+        << QSize(119, 79) << false;
     QTest::newRow("larger than the photo")
         << QSize(80, 60) << thumb160x120 << QSize(40, 30) << false;
     QTest::newRow("not a JPEG") << QSize(1600, 1200) << QByteArray(3000, '\x33') << QSize(119, 89)
@@ -159,6 +201,10 @@ void TestThumbnail::embeddedThumbnailIsUsedWhenItFits()
         const QRgb centre = thumb.pixels().pixel(wanted.width() / 2, wanted.height() / 2);
         QVERIFY2(near(centre, used ? kThumbColour : kPhotoColour),
                  qPrintable(QString::number(centre, 16)));
+        // No bar shows at the edges.
+        const QRgb corner = thumb.pixels().pixel(1, 1);
+        QVERIFY2(near(corner, used ? kThumbColour : kPhotoColour, 40),
+                 qPrintable(QString::number(corner, 16)));
         if (photo.width() >= 4 * wanted.width()) // a small photo may be decoded whole
             QVERIFY(!image.hasDecodedPixels());
     }

@@ -285,6 +285,47 @@ QByteArray makeJpeg(const JpegSpec &spec)
     return result;
 }
 
+namespace {
+void quiet(j_common_ptr) {}
+
+// The decode proper; apart so that no object with a destructor lives in the
+// frame libjpeg may jump back to.
+bool decodeRows(jpeg_decompress_struct &info, ErrorManager &error, const QByteArray &jpeg,
+                int denominator, QImage &image)
+{
+    if (setjmp(error.jump))
+        return false;
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(jpeg.constData()),
+                 static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&info, TRUE);
+    info.scale_num = 1;
+    info.scale_denom = unsigned(denominator);
+    info.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&info);
+    image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = image.scanLine(int(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    return true;
+}
+} // namespace
+
+QImage decodeWithLibjpeg(const QByteArray &jpeg, int denominator)
+{
+    jpeg_decompress_struct info{};
+    ErrorManager error{};
+    info.err = jpeg_std_error(&error.base);
+    error.base.error_exit = onError;
+    error.base.output_message = quiet;
+    jpeg_create_decompress(&info);
+    QImage image;
+    const bool ok = decodeRows(info, error, jpeg, denominator, image);
+    jpeg_destroy_decompress(&info);
+    return ok ? image : QImage();
+}
+
 qsizetype frameMarkerOffset(const QByteArray &jpeg)
 {
     // Walk the segments from the start; the frame header comes before the

@@ -61,6 +61,11 @@ QString writeFile(const QString &dir, const QString &name, const QByteArray &byt
 // Offset of the first frame (SOFn) marker, or -1.
 [[nodiscard]] qsizetype frameMarkerOffset(const QByteArray &jpeg);
 
+// An independent decode with libjpeg's own defaults (the reference the
+// imaging layer's shortcuts are held to), reduced by 1/denominator, as
+// Format_RGB32. Warnings are ignored; null when libjpeg gives up.
+[[nodiscard]] QImage decodeWithLibjpeg(const QByteArray &jpeg, int denominator = 1);
+
 // Little-endian value bytes, for building items in tests.
 [[nodiscard]] imaging::PropertyItem asciiItem(quint32 tag, const QByteArray &text);
 [[nodiscard]] imaging::PropertyItem shortItem(quint32 tag, QList<quint16> values);

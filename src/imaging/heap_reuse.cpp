@@ -1,0 +1,32 @@
+#include "imaging/heap_reuse.h"
+
+#include <mutex>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace imaging {
+
+void keepFreedBlocksForReuse()
+{
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // glibc's largest allowed threshold; bigger blocks are still mapped
+        // on their own and returned at once.
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+        // One heap for all threads: a worker thread's own heaps are handed
+        // back whole once empty, whatever the trim threshold says.
+        mallopt(M_ARENA_MAX, 1);
+    });
+#endif
+}
+
+namespace {
+// Before main, so the policy holds before any thread allocates.
+[[maybe_unused]] const bool appliedAtStart = (keepFreedBlocksForReuse(), true);
+} // namespace
+
+} // namespace imaging

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace imaging {
+
+// Decoding photo after photo allocates and frees the same large blocks
+// (coefficient buffers of progressive files, planes, pixels). By default the
+// C library hands each such block back to the system when it is freed, and
+// the next photo pays a page fault for every 4 KB it touches again; on the
+// machines measured that cost as much as the decoding itself. This asks the
+// allocator to serve blocks up to 32 MB from its heap and to keep up to
+// 256 MB of freed heap for reuse. Process-wide, applied once; glibc only
+// (elsewhere it does nothing).
+void keepFreedBlocksForReuse();
+
+} // namespace imaging
