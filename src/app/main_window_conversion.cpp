@@ -6,6 +6,7 @@
 #include "convert/custom_name_validator.h"
 #include "convert/output_naming.h"
 #include "convert/size_rules.h"
+#include "imaging/heap_reuse.h"
 #include "platform/user_dialogs.h"
 
 #include <QComboBox>
@@ -124,6 +125,8 @@ bool TForm1::IsConverting() const
 
 void TForm1::ConversionFinished()
 {
+    // The heap kept for the next photo is not needed until the next run.
+    imaging::releaseFreedBlocks();
     if (m_closeWhenConversionEnds) {
         m_closeWhenConversionEnds = false;
         close();

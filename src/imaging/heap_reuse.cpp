@@ -24,6 +24,13 @@ void keepFreedBlocksForReuse()
 #endif
 }
 
+void releaseFreedBlocks()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 namespace {
 // Before main, so the policy holds before any thread allocates.
 [[maybe_unused]] const bool appliedAtStart = (keepFreedBlocksForReuse(), true);

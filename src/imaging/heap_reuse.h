@@ -12,4 +12,8 @@ namespace imaging {
 // (elsewhere it does nothing).
 void keepFreedBlocksForReuse();
 
+// Hands the freed heap kept for reuse back to the system, for when a batch
+// is over and the program sits idle.
+void releaseFreedBlocks();
+
 } // namespace imaging
