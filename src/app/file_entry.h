@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QCollatorSortKey>
 #include <QString>
 #include <QtGlobal>
+
+#include <memory>
 
 // One row of the main window's file list: the photo's full path, its pixel
 // size ("4000×3000") and its length ("2841 K"). A row whose size cannot be
@@ -10,6 +13,11 @@ struct FileListEntry {
     QString path;
     QString sizeText;
     QString lengthText;
+    // The path's collation key, made once by PathOrder when the row is first
+    // compared, so that keeping the list sorted costs byte comparisons. Held
+    // by pointer: rows shift on every sorted insertion, and the key itself
+    // can only be copied.
+    mutable std::shared_ptr<const QCollatorSortKey> sortKey;
 };
 
 // True for names ending in ".jpg" or ".jpeg", ASCII letters in any case.

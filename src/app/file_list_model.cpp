@@ -13,7 +13,7 @@ void FileListModel::setSorted(bool sorted)
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const std::vector<std::size_t> order = m_order.sortedOrder(m_entries);
     std::vector<int> newRowOf(order.size());
-    std::vector<FileListEntry> reordered;
+    std::vector<std::unique_ptr<FileListEntry>> reordered;
     reordered.reserve(m_entries.size());
     for (std::size_t newRow = 0; newRow < order.size(); ++newRow) {
         newRowOf[order[newRow]] = int(newRow);
@@ -32,9 +32,28 @@ void FileListModel::setSorted(bool sorted)
 
 int FileListModel::insertPath(const QString &path)
 {
-    const int row = m_sorted ? int(m_order.insertPosition(m_entries, path)) : count();
+    if (!m_sorted)
+        return insertRow(count(), path, nullptr);
+    PathOrder::Placement placement = m_order.place(m_entries, path);
+    return insertRow(int(placement.row), path, std::move(placement.key));
+}
+
+std::optional<int> FileListModel::addPath(const QString &path)
+{
+    if (!m_sorted)
+        return insertRow(count(), path, nullptr);
+    PathOrder::Placement placement = m_order.place(m_entries, path);
+    if (placement.repeat)
+        return std::nullopt;
+    return insertRow(int(placement.row), path, std::move(placement.key));
+}
+
+int FileListModel::insertRow(int row, const QString &path,
+                             std::shared_ptr<const QCollatorSortKey> key)
+{
     beginInsertRows({}, row, row);
-    m_entries.insert(m_entries.begin() + row, FileListEntry{path, {}, {}});
+    m_entries.insert(m_entries.begin() + row,
+                     std::make_unique<FileListEntry>(FileListEntry{path, {}, {}, std::move(key)}));
     endInsertRows();
     return row;
 }
@@ -48,7 +67,7 @@ void FileListModel::setSubItems(int row, const QString &sizeText, const QString 
 {
     if (row < 0 || row >= count())
         return;
-    FileListEntry &e = m_entries[std::size_t(row)];
+    FileListEntry &e = *m_entries[std::size_t(row)];
     e.sizeText = sizeText;
     e.lengthText = lengthText;
     emit dataChanged(index(row, SizeColumn), index(row, LengthColumn), {Qt::DisplayRole});
@@ -86,7 +105,7 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= count())
         return {};
-    const FileListEntry &e = m_entries[std::size_t(index.row())];
+    const FileListEntry &e = *m_entries[std::size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:

@@ -5,6 +5,8 @@
 
 #include <QAbstractTableModel>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 // The rows of the main window's file list: path, pixel size, length. Rows are
@@ -18,8 +20,8 @@ public:
     explicit FileListModel(QObject *parent = nullptr);
 
     [[nodiscard]] int count() const { return int(m_entries.size()); }
-    [[nodiscard]] const FileListEntry &entry(int row) const { return m_entries.at(row); }
-    [[nodiscard]] QString caption(int row) const { return m_entries.at(row).path; }
+    [[nodiscard]] const FileListEntry &entry(int row) const { return *m_entries.at(row); }
+    [[nodiscard]] QString caption(int row) const { return m_entries.at(row)->path; }
 
     [[nodiscard]] bool isSorted() const { return m_sorted; }
     // Turning sorting on sorts the rows at once, repeats included; turning it
@@ -28,6 +30,9 @@ public:
 
     // A new row with only its caption; its place follows the sorting mode.
     int insertPath(const QString &path);
+    // As insertPath, but nothing while sorting is on and a row already has
+    // exactly this path.
+    std::optional<int> addPath(const QString &path);
     // True while sorting is on and a row has exactly this path.
     [[nodiscard]] bool isRepeat(const QString &path) const;
     void setSubItems(int row, const QString &sizeText, const QString &lengthText);
@@ -43,7 +48,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    std::vector<FileListEntry> m_entries;
+    int insertRow(int row, const QString &path, std::shared_ptr<const QCollatorSortKey> key);
+
+    // By pointer: a sorted insertion shifts the rows after it.
+    std::vector<std::unique_ptr<FileListEntry>> m_entries;
     PathOrder m_order;
     bool m_sorted = false;
 };

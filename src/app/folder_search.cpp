@@ -32,7 +32,7 @@ constexpr qsizetype kBatchFiles = 64;
 void FolderSearch::run()
 {
     WalkFolderTree(m_folder, m_stop, [this](const QString &path) { visit(path); });
-    handOverFound();
+    handOverCandidates();
 }
 
 void FolderSearch::visit(const QString &path)
@@ -40,16 +40,38 @@ void FolderSearch::visit(const QString &path)
     // The list's own extension test would drop the others without a trace.
     if (!HasJpegExtension(path) || m_handOver.isCancelled())
         return;
-    if (m_checkRepeats.load()) {
-        bool repeat = false;
-        if (!m_handOver.call([&] { repeat = m_handlers.isRepeat(path); }) || repeat)
+    if (m_candidates.isEmpty())
+        m_sinceFirstCandidate.start();
+    m_candidates.append(path);
+    if (m_candidates.size() >= kBatchFiles || m_sinceFirstCandidate.elapsed() >= kBatchMs)
+        handOverCandidates();
+}
+
+void FolderSearch::handOverCandidates()
+{
+    QStringList paths = std::exchange(m_candidates, {});
+    // One hand-over per batch tells which paths the list would drop as
+    // repeats, so that those are never read.
+    if (!paths.isEmpty() && m_checkRepeats.load()) {
+        const bool asked = m_handOver.call([&] {
+            paths.removeIf([&](const QString &path) { return m_handlers.isRepeat(path); });
+        });
+        if (!asked)
             return;
     }
-    if (m_found.isEmpty())
-        m_sinceFirstFound.start();
-    m_found.append({path, imaging::Image::load(path).size()});
-    if (m_found.size() >= kBatchFiles || m_sinceFirstFound.elapsed() >= kBatchMs)
-        handOverFound();
+    QElapsedTimer sinceHandOver;
+    sinceHandOver.start();
+    for (const QString &path : std::as_const(paths)) {
+        if (m_stop.load() || m_handOver.isCancelled())
+            break;
+        m_found.append({path, imaging::Image::load(path).size()});
+        // On a slow disk the list still grows a few dozen times a second.
+        if (sinceHandOver.elapsed() >= kBatchMs) {
+            handOverFound();
+            sinceHandOver.restart();
+        }
+    }
+    handOverFound();
 }
 
 void FolderSearch::handOverFound()

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 
 #include <atomic>
@@ -15,9 +16,10 @@
 // every JPEG file to the UI thread, in the order found, waiting for each
 // hand-over. The header is read here so that the UI thread never touches the
 // disk for a found file; a path the list would reject as a repeat is not read
-// at all. Files read within a short time go over together, so the window
-// repaints a few dozen times a second instead of once per file; the UI side
-// still adds them one by one and stops at once when a stop is requested.
+// at all. Files found within a short time are checked for repeats and go over
+// together, so the window repaints a few dozen times a second instead of once
+// per file; the UI side still adds them one by one and stops at once when a
+// stop is requested.
 class FolderSearch : public QThread {
     Q_OBJECT
 public:
@@ -50,6 +52,7 @@ private:
     };
 
     void visit(const QString &path);
+    void handOverCandidates();
     void handOverFound();
 
     UiHandOver m_handOver;
@@ -57,6 +60,7 @@ private:
     const std::atomic<bool> &m_stop;
     const std::atomic<bool> &m_checkRepeats;
     Handlers m_handlers;
-    QList<Found> m_found;
-    QElapsedTimer m_sinceFirstFound;
+    QStringList m_candidates; // JPEG names found, not yet checked or read
+    QElapsedTimer m_sinceFirstCandidate;
+    QList<Found> m_found; // read, not yet handed over
 };

@@ -135,11 +135,11 @@ void TForm1::AddFileToList(const QString &path, std::optional<QSize> knownSize)
     FileListModel *model = ListView1->listModel();
     // With sorting on, a path already listed is dropped without a word. The
     // test comes before the row is made; nobody can see the difference.
-    if (model->isRepeat(path))
+    const std::optional<int> row = model->addPath(path);
+    if (!row)
         return;
-    const int row = model->insertPath(path);
     Label16->setText(path);
-    FillListEntry(row, knownSize);
+    FillListEntry(*row, knownSize);
     UpdateCountDisplay();
 }
 

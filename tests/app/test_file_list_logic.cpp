@@ -181,7 +181,7 @@ void TestFileListLogic::repeatIsExactAmongCollationEquals()
     QVERIFY(order.containsExact(entries, QStringLiteral("/y/z.jpg")));
     QVERIFY(!order.containsExact(entries, QStringLiteral("/y/P.jpg")));
     QVERIFY(!order.containsExact(entries, QStringLiteral("/y/q.jpg")));
-    QVERIFY(!order.containsExact({}, plain));
+    QVERIFY(!order.containsExact(std::vector<FileListEntry>(), plain));
 }
 
 void TestFileListLogic::sortedFillingIsNotQuadratic()
