@@ -198,17 +198,17 @@ int main(int argc, char **argv)
         const QByteArray embedded = testkit::makeJpeg(thumb);
         for (const bool progressive : {false, true}) {
             for (const bool withThumbnail : {false, true}) {
-                testkit::JpegSpec spec;
-                spec.pixels = pixels;
-                spec.quality = 90;
-                spec.progressive = progressive;
-                spec.ifd0 = {testkit::asciiItem(272, "Bench camera")};
+                testkit::JpegSpec fixture;
+                fixture.pixels = pixels;
+                fixture.quality = 90;
+                fixture.progressive = progressive;
+                fixture.ifd0 = {testkit::asciiItem(272, "Bench camera")};
                 if (withThumbnail)
-                    spec.exifThumbnail = embedded;
+                    fixture.exifThumbnail = embedded;
                 const QString name = QStringLiteral("4500x3375-%1%2.jpg")
                                          .arg(progressive ? "progressive" : "baseline",
                                               withThumbnail ? "-exif-thumb" : "");
-                paths << testkit::writeJpeg(dir.path(), name, spec);
+                paths << testkit::writeJpeg(dir.path(), name, fixture);
             }
         }
         slowest = paths[2]; // progressive, no embedded thumbnail

@@ -172,10 +172,10 @@ int main(int argc, char **argv)
     if (paths.isEmpty()) {
         std::printf("writing test photos...\n");
         for (const QSize size : {QSize(4500, 3375), QSize(6000, 4000)}) {
-            testkit::JpegSpec spec;
-            spec.pixels = photoLike(size.width(), size.height());
-            spec.quality = 90;
-            spec.ifd0 = {testkit::asciiItem(272, "Bench camera")};
+            testkit::JpegSpec fixture;
+            fixture.pixels = photoLike(size.width(), size.height());
+            fixture.quality = 90;
+            fixture.ifd0 = {testkit::asciiItem(272, "Bench camera")};
             // The same photo with a 160 x 120 EXIF thumbnail, as cameras
             // write it: a 3:2 photo between black bars.
             const QSize small = fitLongSide(size, 160);
@@ -185,20 +185,20 @@ int main(int argc, char **argv)
             QPainter(&thumb.pixels)
                 .drawImage(
                     (160 - small.width()) / 2, (120 - small.height()) / 2,
-                    spec.pixels.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+                    fixture.pixels.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             thumb.quality = 80;
             const QByteArray exifThumbnail = testkit::makeJpeg(thumb);
             for (const bool progressive : {false, true}) {
-                spec.progressive = progressive;
+                fixture.progressive = progressive;
                 const QString name = QStringLiteral("%1x%2-%3")
                                          .arg(size.width())
                                          .arg(size.height())
                                          .arg(progressive ? "progressive" : "baseline");
-                spec.exifThumbnail.clear();
-                paths << testkit::writeJpeg(dir.path(), name + QStringLiteral(".jpg"), spec);
-                spec.exifThumbnail = exifThumbnail;
+                fixture.exifThumbnail.clear();
+                paths << testkit::writeJpeg(dir.path(), name + QStringLiteral(".jpg"), fixture);
+                fixture.exifThumbnail = exifThumbnail;
                 paths << testkit::writeJpeg(dir.path(), name + QStringLiteral("-exif-thumb.jpg"),
-                                            spec);
+                                            fixture);
             }
         }
     }

@@ -28,10 +28,10 @@ const QString kRefusal = QStringLiteral("JPG文件搜索线程运行中，无法
 QString makeJpeg(const QString &path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    JpegSpec spec;
-    spec.width = 24;
-    spec.height = 16;
-    return writeJpeg(QFileInfo(path).absolutePath(), QFileInfo(path).fileName(), spec);
+    JpegSpec fixture;
+    fixture.width = 24;
+    fixture.height = 16;
+    return writeJpeg(QFileInfo(path).absolutePath(), QFileInfo(path).fileName(), fixture);
 }
 
 QString makeBad(const QString &path)

@@ -157,10 +157,10 @@ void TestMainWindow::addFiles(const QStringList &paths)
 
 QString TestMainWindow::jpeg(const QString &name, int width, int height)
 {
-    JpegSpec spec;
-    spec.width = width;
-    spec.height = height;
-    return writeJpeg(m_dir.path(), name, spec);
+    JpegSpec fixture;
+    fixture.width = width;
+    fixture.height = height;
+    return writeJpeg(m_dir.path(), name, fixture);
 }
 
 void TestMainWindow::windowFrame()
@@ -451,8 +451,8 @@ void TestMainWindow::extensionTest()
     QFETCH(bool, listed);
     // Every file is a good JPEG: only the name decides.
     QTemporaryDir dir;
-    JpegSpec spec;
-    const QString path = writeJpeg(dir.path(), name, spec);
+    JpegSpec fixture;
+    const QString path = writeJpeg(dir.path(), name, fixture);
     addFiles({path});
     QCOMPARE(m_form->ListView1->count(), listed ? 1 : 0);
     QVERIFY(m_dialogs->messages.isEmpty());
@@ -473,11 +473,11 @@ void TestMainWindow::lengthBoundaries()
     QFETCH(int, length);
     QFETCH(QString, shown);
     // A small JPEG padded after its end marker to the exact length.
-    JpegSpec spec;
-    spec.width = 8;
-    spec.height = 8;
-    spec.quality = 50;
-    QByteArray bytes = makeJpeg(spec);
+    JpegSpec fixture;
+    fixture.width = 8;
+    fixture.height = 8;
+    fixture.quality = 50;
+    QByteArray bytes = makeJpeg(fixture);
     QVERIFY(bytes.size() <= length);
     bytes.append(QByteArray(length - bytes.size(), '\0'));
     const QString path = writeFile(m_dir.path(), QStringLiteral("len%1.jpg").arg(length), bytes);
@@ -491,10 +491,10 @@ void TestMainWindow::sizeAndLengthTexts()
 {
     const QString folder = m_dir.filePath(QStringLiteral("中文目录"));
     QVERIFY(QDir().mkpath(folder));
-    JpegSpec spec;
-    spec.width = 320;
-    spec.height = 240;
-    const QString path = writeJpeg(folder, QStringLiteral("假日照片.jpg"), spec);
+    JpegSpec fixture;
+    fixture.width = 320;
+    fixture.height = 240;
+    const QString path = writeJpeg(folder, QStringLiteral("假日照片.jpg"), fixture);
     addFiles({path});
     QCOMPARE(listedPaths(*m_form), QStringList({path}));
     QCOMPARE(subItem(*m_form, 0, 1), QString::fromUtf8("320×240"));

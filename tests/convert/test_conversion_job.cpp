@@ -295,10 +295,10 @@ void TestConversionJob::unwritableFolderIsReported()
 // which is a photo of the list itself: it must not be overwritten.
 void TestConversionJob::listedPhotoSurvives()
 {
-    testkit::JpegSpec spec;
-    spec.width = 80;
-    spec.height = 60;
-    const QString trip0 = testkit::writeJpeg(m_out, QStringLiteral("trip_0.JPG"), spec);
+    testkit::JpegSpec fixture;
+    fixture.width = 80;
+    fixture.height = 60;
+    const QString trip0 = testkit::writeJpeg(m_out, QStringLiteral("trip_0.JPG"), fixture);
     const QByteArray original = readAll(trip0);
     FakeHost host;
     host.settings = settingsFor(m_out, SchemeCustomAndNumber, QStringLiteral("trip"));
@@ -320,10 +320,10 @@ void TestConversionJob::existingOutputSurvivesAFailedSave()
 #ifdef Q_OS_UNIX
     const QByteArray old(200, 'k');
     const QString existing = testkit::writeFile(m_out, QStringLiteral("0_big.jpg"), old);
-    testkit::JpegSpec spec;
-    spec.width = 400;
-    spec.height = 300;
-    const QString big = testkit::writeJpeg(m_in, QStringLiteral("big.jpg"), spec);
+    testkit::JpegSpec fixture;
+    fixture.width = 400;
+    fixture.height = 300;
+    const QString big = testkit::writeJpeg(m_in, QStringLiteral("big.jpg"), fixture);
     FakeHost host;
     host.settings = settingsFor(m_out);
     host.settings.rule = {3, 100, 100};

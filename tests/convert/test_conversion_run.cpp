@@ -85,7 +85,7 @@ void typeText(QWidget *widget, const QString &text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-testkit::JpegSpec spec(int width, int height)
+testkit::JpegSpec fixture(int width, int height)
 {
     testkit::JpegSpec s;
     s.width = width;
@@ -190,9 +190,9 @@ void TestConversionRun::convertsEveryEntry()
 {
     QFETCH(int, quality);
     QFETCH(int, mode);
-    const QStringList photos{testkit::writeJpeg(m_in, "IMG_0001.JPG", spec(240, 180)),
-                             testkit::writeJpeg(m_in, "竖幅.jpeg", spec(90, 160)),
-                             testkit::writeJpeg(m_in, "square.jpg", spec(100, 100))};
+    const QStringList photos{testkit::writeJpeg(m_in, "IMG_0001.JPG", fixture(240, 180)),
+                             testkit::writeJpeg(m_in, "竖幅.jpeg", fixture(90, 160)),
+                             testkit::writeJpeg(m_in, "square.jpg", fixture(100, 100))};
     addPhotos(photos);
     chooseFolder(m_out);
     m_form->SpinEdit1->setValue(64);
@@ -252,8 +252,8 @@ void TestConversionRun::namingSchemes()
     QFETCH(QStringList, names);
     // Two photos of the same name from different folders.
     QVERIFY(QDir().mkpath(m_in + "/sub"));
-    addPhotos({testkit::writeJpeg(m_in, "a.jpg", spec(40, 30)),
-               testkit::writeJpeg(m_in + "/sub", "a.jpg", spec(30, 40))});
+    addPhotos({testkit::writeJpeg(m_in, "a.jpg", fixture(40, 30)),
+               testkit::writeJpeg(m_in + "/sub", "a.jpg", fixture(30, 40))});
     chooseFolder(m_out);
     m_form->ComboBox2->setCurrentIndex(scheme);
     typeText(m_form->Edit2, custom);
@@ -270,7 +270,7 @@ void TestConversionRun::runningStateAndProgress()
 {
     QStringList photos;
     for (int i = 0; i < 4; ++i)
-        photos += testkit::writeJpeg(m_in, QStringLiteral("p%1.jpg").arg(i), spec(64, 48));
+        photos += testkit::writeJpeg(m_in, QStringLiteral("p%1.jpg").arg(i), fixture(64, 48));
     addPhotos(photos);
     chooseFolder(m_out);
     m_form->SpinEdit1->setValue(32);
@@ -324,7 +324,7 @@ void TestConversionRun::emptyList()
 
 void TestConversionRun::missingFolderChangesNothing()
 {
-    addPhotos({testkit::writeJpeg(m_in, "a.jpg", spec(40, 30))});
+    addPhotos({testkit::writeJpeg(m_in, "a.jpg", fixture(40, 30))});
     const QStringList before = everyControl(*m_form);
     QTest::mouseClick(m_form->SpeedButton7, Qt::LeftButton);
     QCOMPARE(m_dialogs->messages.size(), 1);
@@ -341,9 +341,9 @@ void TestConversionRun::missingFolderChangesNothing()
 // it, so the entries follow the new order.
 void TestConversionRun::entriesAreReadWhenReached()
 {
-    addPhotos({testkit::writeJpeg(m_in, "b.jpg", spec(40, 30)),
-               testkit::writeJpeg(m_in, "a.jpg", spec(40, 30)),
-               testkit::writeJpeg(m_in, "c.jpg", spec(40, 30))});
+    addPhotos({testkit::writeJpeg(m_in, "b.jpg", fixture(40, 30)),
+               testkit::writeJpeg(m_in, "a.jpg", fixture(40, 30)),
+               testkit::writeJpeg(m_in, "c.jpg", fixture(40, 30))});
     chooseFolder(m_out);
     m_form->SpinEdit1->setValue(20);
     QVERIFY(m_form->CheckBox2->isEnabled());
@@ -359,7 +359,7 @@ void TestConversionRun::stopAfterAnEntry()
 {
     QStringList photos;
     for (int i = 0; i < 5; ++i)
-        photos += testkit::writeJpeg(m_in, QStringLiteral("p%1.jpg").arg(i), spec(64, 48));
+        photos += testkit::writeJpeg(m_in, QStringLiteral("p%1.jpg").arg(i), fixture(64, 48));
     addPhotos(photos);
     chooseFolder(m_out);
     m_form->SpinEdit1->setValue(32);
@@ -385,7 +385,7 @@ void TestConversionRun::stopAnsweredNo()
 {
     QStringList photos;
     for (int i = 0; i < 3; ++i)
-        photos += testkit::writeJpeg(m_in, QStringLiteral("p%1.jpg").arg(i), spec(64, 48));
+        photos += testkit::writeJpeg(m_in, QStringLiteral("p%1.jpg").arg(i), fixture(64, 48));
     addPhotos(photos);
     chooseFolder(m_out);
     m_form->SpinEdit1->setValue(32);
@@ -404,9 +404,9 @@ void TestConversionRun::stopAnsweredNo()
 
 void TestConversionRun::failuresAreReported()
 {
-    const QString good = testkit::writeJpeg(m_in, "good.jpg", spec(64, 48));
-    const QString spoilt = testkit::writeJpeg(m_in, "spoilt.jpg", spec(64, 48));
-    const QString gone = testkit::writeJpeg(m_in, "gone.jpg", spec(64, 48));
+    const QString good = testkit::writeJpeg(m_in, "good.jpg", fixture(64, 48));
+    const QString spoilt = testkit::writeJpeg(m_in, "spoilt.jpg", fixture(64, 48));
+    const QString gone = testkit::writeJpeg(m_in, "gone.jpg", fixture(64, 48));
     addPhotos({good, spoilt, gone, good});
     chooseFolder(m_out);
     // Changed after they were listed.
@@ -428,8 +428,8 @@ void TestConversionRun::unwritableFolderIsReported()
 {
     const QString folder = m_dir->filePath("removed");
     QVERIFY(QDir().mkpath(folder));
-    addPhotos({testkit::writeJpeg(m_in, "a.jpg", spec(64, 48)),
-               testkit::writeJpeg(m_in, "b.jpg", spec(64, 48))});
+    addPhotos({testkit::writeJpeg(m_in, "a.jpg", fixture(64, 48)),
+               testkit::writeJpeg(m_in, "b.jpg", fixture(64, 48))});
     chooseFolder(folder);
     // The folder went away after it was chosen.
     QVERIFY(QDir(folder).removeRecursively());
@@ -450,9 +450,9 @@ void TestConversionRun::unwritableFolderIsReported()
 // which is that very photo: it must not be overwritten.
 void TestConversionRun::listedPhotoSurvives()
 {
-    const QString trip0 = testkit::writeJpeg(m_out, "trip_0.JPG", spec(80, 60));
+    const QString trip0 = testkit::writeJpeg(m_out, "trip_0.JPG", fixture(80, 60));
     const QByteArray original = readAll(trip0);
-    addPhotos({trip0, testkit::writeJpeg(m_in, "b.jpg", spec(64, 48))});
+    addPhotos({trip0, testkit::writeJpeg(m_in, "b.jpg", fixture(64, 48))});
     chooseFolder(m_out);
     m_form->ComboBox2->setCurrentIndex(2);
     typeText(m_form->Edit2, QStringLiteral("trip"));
@@ -471,7 +471,7 @@ void TestConversionRun::existingOutputSurvivesAFailedSave()
 #ifdef Q_OS_UNIX
     const QByteArray old(200, 'k');
     const QString existing = testkit::writeFile(m_out, "0_big.jpg", old);
-    addPhotos({testkit::writeJpeg(m_in, "big.jpg", spec(400, 300))});
+    addPhotos({testkit::writeJpeg(m_in, "big.jpg", fixture(400, 300))});
     chooseFolder(m_out);
     m_form->RadioButton3->click();
     m_form->SpinEdit3->setValue(100);
@@ -528,7 +528,7 @@ void TestConversionRun::sizeFieldIsClampedAtStart()
     QFETCH(bool, typed);
     QFETCH(int, used);
     QFETCH(QSize, size);
-    addPhotos({testkit::writeJpeg(m_in, "a.jpg", spec(300, 200))});
+    addPhotos({testkit::writeJpeg(m_in, "a.jpg", fixture(300, 200))});
     chooseFolder(m_out);
     m_form->findChild<QRadioButton *>(radio)->click();
     auto *spin = m_form->findChild<QSpinBox *>(field);
@@ -559,7 +559,7 @@ void TestConversionRun::closeBoxDuringARun()
 {
     QStringList photos;
     for (int i = 0; i < 5; ++i)
-        photos += testkit::writeJpeg(m_in, QStringLiteral("p%1.jpg").arg(i), spec(320, 240));
+        photos += testkit::writeJpeg(m_in, QStringLiteral("p%1.jpg").arg(i), fixture(320, 240));
     addPhotos(photos);
     chooseFolder(m_out);
     bool closedAtOnce = true;
@@ -584,7 +584,7 @@ void TestConversionRun::closeBoxDuringARun()
 // file in hand and nothing touches the gone window.
 void TestConversionRun::destroyingTheWindowDuringARun()
 {
-    const QString photo = testkit::writeJpeg(m_in, "p.jpg", spec(320, 240));
+    const QString photo = testkit::writeJpeg(m_in, "p.jpg", fixture(320, 240));
     addPhotos(QStringList(40, photo));
     chooseFolder(m_out);
     QTest::mouseClick(m_form->SpeedButton7, Qt::LeftButton);
@@ -603,9 +603,9 @@ void TestConversionRun::searchAndRunExcludeEachOther()
     TForm1 &f = *m_form;
     const QString searched = m_dir->filePath("searched");
     QVERIFY(QDir().mkpath(searched));
-    testkit::writeJpeg(searched, "a.jpg", spec(64, 48));
+    testkit::writeJpeg(searched, "a.jpg", fixture(64, 48));
     testkit::writeFile(searched, "b.jpg", "not a photo");
-    testkit::writeJpeg(searched, "c.jpg", spec(64, 48));
+    testkit::writeJpeg(searched, "c.jpg", fixture(64, 48));
     chooseFolder(m_out);
 
     // A search: its message about the bad file comes while it runs.

@@ -97,12 +97,12 @@ void TestConvertOneFile::convertsWithTheQualitysFilter()
 
 void TestConvertOneFile::orientationAndMetadataDoNotCarryOver()
 {
-    testkit::JpegSpec spec;
-    spec.width = 60;
-    spec.height = 40;
-    spec.ifd0 = {testkit::shortItem(274, {6}), testkit::asciiItem(272, "Camera")};
-    spec.exifIfd = {testkit::rationalItem(33434, {{1, 250}})};
-    const QString source = testkit::writeJpeg(m_dir.path(), QStringLiteral("turned.jpg"), spec);
+    testkit::JpegSpec fixture;
+    fixture.width = 60;
+    fixture.height = 40;
+    fixture.ifd0 = {testkit::shortItem(274, {6}), testkit::asciiItem(272, "Camera")};
+    fixture.exifIfd = {testkit::rationalItem(33434, {{1, 250}})};
+    const QString source = testkit::writeJpeg(m_dir.path(), QStringLiteral("turned.jpg"), fixture);
     const QString output = m_dir.filePath(QStringLiteral("turned-out.jpg"));
     QVERIFY(ConvertOneFile(source, output, SizeRule{3, 50, 50}, 75, {}).ok());
     const Image written = Image::load(output);

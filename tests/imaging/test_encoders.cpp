@@ -87,11 +87,11 @@ void TestEncoders::qualityZeroIsTheLowest()
 
 void TestEncoders::jpegOfAPhotoNotYetDecoded()
 {
-    JpegSpec spec;
-    spec.width = 80;
-    spec.height = 60;
-    spec.ifd0 = {asciiItem(272, "Cam")};
-    const Image photo = Image::load(writeJpeg(m_dir.path(), QStringLiteral("src.jpg"), spec));
+    JpegSpec fixture;
+    fixture.width = 80;
+    fixture.height = 60;
+    fixture.ifd0 = {asciiItem(272, "Cam")};
+    const Image photo = Image::load(writeJpeg(m_dir.path(), QStringLiteral("src.jpg"), fixture));
     const QByteArray jpeg = encodeJpeg(photo, 90);
     QCOMPARE(decodeJpeg(jpeg).size(), QSize(80, 60));
     // None of the photo's information goes along.

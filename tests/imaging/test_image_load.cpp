@@ -50,12 +50,12 @@ void TestImageLoad::sizeComesFromTheHeader()
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(bool, progressive);
-    JpegSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.progressive = progressive;
-    spec.ifd0 = {asciiItem(272, "Model")};
-    const QString path = writeJpeg(m_dir.path(), name, spec);
+    JpegSpec fixture;
+    fixture.width = width;
+    fixture.height = height;
+    fixture.progressive = progressive;
+    fixture.ifd0 = {asciiItem(272, "Model")};
+    const QString path = writeJpeg(m_dir.path(), name, fixture);
 
     const Image image = Image::load(path);
     QCOMPARE(image.width(), width);
@@ -67,10 +67,10 @@ void TestImageLoad::sizeComesFromTheHeader()
 
 void TestImageLoad::pixelsAreDecodedOnceWhenNeeded()
 {
-    JpegSpec spec;
-    spec.width = 64;
-    spec.height = 48;
-    const QString path = writeJpeg(m_dir.path(), QStringLiteral("once.jpg"), spec);
+    JpegSpec fixture;
+    fixture.width = 64;
+    fixture.height = 48;
+    const QString path = writeJpeg(m_dir.path(), QStringLiteral("once.jpg"), fixture);
     const Image image = Image::load(path);
     QVERIFY(!image.hasDecodedPixels());
     const QImage first = image.pixels();
@@ -91,11 +91,11 @@ void TestImageLoad::exifItemsInBothByteOrders_data()
 void TestImageLoad::exifItemsInBothByteOrders()
 {
     QFETCH(bool, bigEndian);
-    JpegSpec spec;
-    spec.ifd0 = {asciiItem(272, QByteArray("Camera\0\0", 8))};
-    spec.exifIfd = {rationalItem(33434, {{1, 250}}), shortItem(34855, {400})};
-    spec.bigEndianExif = bigEndian;
-    const Image image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("exif.jpg"), spec));
+    JpegSpec fixture;
+    fixture.ifd0 = {asciiItem(272, QByteArray("Camera\0\0", 8))};
+    fixture.exifIfd = {rationalItem(33434, {{1, 250}}), shortItem(34855, {400})};
+    fixture.bigEndianExif = bigEndian;
+    const Image image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("exif.jpg"), fixture));
     QCOMPARE(image.propertyItem(272)->value, QByteArray("Camera\0\0", 8));
     QCOMPARE(*image.propertyItem(33434), rationalItem(33434, {{1, 250}}));
     QCOMPARE(*image.propertyItem(34855), shortItem(34855, {400}));
@@ -105,10 +105,10 @@ void TestImageLoad::exifItemsInBothByteOrders()
 void TestImageLoad::undecodableFilesGiveAnEmptyImage_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    JpegSpec spec;
-    spec.width = 40;
-    spec.height = 30;
-    const QByteArray jpeg = makeJpeg(spec);
+    JpegSpec fixture;
+    fixture.width = 40;
+    fixture.height = 30;
+    const QByteArray jpeg = makeJpeg(fixture);
     QByteArray random(5000, '\0');
     QRandomGenerator generator(3);
     for (char &c : random)
@@ -142,11 +142,11 @@ void TestImageLoad::undecodableFilesGiveAnEmptyImage()
 void TestImageLoad::pixelBoundIsInclusive()
 {
     // Exactly 400 megapixels still loads (its size is known without decoding).
-    JpegSpec spec;
-    spec.width = 16;
-    spec.height = 16;
+    JpegSpec fixture;
+    fixture.width = 16;
+    fixture.height = 16;
     const QString path = writeFile(m_dir.path(), QStringLiteral("limit.jpg"),
-                                   withFrameSize(makeJpeg(spec), 20000, 20000));
+                                   withFrameSize(makeJpeg(fixture), 20000, 20000));
     const Image image = Image::load(path);
     QCOMPARE(image.size(), QSize(20000, 20000));
     QVERIFY(Image::load(m_dir.filePath(QStringLiteral("missing.jpg"))).isNull());
@@ -198,13 +198,13 @@ void TestImageLoad::otherFormatsUnderAJpegName()
 
 void TestImageLoad::fileChangedAfterLoadGivesNoPixels()
 {
-    JpegSpec spec;
-    spec.width = 40;
-    spec.height = 30;
-    const QString path = writeJpeg(m_dir.path(), QStringLiteral("changing.jpg"), spec);
+    JpegSpec fixture;
+    fixture.width = 40;
+    fixture.height = 30;
+    const QString path = writeJpeg(m_dir.path(), QStringLiteral("changing.jpg"), fixture);
     const Image image = Image::load(path);
-    spec.width = 50;
-    writeJpeg(m_dir.path(), QStringLiteral("changing.jpg"), spec);
+    fixture.width = 50;
+    writeJpeg(m_dir.path(), QStringLiteral("changing.jpg"), fixture);
     // Pixels of another size would not fit the size already reported.
     QVERIFY(image.pixels().isNull());
     QCOMPARE(image.size(), QSize(40, 30));

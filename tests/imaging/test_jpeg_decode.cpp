@@ -160,23 +160,23 @@ void TestJpegDecode::everyFlavourDecodes()
     QFETCH(double, tolerance);
 
     // Odd sides: partial blocks and partial MCUs at the right and bottom.
-    JpegSpec spec;
-    spec.pixels = smoothPattern(101, 67);
-    spec.colour = colour;
-    spec.progressive = progressive;
-    spec.arithmetic = arithmetic;
-    spec.restartRows = restartRows;
-    spec.sampling = sampling;
-    spec.cmykBlack = black;
-    spec.quality = 95;
-    const QString path = writeJpeg(m_dir.path(), QStringLiteral("flavour.jpg"), spec);
+    JpegSpec fixture;
+    fixture.pixels = smoothPattern(101, 67);
+    fixture.colour = colour;
+    fixture.progressive = progressive;
+    fixture.arithmetic = arithmetic;
+    fixture.restartRows = restartRows;
+    fixture.sampling = sampling;
+    fixture.cmykBlack = black;
+    fixture.quality = 95;
+    const QString path = writeJpeg(m_dir.path(), QStringLiteral("flavour.jpg"), fixture);
 
     const Image image = Image::load(path);
     QCOMPARE(image.size(), QSize(101, 67));
     const QImage pixels = image.pixels();
     QCOMPARE(pixels.size(), QSize(101, 67));
 
-    QImage expected = spec.pixels;
+    QImage expected = fixture.pixels;
     if (colour == Colour::Gray)
         expected = grey(expected);
     if (black != 255)
@@ -204,10 +204,10 @@ void TestJpegDecode::reducedScaleDecodes()
     QFETCH(int, denominator);
     QFETCH(Colour, colour);
     QFETCH(QSize, expected);
-    JpegSpec spec;
-    spec.pixels = smoothPattern(203, 157);
-    spec.colour = colour;
-    const QByteArray jpeg = makeJpeg(spec);
+    JpegSpec fixture;
+    fixture.pixels = smoothPattern(203, 157);
+    fixture.colour = colour;
+    const QByteArray jpeg = makeJpeg(fixture);
 
     const QImage reduced = decodeJpeg(jpeg, denominator);
     QCOMPARE(reduced.size(), expected);
@@ -240,10 +240,10 @@ void TestJpegDecode::cutOffSequentialKeepsTheTopPart()
     QFETCH(double, kept);
     QFETCH(int, goodRows);
     QFETCH(bool, restart);
-    JpegSpec spec;
-    spec.pixels = smoothPattern(160, 160);
-    spec.restartRows = restart ? 1 : 0;
-    const QByteArray jpeg = makeJpeg(spec);
+    JpegSpec fixture;
+    fixture.pixels = smoothPattern(160, 160);
+    fixture.restartRows = restart ? 1 : 0;
+    const QByteArray jpeg = makeJpeg(fixture);
     const QImage complete = decodeJpeg(jpeg);
     const qsizetype scan = jpeg.indexOf("\xFF\xDA");
     const QByteArray cut = jpeg.left(scan + qsizetype((jpeg.size() - scan) * kept));
@@ -269,10 +269,10 @@ void TestJpegDecode::cutOffProgressiveDecodesWhatItHas()
     // table segments between scans (where the decoder stops with an error
     // before giving out a single row), still gives the whole picture at the
     // detail the scans before the cut hold.
-    JpegSpec spec;
-    spec.pixels = smoothPattern(128, 96);
-    spec.progressive = true;
-    const QByteArray jpeg = makeJpeg(spec);
+    JpegSpec fixture;
+    fixture.pixels = smoothPattern(128, 96);
+    fixture.progressive = true;
+    const QByteArray jpeg = makeJpeg(fixture);
     const QImage complete = decodeJpeg(jpeg);
     const int firstScanEnd = int(jpeg.indexOf(QByteArray("\xFF\xC4", 2), jpeg.indexOf("\xFF\xDA")));
     QVERIFY(firstScanEnd > 0);
@@ -316,13 +316,13 @@ void TestJpegDecode::progressiveEighthReadsTheDcScansOnly()
     QFETCH(bool, arithmetic);
     QFETCH(int, restartRows);
     QFETCH(double, tolerance);
-    JpegSpec spec;
-    spec.pixels = texturedPattern(803, 597);
-    spec.colour = colour;
-    spec.progressive = true;
-    spec.arithmetic = arithmetic;
-    spec.restartRows = restartRows;
-    const QByteArray jpeg = makeJpeg(spec);
+    JpegSpec fixture;
+    fixture.pixels = texturedPattern(803, 597);
+    fixture.colour = colour;
+    fixture.progressive = true;
+    fixture.arithmetic = arithmetic;
+    fixture.restartRows = restartRows;
+    const QByteArray jpeg = makeJpeg(fixture);
 
     const QByteArray dc = imaging::dcScansOnly(jpeg, imaging::parseJpegHeader(jpeg));
     QVERIFY(!dc.isEmpty());
@@ -345,11 +345,11 @@ void TestJpegDecode::progressiveEighthCutOffAnywhere()
     // Cut after its DC scans, a progressive file still holds the whole 1/8
     // picture; cut inside them, the decode falls back to the careful way and
     // still gives a picture.
-    JpegSpec spec;
-    spec.pixels = smoothPattern(400, 304);
-    spec.colour = Colour::Rgb444;
-    spec.progressive = true;
-    const QByteArray jpeg = makeJpeg(spec);
+    JpegSpec fixture;
+    fixture.pixels = smoothPattern(400, 304);
+    fixture.colour = Colour::Rgb444;
+    fixture.progressive = true;
+    const QByteArray jpeg = makeJpeg(fixture);
     const QImage complete = decodeJpeg(jpeg, 8);
     const imaging::JpegHeader header = imaging::parseJpegHeader(jpeg);
     // The end of the last DC scan: the marker after the last scan whose
@@ -378,9 +378,9 @@ void TestJpegDecode::progressiveEighthCutOffAnywhere()
 
 void TestJpegDecode::damagedDataStillDecodes()
 {
-    JpegSpec spec;
-    spec.pixels = smoothPattern(160, 160);
-    const QByteArray jpeg = makeJpeg(spec);
+    JpegSpec fixture;
+    fixture.pixels = smoothPattern(160, 160);
+    const QByteArray jpeg = makeJpeg(fixture);
     const QImage complete = decodeJpeg(jpeg);
     QByteArray damaged = jpeg;
     // Scramble a stretch in the second half of the coded data, markers
@@ -396,23 +396,23 @@ void TestJpegDecode::damagedDataStillDecodes()
 
 void TestJpegDecode::junkBetweenSegmentsIsSkipped()
 {
-    JpegSpec spec;
-    spec.pixels = smoothPattern(40, 30);
-    QByteArray jpeg = makeJpeg(spec);
+    JpegSpec fixture;
+    fixture.pixels = smoothPattern(40, 30);
+    QByteArray jpeg = makeJpeg(fixture);
     jpeg.insert(2, "\x12\x34\x00\x56", 4); // after the start marker
     const QString path = writeFile(m_dir.path(), QStringLiteral("junk.jpg"), jpeg);
     const Image image = Image::load(path);
     QCOMPARE(image.size(), QSize(40, 30));
-    QVERIFY(meanAbsoluteDifference(image.pixels(), spec.pixels) < 4.0);
+    QVERIFY(meanAbsoluteDifference(image.pixels(), fixture.pixels) < 4.0);
 }
 
 void TestJpegDecode::unusableStreamsGiveNull_data()
 {
     QTest::addColumn<QByteArray>("data");
-    JpegSpec spec;
-    spec.width = 32;
-    spec.height = 24;
-    const QByteArray jpeg = makeJpeg(spec);
+    JpegSpec fixture;
+    fixture.width = 32;
+    fixture.height = 24;
+    const QByteArray jpeg = makeJpeg(fixture);
     QByteArray random(4000, '\0');
     QRandomGenerator generator(11);
     for (char &c : random)
@@ -442,16 +442,16 @@ void TestJpegDecode::randomDamageNeverBreaksTheLayer()
     // out, nothing may crash or hang.
     QList<QByteArray> sources;
     for (int flavour = 0; flavour < 4; ++flavour) {
-        JpegSpec spec;
-        spec.pixels = smoothPattern(72, 40);
-        spec.progressive = flavour == 1;
-        spec.arithmetic = flavour == 2;
-        spec.colour = flavour == 3 ? Colour::Ycck : Colour::Rgb420;
-        spec.restartRows = flavour == 0 ? 1 : 0;
-        spec.ifd0 = {asciiItem(272, "Model"), rationalItem(282, {{72, 1}})};
-        spec.exifIfd = {shortItem(34855, {100})};
-        spec.exifThumbnail = makeJpeg(JpegSpec{});
-        sources.append(makeJpeg(spec));
+        JpegSpec fixture;
+        fixture.pixels = smoothPattern(72, 40);
+        fixture.progressive = flavour == 1;
+        fixture.arithmetic = flavour == 2;
+        fixture.colour = flavour == 3 ? Colour::Ycck : Colour::Rgb420;
+        fixture.restartRows = flavour == 0 ? 1 : 0;
+        fixture.ifd0 = {asciiItem(272, "Model"), rationalItem(282, {{72, 1}})};
+        fixture.exifIfd = {shortItem(34855, {100})};
+        fixture.exifThumbnail = makeJpeg(JpegSpec{});
+        sources.append(makeJpeg(fixture));
     }
     QRandomGenerator random(2024);
     for (int round = 0; round < 400; ++round) {
@@ -481,10 +481,10 @@ void TestJpegDecode::randomDamageNeverBreaksTheLayer()
 void TestJpegDecode::nothingIsPrinted()
 {
 #ifdef Q_OS_UNIX
-    JpegSpec spec;
-    spec.pixels = smoothPattern(64, 64);
-    spec.progressive = true;
-    const QByteArray jpeg = makeJpeg(spec);
+    JpegSpec fixture;
+    fixture.pixels = smoothPattern(64, 64);
+    fixture.progressive = true;
+    const QByteArray jpeg = makeJpeg(fixture);
     QByteArray damaged = jpeg;
     for (qsizetype i = damaged.size() / 2; i < damaged.size() / 2 + 30; ++i)
         damaged[i] = char(0x5A ^ damaged[i]);

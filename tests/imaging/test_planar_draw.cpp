@@ -140,12 +140,12 @@ void TestPlanarDraw::samePictureAsTheRgbRoute()
     QFETCH(QSize, photo);
     QFETCH(QSize, target);
     QFETCH(int, quality);
-    JpegSpec spec;
-    spec.pixels = photoLike(photo.width(), photo.height());
-    spec.colour = colour;
-    spec.progressive = progressive;
-    spec.quality = 92;
-    const Image source = Image::load(writeJpeg(m_dir.path(), QStringLiteral("photo.jpg"), spec));
+    JpegSpec fixture;
+    fixture.pixels = photoLike(photo.width(), photo.height());
+    fixture.colour = colour;
+    fixture.progressive = progressive;
+    fixture.quality = 92;
+    const Image source = Image::load(writeJpeg(m_dir.path(), QStringLiteral("photo.jpg"), fixture));
     QCOMPARE(source.size(), photo);
 
     const Image planar = drawWhole(source, target, InterpolationModeHighQualityBicubic, false);
@@ -189,10 +189,10 @@ void TestPlanarDraw::chromaSitsWhereTheSourcePutIt()
         for (int x = 0; x < stripes.width(); ++x)
             stripes.setPixel(x, y, (x / 4) % 2 ? qRgb(200, 60, 60) : qRgb(60, 60, 200));
     }
-    JpegSpec spec;
-    spec.pixels = stripes;
-    spec.quality = 100;
-    const QByteArray source = makeJpeg(spec);
+    JpegSpec fixture;
+    fixture.pixels = stripes;
+    fixture.quality = 100;
+    const QByteArray source = makeJpeg(fixture);
     const Image photo = Image::load(writeFile(m_dir.path(), QStringLiteral("stripes.jpg"), source));
     const Image bitmap =
         drawWhole(photo, QSize(96, 64), InterpolationModeHighQualityBicubic, false);
@@ -243,14 +243,14 @@ void TestPlanarDraw::otherDrawsKeepTheRgbRoute_data()
 void TestPlanarDraw::otherDrawsKeepTheRgbRoute()
 {
     QFETCH(QString, what);
-    JpegSpec spec;
-    spec.pixels = photoLike(801, 601);
-    spec.colour = what == "cmyk"  ? JpegSpec::Colour::Cmyk
-                  : what == "411" ? JpegSpec::Colour::Rgb411
-                                  : JpegSpec::Colour::Rgb420;
+    JpegSpec fixture;
+    fixture.pixels = photoLike(801, 601);
+    fixture.colour = what == "cmyk"  ? JpegSpec::Colour::Cmyk
+                     : what == "411" ? JpegSpec::Colour::Rgb411
+                                     : JpegSpec::Colour::Rgb420;
     if (what == "410")
-        spec.sampling = {{4, 2}, {1, 1}, {1, 1}};
-    const QString path = writeJpeg(m_dir.path(), QStringLiteral("other.jpg"), spec);
+        fixture.sampling = {{4, 2}, {1, 1}, {1, 1}};
+    const QString path = writeJpeg(m_dir.path(), QStringLiteral("other.jpg"), fixture);
     const QSize size = what == "enlarged" ? QSize(1602, 1202)
                        : what == "mild"   ? QSize(600, 450)
                                           : QSize(200, 150);
@@ -273,7 +273,7 @@ void TestPlanarDraw::otherDrawsKeepTheRgbRoute()
         else if (what == "decoded")
             (void)image.pixels();
         else if (what == "bitmap-source")
-            image = Image::fromQImage(spec.pixels);
+            image = Image::fromQImage(fixture.pixels);
         return image;
     };
     const auto draw = [&](bool touched) {
@@ -305,10 +305,10 @@ void TestPlanarDraw::damagedPhotoTakesTheRgbRoute()
 {
     QFETCH(bool, progressive);
     QFETCH(double, keep);
-    JpegSpec spec;
-    spec.pixels = photoLike(640, 480);
-    spec.progressive = progressive;
-    const QByteArray whole = makeJpeg(spec);
+    JpegSpec fixture;
+    fixture.pixels = photoLike(640, 480);
+    fixture.progressive = progressive;
+    const QByteArray whole = makeJpeg(fixture);
     const QString path = writeFile(m_dir.path(), QStringLiteral("cut.jpg"),
                                    whole.left(qsizetype(whole.size() * keep)));
     const Image photo = Image::load(path);
@@ -325,9 +325,9 @@ void TestPlanarDraw::damagedPhotoTakesTheRgbRoute()
 
 void TestPlanarDraw::planarBitmapBehavesLikeAnyBitmap()
 {
-    JpegSpec spec;
-    spec.pixels = photoLike(900, 600);
-    const Image photo = Image::load(writeJpeg(m_dir.path(), QStringLiteral("b.jpg"), spec));
+    JpegSpec fixture;
+    fixture.pixels = photoLike(900, 600);
+    const Image photo = Image::load(writeJpeg(m_dir.path(), QStringLiteral("b.jpg"), fixture));
     const QSize size(300, 200);
     const Image planar = drawWhole(photo, size, InterpolationModeHighQualityBicubic, false);
     const Image reference = drawWhole(photo, size, InterpolationModeHighQualityBicubic, true);
@@ -368,12 +368,12 @@ void TestPlanarDraw::planarBitmapBehavesLikeAnyBitmap()
 // colour is neutral.
 void TestPlanarDraw::greyPhotoGivesAColourFile()
 {
-    JpegSpec spec;
-    spec.pixels = photoLike(500, 300);
-    spec.colour = JpegSpec::Colour::Gray;
+    JpegSpec fixture;
+    fixture.pixels = photoLike(500, 300);
+    fixture.colour = JpegSpec::Colour::Gray;
     // A grey file with a 2 x 2 sampled component, as some writers make them.
-    spec.sampling = {{2, 2}};
-    const Image photo = Image::load(writeJpeg(m_dir.path(), QStringLiteral("g.jpg"), spec));
+    fixture.sampling = {{2, 2}};
+    const Image photo = Image::load(writeJpeg(m_dir.path(), QStringLiteral("g.jpg"), fixture));
     const Image bitmap =
         drawWhole(photo, QSize(125, 75), InterpolationModeHighQualityBicubic, false);
     QVERIFY(bitmap.holdsPlanarDraw());

@@ -108,14 +108,15 @@ void TestPropertyItems::everyTypeCodeInBothByteOrders()
     QFETCH(PropertyItem, item);
     QFETCH(bool, inExifIfd);
     for (bool bigEndian : {false, true}) {
-        JpegSpec spec;
-        spec.ifd0 = {kModel};
+        JpegSpec fixture;
+        fixture.ifd0 = {kModel};
         if (inExifIfd)
-            spec.exifIfd = {item};
+            fixture.exifIfd = {item};
         else
-            spec.ifd0.append(item);
-        spec.bigEndianExif = bigEndian;
-        const Image image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("items.jpg"), spec));
+            fixture.ifd0.append(item);
+        fixture.bigEndianExif = bigEndian;
+        const Image image =
+            Image::load(writeJpeg(m_dir.path(), QStringLiteral("items.jpg"), fixture));
         const auto found = image.propertyItem(item.tag);
         QVERIFY2(found, bigEndian ? "Motorola" : "Intel");
         QCOMPARE(found->tag, item.tag);
@@ -129,12 +130,12 @@ void TestPropertyItems::itemsAreKeptAsStored()
 {
     // A private tag, a tag in an IFD the standard does not put it in, and a
     // type the standard does not give that tag: all reported as written.
-    JpegSpec spec;
-    spec.ifd0 = {kModel, shortItem(0xC4A5, {9}), rationalItem(33434, {{1, 60}}),
-                 shortItem(282, {72})};
-    spec.exifIfd = {asciiItem(36867, "2024:01:02 03:04:05"), shortItem(0x8830, {1})};
-    spec.bigEndianExif = true;
-    const Image image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("odd.jpg"), spec));
+    JpegSpec fixture;
+    fixture.ifd0 = {kModel, shortItem(0xC4A5, {9}), rationalItem(33434, {{1, 60}}),
+                    shortItem(282, {72})};
+    fixture.exifIfd = {asciiItem(36867, "2024:01:02 03:04:05"), shortItem(0x8830, {1})};
+    fixture.bigEndianExif = true;
+    const Image image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("odd.jpg"), fixture));
     QCOMPARE(*image.propertyItem(0xC4A5), shortItem(0xC4A5, {9}));
     QCOMPARE(*image.propertyItem(33434), rationalItem(33434, {{1, 60}}));
     QCOMPARE(*image.propertyItem(282), shortItem(282, {72}));
@@ -145,10 +146,10 @@ void TestPropertyItems::itemsAreKeptAsStored()
 
 void TestPropertyItems::itemSizeCountsRecordAndValue()
 {
-    JpegSpec spec;
-    spec.ifd0 = {asciiItem(272, QByteArray("Model X\0", 8))};
-    spec.exifIfd = {rationalItem(33437, {{28, 10}})};
-    const Image image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("size.jpg"), spec));
+    JpegSpec fixture;
+    fixture.ifd0 = {asciiItem(272, QByteArray("Model X\0", 8))};
+    fixture.exifIfd = {rationalItem(33437, {{28, 10}})};
+    const Image image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("size.jpg"), fixture));
     QCOMPARE(image.propertyItemSize(272), imaging::kPropertyItemRecordSize + 8);
     QCOMPARE(image.propertyItemSize(33437), imaging::kPropertyItemRecordSize + 8);
     QCOMPARE(image.propertyItemSize(33434), 0);
@@ -156,8 +157,8 @@ void TestPropertyItems::itemSizeCountsRecordAndValue()
 
 void TestPropertyItems::noExifGivesNoItems()
 {
-    JpegSpec spec;
-    const Image image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("plain.jpg"), spec));
+    JpegSpec fixture;
+    const Image image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("plain.jpg"), fixture));
     QVERIFY(!image.isNull());
     QVERIFY(image.propertyItems().isEmpty());
     QCOMPARE(image.propertyItemSize(272), 0);
@@ -257,11 +258,12 @@ void TestPropertyItems::malformedExifNeverBreaksTheImage()
 {
     QFETCH(QByteArray, app1);
     QFETCH(QList<quint32>, kept);
-    JpegSpec spec;
-    spec.width = 24;
-    spec.height = 16;
-    spec.rawApp1 = app1;
-    const Image image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("bad-exif.jpg"), spec));
+    JpegSpec fixture;
+    fixture.width = 24;
+    fixture.height = 16;
+    fixture.rawApp1 = app1;
+    const Image image =
+        Image::load(writeJpeg(m_dir.path(), QStringLiteral("bad-exif.jpg"), fixture));
     QCOMPARE(image.size(), QSize(24, 16));
     for (quint32 tag : kept)
         QVERIFY2(image.propertyItem(tag), qPrintable(QString::number(tag)));

@@ -80,11 +80,11 @@ private:
 
 void TestRotateFlip::initTestCase()
 {
-    JpegSpec spec;
-    spec.pixels = blocks(kSource);
-    spec.colour = JpegSpec::Colour::Rgb444;
-    spec.quality = 100;
-    m_photo = writeJpeg(m_dir.path(), QStringLiteral("blocks.jpg"), spec);
+    JpegSpec fixture;
+    fixture.pixels = blocks(kSource);
+    fixture.colour = JpegSpec::Colour::Rgb444;
+    fixture.quality = 100;
+    m_photo = writeJpeg(m_dir.path(), QStringLiteral("blocks.jpg"), fixture);
 }
 
 void TestRotateFlip::eachTypeMovesPixelsSo_data()

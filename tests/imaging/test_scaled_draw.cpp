@@ -193,11 +193,11 @@ void TestScaledDraw::bicubicReductionDoesNotAlias()
     const QImage lines = stripes(800, 480, Stripes(kind));
     Image image = Image::fromQImage(lines);
     if (throughJpeg) {
-        JpegSpec spec;
-        spec.pixels = lines;
-        spec.colour = JpegSpec::Colour::Gray;
-        spec.quality = 100;
-        image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("lines.jpg"), spec));
+        JpegSpec fixture;
+        fixture.pixels = lines;
+        fixture.colour = JpegSpec::Colour::Gray;
+        fixture.quality = 100;
+        image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("lines.jpg"), fixture));
     }
     const QImage out = draw(image, target, InterpolationModeHighQualityBicubic);
     QCOMPARE(out.size(), target);
@@ -343,10 +343,10 @@ void TestScaledDraw::reducedDecodeDrawsLikeTheFullDecode()
     QFETCH(QSize, target);
     QFETCH(RotateFlipType, turn);
     QFETCH(InterpolationMode, mode);
-    JpegSpec spec;
-    spec.pixels = photoLike(1203, 901);
-    spec.quality = 95;
-    const QString path = writeJpeg(m_dir.path(), QStringLiteral("photo.jpg"), spec);
+    JpegSpec fixture;
+    fixture.pixels = photoLike(1203, 901);
+    fixture.quality = 95;
+    const QString path = writeJpeg(m_dir.path(), QStringLiteral("photo.jpg"), fixture);
 
     Image reduced = Image::load(path);
     reduced.rotateFlip(turn);

@@ -43,11 +43,11 @@ QImage barred(QSize size, const QRect &picture, QRgb colour, QRgb bars = qRgb(0,
 
 QByteArray jpegOf(const QImage &pixels)
 {
-    JpegSpec spec;
-    spec.pixels = pixels;
-    spec.colour = JpegSpec::Colour::Rgb444;
-    spec.quality = 95;
-    return makeJpeg(spec);
+    JpegSpec fixture;
+    fixture.pixels = pixels;
+    fixture.colour = JpegSpec::Colour::Rgb444;
+    fixture.quality = 95;
+    return makeJpeg(fixture);
 }
 
 bool near(QRgb a, QRgb b, int tolerance = 8)
@@ -96,9 +96,9 @@ void TestThumbnail::exactSize()
 {
     QFETCH(QSize, photo);
     QFETCH(QSize, wanted);
-    JpegSpec spec;
-    spec.pixels = halves(photo.width(), photo.height(), kPhotoColour, qRgb(250, 250, 250));
-    const Image image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("photo.jpg"), spec));
+    JpegSpec fixture;
+    fixture.pixels = halves(photo.width(), photo.height(), kPhotoColour, qRgb(250, 250, 250));
+    const Image image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("photo.jpg"), fixture));
     const Image thumb = image.thumbnail(wanted.width(), wanted.height());
     QCOMPARE(thumb.size(), wanted);
     const QImage pixels = thumb.pixels();
@@ -128,12 +128,12 @@ void TestThumbnail::bigPhotoIsNotDecodedInFull()
 {
     QFETCH(bool, progressive);
     QFETCH(JpegSpec::Colour, colour);
-    JpegSpec spec;
-    spec.width = 2400;
-    spec.height = 1800;
-    spec.progressive = progressive;
-    spec.colour = colour;
-    const Image image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("big.jpg"), spec));
+    JpegSpec fixture;
+    fixture.width = 2400;
+    fixture.height = 1800;
+    fixture.progressive = progressive;
+    fixture.colour = colour;
+    const Image image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("big.jpg"), fixture));
     const Image thumb = image.thumbnail(119, 89);
     QCOMPARE(thumb.size(), QSize(119, 89));
     QVERIFY(!image.hasDecodedPixels());
@@ -188,13 +188,14 @@ void TestThumbnail::embeddedThumbnailIsUsedWhenItFits()
     QFETCH(QByteArray, embedded);
     QFETCH(QSize, wanted);
     QFETCH(bool, used);
-    JpegSpec spec;
-    spec.pixels = solid(photo.width(), photo.height(), kPhotoColour);
-    spec.ifd0 = {asciiItem(272, "Cam")};
-    spec.exifThumbnail = embedded;
+    JpegSpec fixture;
+    fixture.pixels = solid(photo.width(), photo.height(), kPhotoColour);
+    fixture.ifd0 = {asciiItem(272, "Cam")};
+    fixture.exifThumbnail = embedded;
     for (bool bigEndian : {false, true}) {
-        spec.bigEndianExif = bigEndian;
-        const Image image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("thumb.jpg"), spec));
+        fixture.bigEndianExif = bigEndian;
+        const Image image =
+            Image::load(writeJpeg(m_dir.path(), QStringLiteral("thumb.jpg"), fixture));
         QVERIFY(!image.propertyItems().thumbnailJpeg().isEmpty());
         const Image thumb = image.thumbnail(wanted.width(), wanted.height());
         QCOMPARE(thumb.size(), wanted);
@@ -214,10 +215,10 @@ void TestThumbnail::embeddedThumbnailFollowsTheTurn()
 {
     // The photo and its thumbnail both have a left and a right half; turned
     // a quarter clockwise, the left half ends up on top.
-    JpegSpec spec;
-    spec.pixels = halves(1600, 1200, kPhotoColour, qRgb(250, 250, 250));
-    spec.exifThumbnail = jpegOf(halves(160, 120, kThumbColour, qRgb(20, 200, 20)));
-    Image image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("turned.jpg"), spec));
+    JpegSpec fixture;
+    fixture.pixels = halves(1600, 1200, kPhotoColour, qRgb(250, 250, 250));
+    fixture.exifThumbnail = jpegOf(halves(160, 120, kThumbColour, qRgb(20, 200, 20)));
+    Image image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("turned.jpg"), fixture));
     image.rotateFlip(Rotate90FlipNone);
     const QImage thumb = image.thumbnail(89, 119).pixels();
     QCOMPARE(thumb.size(), QSize(89, 119));
@@ -225,8 +226,8 @@ void TestThumbnail::embeddedThumbnailFollowsTheTurn()
     QVERIFY(near(thumb.pixel(44, 108), qRgb(20, 200, 20)));
 
     // Without a thumbnail the reduced decode is turned the same way.
-    spec.exifThumbnail.clear();
-    Image plain = Image::load(writeJpeg(m_dir.path(), QStringLiteral("turned2.jpg"), spec));
+    fixture.exifThumbnail.clear();
+    Image plain = Image::load(writeJpeg(m_dir.path(), QStringLiteral("turned2.jpg"), fixture));
     plain.rotateFlip(Rotate90FlipNone);
     const QImage reduced = plain.thumbnail(89, 119).pixels();
     QVERIFY(near(reduced.pixel(44, 10), kPhotoColour));
@@ -235,8 +236,8 @@ void TestThumbnail::embeddedThumbnailFollowsTheTurn()
 
 void TestThumbnail::badSizesGiveNothing()
 {
-    JpegSpec spec;
-    const Image image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("any.jpg"), spec));
+    JpegSpec fixture;
+    const Image image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("any.jpg"), fixture));
     QVERIFY(image.thumbnail(0, 10).isNull());
     QVERIFY(image.thumbnail(10, -1).isNull());
     QVERIFY(image.thumbnail(40000, 40000).isNull());

@@ -168,16 +168,16 @@ void TestPreviewInfo::emptyPreview()
 
 void TestPreviewInfo::photoWithExif()
 {
-    JpegSpec spec;
-    spec.width = 100;
-    spec.height = 50;
-    spec.bigEndianExif = true;
-    spec.ifd0 = {asciiItem(272, QByteArray("Canon EOS 40D\0", 14))};
-    spec.exifIfd = {rationalItem(33437, {{28, 10}}), rationalItem(33434, {{1, 250}}),
-                    rationalItem(37386, {{185, 10}}), shortItem(34855, {400}),
-                    asciiItem(36867, "2008:12:05 10:11:12")};
-    const auto layout =
-        LayOutPreview(imaging::Image::load(writeJpeg(m_dir.path(), QStringLiteral("a.jpg"), spec)));
+    JpegSpec fixture;
+    fixture.width = 100;
+    fixture.height = 50;
+    fixture.bigEndianExif = true;
+    fixture.ifd0 = {asciiItem(272, QByteArray("Canon EOS 40D\0", 14))};
+    fixture.exifIfd = {rationalItem(33437, {{28, 10}}), rationalItem(33434, {{1, 250}}),
+                       rationalItem(37386, {{185, 10}}), shortItem(34855, {400}),
+                       asciiItem(36867, "2008:12:05 10:11:12")};
+    const auto layout = LayOutPreview(
+        imaging::Image::load(writeJpeg(m_dir.path(), QStringLiteral("a.jpg"), fixture)));
     QVERIFY(layout);
     QCOMPARE(layout->panel, QSize(100, 50));
     QCOMPARE(layout->thumbnail, QSize(99, 49));
@@ -194,11 +194,11 @@ void TestPreviewInfo::photoWithExif()
 
 void TestPreviewInfo::photoWithoutExif()
 {
-    JpegSpec spec;
-    spec.width = 300;
-    spec.height = 200;
-    const auto layout =
-        LayOutPreview(imaging::Image::load(writeJpeg(m_dir.path(), QStringLiteral("b.jpg"), spec)));
+    JpegSpec fixture;
+    fixture.width = 300;
+    fixture.height = 200;
+    const auto layout = LayOutPreview(
+        imaging::Image::load(writeJpeg(m_dir.path(), QStringLiteral("b.jpg"), fixture)));
     QVERIFY(layout);
     QCOMPARE(layout->panel, QSize(120, 80));
     QCOMPARE(layout->texts, (PreviewTexts{

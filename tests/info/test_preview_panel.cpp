@@ -95,7 +95,7 @@ private slots:
     void wheelRollEndsOnTheLastEntry();
 
 private:
-    QString photo(const QString &name, const JpegSpec &spec);
+    QString photo(const QString &name, const JpegSpec &fixture);
     QString photo(const QString &name, QSize size);
     // Adds files through "选择文件"; the last entry is selected and shown.
     bool addAndShow(const QStringList &paths);
@@ -144,18 +144,18 @@ void TestPreviewPanel::cleanup()
     m_dialogs.reset();
 }
 
-QString TestPreviewPanel::photo(const QString &name, const JpegSpec &spec)
+QString TestPreviewPanel::photo(const QString &name, const JpegSpec &fixture)
 {
-    return writeJpeg(m_dir.path(), name, spec);
+    return writeJpeg(m_dir.path(), name, fixture);
 }
 
 QString TestPreviewPanel::photo(const QString &name, QSize size)
 {
-    JpegSpec spec;
-    spec.width = size.width();
-    spec.height = size.height();
-    spec.quality = 75;
-    return photo(name, spec);
+    JpegSpec fixture;
+    fixture.width = size.width();
+    fixture.height = size.height();
+    fixture.quality = 75;
+    return photo(name, fixture);
 }
 
 bool TestPreviewPanel::addAndShow(const QStringList &paths)
@@ -242,11 +242,11 @@ void TestPreviewPanel::labelTexts()
     QFETCH(bool, bigEndian);
     QFETCH(QString, labelName);
     QFETCH(QString, expected);
-    JpegSpec spec;
-    spec.ifd0 = ifd0;
-    spec.exifIfd = exif;
-    spec.bigEndianExif = bigEndian;
-    QVERIFY(addAndShow({photo(QStringLiteral("exif.jpg"), spec)}));
+    JpegSpec fixture;
+    fixture.ifd0 = ifd0;
+    fixture.exifIfd = exif;
+    fixture.bigEndianExif = bigEndian;
+    QVERIFY(addAndShow({photo(QStringLiteral("exif.jpg"), fixture)}));
     QCOMPARE(label(qPrintable(labelName))->text(), expected);
     // The label grows with its text.
     QCOMPARE(label(qPrintable(labelName))->size(), label(qPrintable(labelName))->sizeHint());
@@ -255,15 +255,15 @@ void TestPreviewPanel::labelTexts()
 void TestPreviewPanel::allLabelsOfOnePhoto()
 {
     using namespace info;
-    JpegSpec spec;
-    spec.width = 64;
-    spec.height = 48;
-    spec.ifd0 = {asciiItem(TagMake, "Canon"), asciiItem(TagModel, "Canon EOS 5D")};
-    spec.exifIfd = {rationalItem(TagExposureTime, {{1, 250}}), rationalItem(TagFNumber, {{28, 10}}),
-                    shortItem(TagISOSpeedRatings, {400}),
-                    asciiItem(TagDateTimeOriginal, "2008:12:05 14:30:07"),
-                    rationalItem(TagFocalLength, {{185, 10}})};
-    QVERIFY(addAndShow({photo(QStringLiteral("canon.jpg"), spec)}));
+    JpegSpec fixture;
+    fixture.width = 64;
+    fixture.height = 48;
+    fixture.ifd0 = {asciiItem(TagMake, "Canon"), asciiItem(TagModel, "Canon EOS 5D")};
+    fixture.exifIfd = {rationalItem(TagExposureTime, {{1, 250}}),
+                       rationalItem(TagFNumber, {{28, 10}}), shortItem(TagISOSpeedRatings, {400}),
+                       asciiItem(TagDateTimeOriginal, "2008:12:05 14:30:07"),
+                       rationalItem(TagFocalLength, {{185, 10}})};
+    QVERIFY(addAndShow({photo(QStringLiteral("canon.jpg"), fixture)}));
     const QStringList expected = {"图片尺寸：64×48 (缩略图:64×48)",
                                   "相机：Canon EOS 5D",
                                   "光圈：f 2.8",
@@ -373,12 +373,12 @@ void TestPreviewPanel::unreadablePhotoKeepsLabels()
 void TestPreviewPanel::undecodablePixelsLeaveThePanelHidden()
 {
     // Listed (the list reads headers only), but no thumbnail can be made.
-    JpegSpec spec;
-    spec.width = 64;
-    spec.height = 48;
-    spec.ifd0 = {asciiItem(info::TagModel, "Broken")};
+    JpegSpec fixture;
+    fixture.width = 64;
+    fixture.height = 48;
+    fixture.ifd0 = {asciiItem(info::TagModel, "Broken")};
     const QString headerOnly = writeFile(m_dir.path(), QStringLiteral("broken.jpg"),
-                                         withoutQuantisationTables(makeJpeg(spec)));
+                                         withoutQuantisationTables(makeJpeg(fixture)));
     QVERIFY(addAndShow({photo(QStringLiteral("fine.jpg"), QSize(40, 30))}));
     m_dialogs->openAnswers.enqueue({headerOnly});
     QTest::mouseClick(m_form->SpeedButton1, Qt::LeftButton);
@@ -421,12 +421,12 @@ void TestPreviewPanel::emptyStateAfterRemovingTheLastEntry()
 
 void TestPreviewPanel::emptyStateAfterClearing()
 {
-    JpegSpec spec;
-    spec.width = 200;
-    spec.height = 100;
-    spec.ifd0 = {asciiItem(info::TagModel, "Cleared")};
-    QVERIFY(
-        addAndShow({photo(QStringLiteral("a.jpg"), spec), photo(QStringLiteral("b.jpg"), spec)}));
+    JpegSpec fixture;
+    fixture.width = 200;
+    fixture.height = 100;
+    fixture.ifd0 = {asciiItem(info::TagModel, "Cleared")};
+    QVERIFY(addAndShow(
+        {photo(QStringLiteral("a.jpg"), fixture), photo(QStringLiteral("b.jpg"), fixture)}));
     QCOMPARE(label("Label18")->text(), QStringLiteral("相机：Cleared"));
     m_dialogs->answers.enqueue(true);
     QTest::mouseClick(m_form->SpeedButton5, Qt::LeftButton);
@@ -444,11 +444,11 @@ void TestPreviewPanel::emptyStateDropsAThumbnailOnItsWay()
     // Every thumbnail comes through the event loop, so the one for the photo
     // is still on its way when the list empties.
     m_preview->setQuickThumbnailWait(0);
-    JpegSpec spec;
-    spec.width = 1600;
-    spec.height = 1200;
-    spec.progressive = true;
-    const QString path = photo(QStringLiteral("slow.jpg"), spec);
+    JpegSpec fixture;
+    fixture.width = 1600;
+    fixture.height = 1200;
+    fixture.progressive = true;
+    const QString path = photo(QStringLiteral("slow.jpg"), fixture);
     m_dialogs->openAnswers.enqueue({path});
     QTest::mouseClick(m_form->SpeedButton1, Qt::LeftButton);
     QCOMPARE(label("Label13")->text(), QStringLiteral("图片尺寸：1600×1200 (缩略图:120×90)"));
@@ -501,9 +501,9 @@ void TestPreviewPanel::selectionByKeyboardAndMouse()
 {
     QStringList paths;
     for (const char *model : {"Zero", "One", "Two"}) {
-        JpegSpec spec;
-        spec.ifd0 = {asciiItem(info::TagModel, model)};
-        paths << photo(QString::fromLatin1(model) + QStringLiteral(".jpg"), spec);
+        JpegSpec fixture;
+        fixture.ifd0 = {asciiItem(info::TagModel, model)};
+        paths << photo(QString::fromLatin1(model) + QStringLiteral(".jpg"), fixture);
     }
     QVERIFY(addAndShow(paths));
     QCOMPARE(label("Label18")->text(), QStringLiteral("相机：Two"));
@@ -567,11 +567,11 @@ void TestPreviewPanel::wheelRollEndsOnTheLastEntry()
     const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::magenta};
     QStringList paths;
     for (int i = 0; i < 5; ++i) {
-        JpegSpec spec;
-        spec.pixels = solid({1600, 1200}, colours[i]);
-        spec.progressive = true;
-        spec.ifd0 = {asciiItem(info::TagModel, QByteArray::number(i))};
-        paths << photo(QStringLiteral("roll%1.jpg").arg(i), spec);
+        JpegSpec fixture;
+        fixture.pixels = solid({1600, 1200}, colours[i]);
+        fixture.progressive = true;
+        fixture.ifd0 = {asciiItem(info::TagModel, QByteArray::number(i))};
+        paths << photo(QStringLiteral("roll%1.jpg").arg(i), fixture);
     }
     QVERIFY(addAndShow(paths));
     QVERIFY(selectAndShow(0));

@@ -93,16 +93,16 @@ void TestPropertyText::readFromPhotoFiles_data()
 void TestPropertyText::readFromPhotoFiles()
 {
     QFETCH(bool, bigEndian);
-    JpegSpec spec;
-    spec.bigEndianExif = bigEndian;
-    spec.ifd0 = {
+    JpegSpec fixture;
+    fixture.bigEndianExif = bigEndian;
+    fixture.ifd0 = {
         asciiItem(271, QByteArray("Maker\0\0\0", 8)),
         asciiItem(272, QByteArray("Model X\0\0\0", 10)),
         rationalItem(282, {{72, 1}}),
         byteItem(0x0001, {200}),
         longItem(0x0100, {4000}),
     };
-    spec.exifIfd = {
+    fixture.exifIfd = {
         rationalItem(33434, {{1, 250}}),
         rationalItem(33437, {{28, 10}}),
         shortItem(34850, {3}),
@@ -114,7 +114,7 @@ void TestPropertyText::readFromPhotoFiles()
         undefinedItem(37500, "maker data"),
     };
     const Image image =
-        Image::load(writeJpeg(m_dir.path(), QStringLiteral("exif-%1.jpg").arg(bigEndian), spec));
+        Image::load(writeJpeg(m_dir.path(), QStringLiteral("exif-%1.jpg").arg(bigEndian), fixture));
     QVERIFY(!image.isNull());
 
     QCOMPARE(ReadPropertyText(image, 271), "Maker");

@@ -45,11 +45,11 @@ void TestThumbnailLoader::settle(const ThumbnailLoader &loader)
 
 QString TestThumbnailLoader::photo(const QString &name, QSize size, QColor colour, bool progressive)
 {
-    JpegSpec spec;
-    spec.pixels = QImage(size, QImage::Format_RGB32);
-    spec.pixels.fill(colour);
-    spec.progressive = progressive;
-    return writeJpeg(m_dir.path(), name, spec);
+    JpegSpec fixture;
+    fixture.pixels = QImage(size, QImage::Format_RGB32);
+    fixture.pixels.fill(colour);
+    fixture.progressive = progressive;
+    return writeJpeg(m_dir.path(), name, fixture);
 }
 
 void TestThumbnailLoader::deliversThroughTheEventLoop()

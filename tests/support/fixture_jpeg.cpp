@@ -176,16 +176,16 @@ QByteArray buildExif(const QList<PropertyItem> &ifd0, const QList<PropertyItem> 
     return QByteArray("Exif\0\0", 6) + tiff;
 }
 
-QByteArray makeJpeg(const JpegSpec &spec)
+QByteArray makeJpeg(const JpegSpec &fixture)
 {
     const QImage source =
-        (spec.pixels.isNull() ? testPattern(spec.width, spec.height) : spec.pixels)
+        (fixture.pixels.isNull() ? testPattern(fixture.width, fixture.height) : fixture.pixels)
             .convertToFormat(QImage::Format_RGB888);
     const int width = source.width();
     const int height = source.height();
-    const bool gray = spec.colour == JpegSpec::Colour::Gray;
+    const bool gray = fixture.colour == JpegSpec::Colour::Gray;
     const bool cmyk =
-        spec.colour == JpegSpec::Colour::Cmyk || spec.colour == JpegSpec::Colour::Ycck;
+        fixture.colour == JpegSpec::Colour::Cmyk || fixture.colour == JpegSpec::Colour::Ycck;
 
     jpeg_compress_struct info{};
     ErrorManager error{};
@@ -205,13 +205,13 @@ QByteArray makeJpeg(const JpegSpec &spec)
     info.input_components = gray ? 1 : cmyk ? 4 : 3;
     info.in_color_space = gray ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
-    if (spec.colour == JpegSpec::Colour::Cmyk)
+    if (fixture.colour == JpegSpec::Colour::Cmyk)
         jpeg_set_colorspace(&info, JCS_CMYK);
-    jpeg_set_quality(&info, spec.quality, TRUE);
+    jpeg_set_quality(&info, fixture.quality, TRUE);
     if (!gray && !cmyk) {
         using C = JpegSpec::Colour;
         int h = 2, v = 2; // 4:2:0
-        switch (spec.colour) {
+        switch (fixture.colour) {
         case C::Rgb444:
             h = 1;
             v = 1;
@@ -234,23 +234,24 @@ QByteArray makeJpeg(const JpegSpec &spec)
         info.comp_info[0].h_samp_factor = h;
         info.comp_info[0].v_samp_factor = v;
     }
-    for (int i = 0; i < int(spec.sampling.size()) && i < info.num_components; ++i) {
-        info.comp_info[i].h_samp_factor = spec.sampling[i].first;
-        info.comp_info[i].v_samp_factor = spec.sampling[i].second;
+    for (int i = 0; i < int(fixture.sampling.size()) && i < info.num_components; ++i) {
+        info.comp_info[i].h_samp_factor = fixture.sampling[i].first;
+        info.comp_info[i].v_samp_factor = fixture.sampling[i].second;
     }
-    info.arith_code = spec.arithmetic ? TRUE : FALSE;
-    info.restart_in_rows = spec.restartRows;
-    if (spec.progressive)
+    info.arith_code = fixture.arithmetic ? TRUE : FALSE;
+    info.restart_in_rows = fixture.restartRows;
+    if (fixture.progressive)
         jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
 
-    if (!spec.rawApp1.isEmpty()) {
+    if (!fixture.rawApp1.isEmpty()) {
         jpeg_write_marker(&info, JPEG_APP0 + 1,
-                          reinterpret_cast<const JOCTET *>(spec.rawApp1.constData()),
-                          unsigned(spec.rawApp1.size()));
-    } else if (!spec.ifd0.isEmpty() || !spec.exifIfd.isEmpty() || !spec.exifThumbnail.isEmpty()) {
+                          reinterpret_cast<const JOCTET *>(fixture.rawApp1.constData()),
+                          unsigned(fixture.rawApp1.size()));
+    } else if (!fixture.ifd0.isEmpty() || !fixture.exifIfd.isEmpty() ||
+               !fixture.exifThumbnail.isEmpty()) {
         const QByteArray exif =
-            buildExif(spec.ifd0, spec.exifIfd, spec.bigEndianExif, spec.exifThumbnail);
+            buildExif(fixture.ifd0, fixture.exifIfd, fixture.bigEndianExif, fixture.exifThumbnail);
         jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(exif.constData()),
                           unsigned(exif.size()));
     }
@@ -268,7 +269,7 @@ QByteArray makeJpeg(const JpegSpec &spec)
                 row[4 * x] = r;
                 row[4 * x + 1] = g;
                 row[4 * x + 2] = b;
-                row[4 * x + 3] = uchar(spec.cmykBlack);
+                row[4 * x + 3] = uchar(fixture.cmykBlack);
             } else {
                 row[3 * x] = r;
                 row[3 * x + 1] = g;
@@ -382,9 +383,9 @@ QString writeFile(const QString &dir, const QString &name, const QByteArray &byt
     return path;
 }
 
-QString writeJpeg(const QString &dir, const QString &name, const JpegSpec &spec)
+QString writeJpeg(const QString &dir, const QString &name, const JpegSpec &fixture)
 {
-    return writeFile(dir, name, makeJpeg(spec));
+    return writeFile(dir, name, makeJpeg(fixture));
 }
 
 // ---- items -----------------------------------------------------------------

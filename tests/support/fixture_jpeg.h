@@ -42,9 +42,9 @@ struct JpegSpec {
 // A colourful pattern with sharp edges and gradients, the same for the same size.
 [[nodiscard]] QImage testPattern(int width, int height);
 
-[[nodiscard]] QByteArray makeJpeg(const JpegSpec &spec);
-// Writes makeJpeg(spec) to dir/name and returns the full path.
-QString writeJpeg(const QString &dir, const QString &name, const JpegSpec &spec);
+[[nodiscard]] QByteArray makeJpeg(const JpegSpec &fixture);
+// Writes makeJpeg(fixture) to dir/name and returns the full path.
+QString writeJpeg(const QString &dir, const QString &name, const JpegSpec &fixture);
 // Writes raw bytes to dir/name and returns the full path.
 QString writeFile(const QString &dir, const QString &name, const QByteArray &bytes);
 
