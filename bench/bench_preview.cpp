@@ -35,23 +35,6 @@
 
 namespace {
 
-QImage photoLike(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QRandomGenerator random(42);
-    for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int noise = int(random.bounded(24)) - 12;
-            const double wave = std::sin(x * 0.013) * std::cos(y * 0.011);
-            line[x] = qRgb(std::clamp(int(120 + 90 * wave) + noise, 0, 255),
-                           std::clamp(60 + 150 * y / height + noise, 0, 255),
-                           std::clamp(200 - 150 * x / width + noise, 0, 255));
-        }
-    }
-    return image;
-}
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -191,7 +174,7 @@ int main(int argc, char **argv)
     QString slowest;
     if (paths.isEmpty()) {
         std::printf("writing test photos...\n");
-        const QImage pixels = photoLike(4500, 3375);
+        const QImage pixels = testkit::noisyPhoto(4500, 3375);
         testkit::JpegSpec thumb;
         thumb.pixels = pixels.scaled(160, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         thumb.quality = 80;

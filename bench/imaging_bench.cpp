@@ -33,23 +33,6 @@ using namespace imaging;
 
 namespace {
 
-QImage photoLike(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QRandomGenerator random(42);
-    for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int noise = int(random.bounded(24)) - 12;
-            const double wave = std::sin(x * 0.013) * std::cos(y * 0.011);
-            line[x] = qRgb(std::clamp(int(120 + 90 * wave) + noise, 0, 255),
-                           std::clamp(60 + 150 * y / height + noise, 0, 255),
-                           std::clamp(200 - 150 * x / width + noise, 0, 255));
-        }
-    }
-    return image;
-}
-
 double cpuMilliseconds()
 {
     timespec now{};
@@ -173,7 +156,7 @@ int main(int argc, char **argv)
         std::printf("writing test photos...\n");
         for (const QSize size : {QSize(4500, 3375), QSize(6000, 4000)}) {
             testkit::JpegSpec fixture;
-            fixture.pixels = photoLike(size.width(), size.height());
+            fixture.pixels = testkit::noisyPhoto(size.width(), size.height());
             fixture.quality = 90;
             fixture.ifd0 = {testkit::asciiItem(272, "Bench camera")};
             // The same photo with a 160 x 120 EXIF thumbnail, as cameras

@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
@@ -22,6 +25,23 @@ QImage testPattern(int width, int height)
         for (int x = 0; x < width; ++x)
             line[x] = qRgb(x * 255 / qMax(1, width - 1), y * 255 / qMax(1, height - 1),
                            ((x / 8 + y / 8) % 2) ? 200 : 40);
+    }
+    return image;
+}
+
+QImage noisyPhoto(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(42);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int noise = int(random.bounded(24)) - 12;
+            const double wave = std::sin(x * 0.013) * std::cos(y * 0.011);
+            line[x] = qRgb(std::clamp(int(120 + 90 * wave) + noise, 0, 255),
+                           std::clamp(60 + 150 * y / height + noise, 0, 255),
+                           std::clamp(200 - 150 * x / width + noise, 0, 255));
+        }
     }
     return image;
 }

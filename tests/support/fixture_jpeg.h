@@ -42,6 +42,10 @@ struct JpegSpec {
 // A colourful pattern with sharp edges and gradients, the same for the same size.
 [[nodiscard]] QImage testPattern(int width, int height);
 
+// Smooth waves under fine noise: encodes about as large and decodes about as
+// slowly as a detailed photo. The same for the same size.
+[[nodiscard]] QImage noisyPhoto(int width, int height);
+
 [[nodiscard]] QByteArray makeJpeg(const JpegSpec &fixture);
 // Writes makeJpeg(fixture) to dir/name and returns the full path.
 QString writeJpeg(const QString &dir, const QString &name, const JpegSpec &fixture);
