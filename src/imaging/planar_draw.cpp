@@ -11,6 +11,21 @@ namespace imaging {
 struct PlanarDraw::Layout {
     bool subsampled = false;
     SamplePlane planes[3];
+
+    // The three planes as the encoder and the colour conversion take them.
+    struct Pointers {
+        const uchar *planes[3];
+        int strides[3];
+    };
+    [[nodiscard]] Pointers pointers() const
+    {
+        Pointers p{};
+        for (int i = 0; i < 3; ++i) {
+            p.planes[i] = planes[i].samples.get();
+            p.strides[i] = planes[i].stride;
+        }
+        return p;
+    }
 };
 
 namespace {
@@ -111,13 +126,8 @@ QByteArray PlanarDraw::encodeJpeg(int quality) const
         }
         if (!resampleOnto(layout))
             return {};
-        const uchar *planes[3];
-        int strides[3];
-        for (int i = 0; i < 3; ++i) {
-            planes[i] = layout.planes[i].samples.get();
-            strides[i] = layout.planes[i].stride;
-        }
-        return encodeJpegPlanes(planes, strides, m_size, layout.subsampled, quality);
+        const Layout::Pointers p = layout.pointers();
+        return encodeJpegPlanes(p.planes, p.strides, m_size, layout.subsampled, quality);
     } catch (const std::bad_alloc &) {
         return {};
     }
@@ -131,13 +141,8 @@ QImage PlanarDraw::pixels() const
             plane = newPlane(m_size.width(), m_size.height(), m_size.width(), m_size.height());
         if (!resampleOnto(layout))
             return {};
-        const uchar *planes[3];
-        int strides[3];
-        for (int i = 0; i < 3; ++i) {
-            planes[i] = layout.planes[i].samples.get();
-            strides[i] = layout.planes[i].stride;
-        }
-        return planesToRgb32(planes, strides, m_size);
+        const Layout::Pointers p = layout.pointers();
+        return planesToRgb32(p.planes, p.strides, m_size);
     } catch (const std::bad_alloc &) {
         return {};
     }
