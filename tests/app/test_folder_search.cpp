@@ -3,6 +3,7 @@
 #include "fixture_jpeg.h"
 #include "scripted_dialogs.h"
 #include "test_helpers.h"
+#include "window_texts.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -16,14 +17,6 @@
 using namespace testkit;
 
 namespace {
-
-const QString kUndecodable = QStringLiteral("文件无法识别,它可能是不正确的JPG格式!");
-#ifdef Q_OS_WIN
-const QString kLineBreak = QStringLiteral("\r\n");
-#else
-const QString kLineBreak = QStringLiteral("\n");
-#endif
-const QString kRefusal = QStringLiteral("JPG文件搜索线程运行中，无法退出,请先停止线程!");
 
 QString makeJpeg(const QString &path)
 {

@@ -8,6 +8,7 @@
 #include "platform/web_address.h"
 #include "scripted_dialogs.h"
 #include "test_helpers.h"
+#include "window_texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,13 +32,6 @@
 using namespace testkit;
 
 namespace {
-
-const QString kUndecodable = QStringLiteral("文件无法识别,它可能是不正确的JPG格式!");
-#ifdef Q_OS_WIN
-const QString kLineBreak = QStringLiteral("\r\n");
-#else
-const QString kLineBreak = QStringLiteral("\n");
-#endif
 
 // Records the addresses handed to the desktop instead of starting a browser.
 class AddressCatcher : public QObject {
