@@ -1,6 +1,6 @@
 #include "convert/size_rules.h"
 
-#include "info/number_format.h"
+#include "imaging/rounding.h"
 
 #include <algorithm>
 #include <climits>
@@ -24,13 +24,13 @@ int derivedSide(int otherSource, int fixedSource, int target)
 {
     const float ratio = float(double(fixedSource) / double(target));
     const float quotient = float(double(otherSource) / double(ratio));
-    return toSide(info::RoundHalfEven(quotient));
+    return toSide(imaging::RoundHalfEven(quotient));
 }
 
 int percentOf(int side, int percent)
 {
     const qint64 product = qint64(side) * qint64(percent);
-    return toSide(info::RoundHalfEven(double(product) / 100.0));
+    return toSide(imaging::RoundHalfEven(double(product) / 100.0));
 }
 
 } // namespace

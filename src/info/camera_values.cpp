@@ -1,5 +1,6 @@
 #include "info/camera_values.h"
 
+#include "imaging/rounding.h"
 #include "info/number_format.h"
 #include "info/property_text.h"
 
@@ -17,7 +18,7 @@ QString ShutterValueText(const QString &ExposureTimeText)
     if (reciprocal > 0 && reciprocal < 1)
         return FormatFixed(ParseRational(ExposureTimeText, true), 2);
     if (reciprocal >= 1)
-        return QStringLiteral("1/") + FormatFixed(RoundHalfEven(reciprocal), 0);
+        return QStringLiteral("1/") + FormatFixed(imaging::RoundHalfEven(reciprocal), 0);
     return {};
 }
 

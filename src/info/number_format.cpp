@@ -6,17 +6,6 @@
 
 namespace info {
 
-double RoundHalfEven(double value)
-{
-    if (!std::isfinite(value))
-        return value;
-    const double nearest = std::round(value); // halves away from zero
-    if (std::fabs(value - std::trunc(value)) != 0.5)
-        return nearest;
-    // An exact half: halving is exact, so this lands on the even neighbour.
-    return 2.0 * std::round(value / 2.0);
-}
-
 QString FormatFixed(double value, int decimals)
 {
     if (!std::isfinite(value) || decimals < 0)

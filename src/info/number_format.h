@@ -6,11 +6,6 @@
 // editor's information list.
 namespace info {
 
-// Nearest whole number, a half going to the even neighbour (2.5 -> 2, 3.5 -> 4,
-// -2.5 -> -2). Used for computed pixel sizes and the shutter denominator.
-// Non-finite values come back unchanged.
-[[nodiscard]] double RoundHalfEven(double value);
-
 // The value with exactly `decimals` places (0 for the pattern "0", 1 for "0.0",
 // 2 for "0.00"), a full stop as separator and a leading "-" for negatives.
 // The digit beyond the last one kept is rounded half away from zero on the

@@ -1,5 +1,6 @@
 #include "info/preview_info.h"
 
+#include "imaging/rounding.h"
 #include "info/camera_values.h"
 #include "info/number_format.h"
 #include "info/property_text.h"
@@ -12,7 +13,7 @@ namespace {
 int shorterSide(int shorter, int longer)
 {
     const float scale = float(double(longer) / kPreviewFrameSide);
-    return int(RoundHalfEven(float(double(shorter) / double(scale))));
+    return int(imaging::RoundHalfEven(float(double(shorter) / double(scale))));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/file_identity.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 #if defined(Q_OS_WIN)
@@ -47,5 +48,33 @@ std::optional<FileIdentity> fileIdentityOf(const QString &path)
     FileIdentity id;
     id.canonicalPath = canonical;
     return id;
+#endif
+}
+
+std::optional<FileStamp> fileStampOf(const QString &path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+#if defined(Q_OS_UNIX)
+    // One stat gives all three, with the nanoseconds QFileInfo rounds away.
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    FileStamp stamp;
+    stamp.identity.volume = quint64(status.st_dev);
+    stamp.identity.file = quint64(status.st_ino);
+    stamp.size = qint64(status.st_size);
+    stamp.modifiedNs = qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+    return stamp;
+#else
+    const QFileInfo info(path);
+    const std::optional<FileIdentity> identity = fileIdentityOf(path);
+    if (!identity || !info.exists())
+        return std::nullopt;
+    FileStamp stamp;
+    stamp.identity = *identity;
+    stamp.size = info.size();
+    stamp.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1'000'000;
+    return stamp;
 #endif
 }

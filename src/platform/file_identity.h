@@ -19,6 +19,21 @@ struct FileIdentity {
 // when nothing can be reached there.
 [[nodiscard]] std::optional<FileIdentity> fileIdentityOf(const QString &path);
 
+// A file as it stands now: which file, its length and its last change. A
+// different stamp for the same path means the file was replaced or written
+// since, so anything made from it is out of date.
+struct FileStamp {
+    FileIdentity identity;
+    qint64 size = 0;
+    qint64 modifiedNs = 0; // nanoseconds since the epoch, as fine as the file system keeps it
+
+    bool operator==(const FileStamp &) const = default;
+};
+
+// Stamp of the existing file at `path`, following links; none when nothing
+// can be reached there.
+[[nodiscard]] std::optional<FileStamp> fileStampOf(const QString &path);
+
 [[nodiscard]] inline size_t qHash(const FileIdentity &id, size_t seed = 0)
 {
     return qHashMulti(seed, id.volume, id.file, id.canonicalPath);
