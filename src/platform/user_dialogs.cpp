@@ -101,12 +101,20 @@ QString UserDialogs::existingFolder(QWidget *parent, const QString &title,
 }
 
 QString UserDialogs::saveFileName(QWidget *parent, const QString &filter,
-                                  const QString &defaultSuffix)
+                                  const QString &defaultSuffix, const QString &selectedName)
 {
-    QFileDialog dialog(parent, QString(), QString(), filter);
+    QFileDialog dialog(parent, QString(), QString(), qtNameFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!selectedName.isEmpty())
+        dialog.selectFile(selectedName);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+int UserDialogs::runDialog(QDialog *dialog)
+{
+    return dialog->exec();
 }
 
 namespace {

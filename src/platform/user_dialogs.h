@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QWidget;
 
 // Every message box and file or folder dialog of the program goes through
@@ -28,9 +29,15 @@ public:
     // A folder; empty when cancelled.
     virtual QString existingFolder(QWidget *parent, const QString &title,
                                    const QString &startFolder);
-    // A file name to write; empty when cancelled.
+    // A file name to write; empty when cancelled. `selectedName` is offered
+    // at the start (a full path, or empty). An existing file is chosen
+    // without a question about replacing it.
     virtual QString saveFileName(QWidget *parent, const QString &filter,
-                                 const QString &defaultSuffix);
+                                 const QString &defaultSuffix, const QString &selectedName = {});
+
+    // Shows one of the program's own dialogs modally and returns its result
+    // (QDialog::Accepted or Rejected), as QDialog::exec does.
+    virtual int runDialog(QDialog *dialog);
 
     // The usual kinds of message, with the program's captions.
     void information(QWidget *parent, const QString &text, const QString &details = {})

@@ -2,6 +2,7 @@
 
 #include "platform/user_dialogs.h"
 
+#include <QDialog>
 #include <QList>
 #include <QQueue>
 
@@ -28,6 +29,11 @@ public:
     QQueue<QStringList> openAnswers;
     QQueue<QString> folderAnswers;
     QQueue<QString> saveAnswers;
+    // Each runs on one of the program's own dialogs, shown (not modally) by
+    // runDialog: it may fill in fields and press buttons. A dialog still open
+    // when it returns is closed by its close box. With the queue empty the
+    // dialog is closed by its close box at once.
+    QQueue<std::function<void(QDialog *)>> dialogAnswers;
 
     // Runs inside showMessage, after the message is recorded, while the
     // program waits for the box to close: a test can look at the windows at
@@ -40,6 +46,10 @@ public:
     QStringList folderTitles;
     QStringList openFilters; // filter and default suffix of each file dialog
     QStringList openSuffixes;
+    QStringList saveFilters; // filter, default suffix and offered name of each save dialog
+    QStringList saveSuffixes;
+    QStringList saveSelectedNames;
+    QStringList dialogsRun; // objectName of each dialog given to runDialog
 
     void showMessage(QWidget *, const QString &caption, const QString &text, Icon icon,
                      const QString &details) override
@@ -68,9 +78,24 @@ public:
         folderStarts.append(start);
         return folderAnswers.isEmpty() ? QString() : folderAnswers.dequeue();
     }
-    QString saveFileName(QWidget *, const QString &, const QString &) override
+    QString saveFileName(QWidget *, const QString &filter, const QString &defaultSuffix,
+                         const QString &selectedName) override
     {
+        saveFilters.append(filter);
+        saveSuffixes.append(defaultSuffix);
+        saveSelectedNames.append(selectedName);
         return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
+    }
+    int runDialog(QDialog *dialog) override
+    {
+        dialogsRun.append(dialog->objectName());
+        dialog->setResult(QDialog::Rejected);
+        dialog->show();
+        if (!dialogAnswers.isEmpty())
+            dialogAnswers.dequeue()(dialog);
+        if (dialog->isVisible())
+            dialog->close();
+        return dialog->result();
     }
 };
 
