@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QObject>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+// Runs slow work for a window on one background thread, so that the window
+// never waits for a decode. Work comes in two lanes:
+//
+// - request(): what the window wants now. Only the latest request counts: a
+//   new one replaces a request that has not started, drops all read-ahead
+//   that has not started, and the delivery of any earlier request is dropped.
+// - readAhead(): work the window will likely want next, run in order when no
+//   request is waiting. Its deliveries count until cancel().
+//
+// A task runs on the worker thread and returns its delivery, which runs on the
+// thread the worker lives on: through its event loop, or at once from
+// waitForRequest(). The destructor waits for the task in progress and
+// delivers nothing more.
+class LatestRequestWorker : public QObject {
+    Q_OBJECT
+public:
+    using Delivery = std::function<void()>;
+    using Task = std::function<Delivery()>;
+
+    explicit LatestRequestWorker(QObject *parent = nullptr);
+    ~LatestRequestWorker() override;
+
+    void request(Task task);
+    void readAhead(Task task);
+    // Forgets the request and all read-ahead: nothing more is delivered for
+    // any of them.
+    void cancel();
+
+    // Waits up to `milliseconds` for the current request's delivery and runs
+    // it at once if it comes in time. True when delivered. Returns at once
+    // while the thread is still busy with a superseded request, whose end
+    // could not come soon.
+    bool waitForRequest(int milliseconds);
+
+    // A request is waiting for its delivery.
+    [[nodiscard]] bool isAwaitingRequest() const { return m_awaiting; }
+    // Nothing is queued or in progress. Deliveries may still wait in the
+    // event queue.
+    [[nodiscard]] bool isIdle() const;
+
+private:
+    struct Job {
+        quint64 id = 0; // request id, or read-ahead generation
+        Task task;
+    };
+
+    void run();
+    void deliverRequestQueued();
+    std::optional<Delivery> takeRequestResultLocked();
+    void deliverRequest(const Delivery &delivery);
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_workArrived;
+    std::condition_variable m_resultArrived;
+    std::optional<Job> m_request;
+    std::deque<Job> m_readAhead;
+    std::optional<std::pair<quint64, Delivery>> m_requestResult;
+    quint64 m_current = 0;    // id of the request that counts
+    quint64 m_lastId = 0;
+    quint64 m_generation = 0; // read-ahead of older generations is dropped
+    bool m_working = false;
+    bool m_workingOnRequest = false;
+    quint64 m_workingId = 0;
+    bool m_stop = false;
+    bool m_awaiting = false; // owner's thread only
+    std::thread m_thread;
+};
