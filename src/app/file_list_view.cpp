@@ -63,6 +63,13 @@ QString FileListView::caption(int row) const
     return m_model->caption(row);
 }
 
+std::optional<QString> FileListView::lengthText(int row) const
+{
+    if (row < 0 || row >= count() || m_model->entry(row).lengthText.isEmpty())
+        return std::nullopt;
+    return m_model->entry(row).lengthText;
+}
+
 int FileListView::selectedRow() const
 {
     const QModelIndexList rows = selectionModel()->selectedRows();
@@ -104,7 +111,12 @@ bool FileListView::applyWheelRule(QWheelEvent *event)
     // those are no step.
     if (angle.y() == 0 || selectedRow() < 0)
         return true;
-    QKeyEvent press(QEvent::KeyPress, angle.y() < 0 ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
-    QCoreApplication::sendEvent(this, &press);
+    pressArrowKey(angle.y() > 0);
     return true;
+}
+
+void FileListView::pressArrowKey(bool up)
+{
+    QKeyEvent press(QEvent::KeyPress, up ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &press);
 }

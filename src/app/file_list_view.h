@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/photo_list.h"
+
 #include <QTableView>
 
 class FileListModel;
@@ -7,22 +9,27 @@ class FileListModel;
 // The main window's file list `ListView1`: a report list with grid lines, one
 // whole-row selection that stays visible without the focus, 20-pixel rows and
 // no editing. The mouse wheel never scrolls it: each wheel event moves the
-// selection by one entry, as the Up and Down keys do.
-class FileListView : public QTableView {
+// selection by one entry, as the Up and Down keys do. The editor walks it as
+// its list of photos.
+class FileListView : public QTableView, public editor::PhotoList {
     Q_OBJECT
 public:
     explicit FileListView(QWidget *parent = nullptr);
 
     [[nodiscard]] FileListModel *listModel() const { return m_model; }
-    [[nodiscard]] int count() const;
+    [[nodiscard]] int count() const override;
     // The full path of a row (the entry's caption).
-    [[nodiscard]] QString caption(int row) const;
+    [[nodiscard]] QString caption(int row) const override;
+    [[nodiscard]] std::optional<QString> lengthText(int row) const override;
 
     // The selected row, or -1.
-    [[nodiscard]] int selectedRow() const;
+    [[nodiscard]] int selectedRow() const override;
     // Selects `row` and makes it the current one, without scrolling; -1
     // clears the selection.
     void selectRow(int row);
+    void selectAndFocus(int row) override { selectRow(row); }
+    // Sends the list a key press of the Up or Down arrow.
+    void pressArrowKey(bool up) override;
 
 signals:
     // The selection changed; `row` is the selected row afterwards, or -1.

@@ -221,7 +221,12 @@ void TForm1::Image2Click()
     if (ListView1->selectedRow() < 0 || !m_showjpgDlg)
         return;
     m_showjpgDlg->FFileList = ListView1;
-    m_showjpgDlg->exec();
+    // The editor covers the screen while it is open: the preview behind it
+    // need not hold up each step through the list for a quick thumbnail.
+    const int quickWait = GroupBox3->quickThumbnailWait();
+    GroupBox3->setQuickThumbnailWait(0);
+    userDialogs().runDialog(m_showjpgDlg);
+    GroupBox3->setQuickThumbnailWait(quickWait);
 }
 
 // --- Folder search -------------------------------------------------------------

@@ -1,70 +1,239 @@
 #include "editor/editor_window.h"
 
-#include "platform/form_controls.h"
+#include "editor/photo_list.h"
+#include "editor/photo_view.h"
+#include "editor/view_fit.h"
+#include "editor/view_loader.h"
+#include "info/photo_info_rows.h"
 
-#include <QFrame>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QStyle>
+#include <QComboBox>
+#include <QFileSystemWatcher>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QToolButton>
 
-namespace {
-
-QFrame *panel(QWidget *parent, const char *name, const QRect &place)
+TshowjpgDlg::TshowjpgDlg(QWidget *parent)
+    : QDialog(parent), m_loader(new editor::ViewLoader(this)),
+      m_watcher(new QFileSystemWatcher(this))
 {
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(QLatin1StringView(name));
-    frame->setGeometry(place);
-    frame->setAutoFillBackground(true);
-    return frame;
-}
-
-} // namespace
-
-TshowjpgDlg::TshowjpgDlg(QWidget *parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("showjpgDlg"));
-    setWindowTitle(QStringLiteral("Dialog"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    setAutoFillBackground(true);
-
-    Panel2 = panel(this, "Panel2", {0, 0, 201, 0});
-    QPalette grey = Panel2->palette();
-    grey.setColor(QPalette::Window, QColor(243, 243, 243));
-    Panel2->setPalette(grey);
-
-    Panel1 = panel(this, "Panel1", {208, 424, 513, 35});
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setPalette(grey);
-    Panel3 = panel(Panel1, "Panel3", {40, 4, 441, 28});
-    SpeedButton5 = ui::flatButton(Panel3, "SpeedButton5", QRect(0, 0, 33, 25), {},
-                                  Panel3->style()->standardIcon(QStyle::SP_MediaSkipBackward));
-    SpeedButton6 = ui::flatButton(Panel3, "SpeedButton6", QRect(34, 0, 33, 25), {},
-                                  Panel3->style()->standardIcon(QStyle::SP_MediaSeekBackward));
-    SpeedButton7 = ui::flatButton(Panel3, "SpeedButton7", QRect(68, 0, 33, 25), {},
-                                  Panel3->style()->standardIcon(QStyle::SP_MediaSeekForward));
-    SpeedButton8 = ui::flatButton(Panel3, "SpeedButton8", QRect(102, 0, 33, 25), {},
-                                  Panel3->style()->standardIcon(QStyle::SP_MediaSkipForward));
-
     FormCreate();
+    connect(m_loader, &editor::ViewLoader::shown, this, &TshowjpgDlg::ShowPhoto);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this](const QString &path) {
+        // Written over or replaced: show it as it is now.
+        if (isVisible() && !m_view.FCropMode && path == selectedCaption())
+            LoadPhoto(path);
+    });
+    // Only a choice of the user's turns the view; setting the box back to
+    // "正常" while stepping through the list does not.
+    connect(ComboBox1, &QComboBox::activated, this, &TshowjpgDlg::ComboBox1Change);
+    connect(SpeedButton5, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton5Click);
+    connect(SpeedButton6, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton6Click);
+    connect(SpeedButton7, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton7Click);
+    connect(SpeedButton8, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton8Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton2Click);
 }
 
-void TshowjpgDlg::FormCreate()
+// The loader's thread ends while the window is still whole.
+TshowjpgDlg::~TshowjpgDlg()
 {
-    // The screen's full width and its height less 30 pixels. The frame is
-    // the window system's, so that size is given to the client area here.
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize outer = screen ? screen->geometry().size() - QSize(0, 30) : QSize(1024, 738);
-    move(0, 0);
-    setFixedSize(outer);
-    const int clientHeight = outer.height();
+    delete m_loader;
+}
 
-    Panel2->setGeometry(0, 0, Panel2->width(), clientHeight);
-    Panel1->setGeometry(Panel2->width(), clientHeight - 36, outer.width() - Panel2->width(),
-                        Panel1->height());
-    Panel3->move((Panel1->width() - Panel3->width()) / 2, Panel3->y());
+QString TshowjpgDlg::selectedCaption() const
+{
+    if (!FFileList)
+        return {};
+    const int row = FFileList->selectedRow();
+    return row >= 0 ? FFileList->caption(row) : QString();
+}
+
+void TshowjpgDlg::LoadPhoto(const QString &FileName)
+{
+    // In crop mode the view stands still under the crop overlay.
+    if (m_view.FCropMode || FileName.isEmpty())
+        return;
+    const auto orientation = imaging::RotateFlipType(qBound(0, ComboBox1->currentIndex(), 7));
+    if (const std::optional<editor::ShownPhoto> photo = m_loader->request(FileName, orientation))
+        ShowPhoto(*photo);
+}
+
+bool TshowjpgDlg::isLoadingPhoto() const
+{
+    return m_loader->isLoading();
+}
+
+bool TshowjpgDlg::waitForPhoto(int milliseconds)
+{
+    return m_loader->waitForRequest(milliseconds);
+}
+
+bool TshowjpgDlg::isReadingAhead() const
+{
+    return !m_loader->isIdle();
+}
+
+void TshowjpgDlg::ShowPhoto(const editor::ShownPhoto &photo)
+{
+    if (m_view.FCropMode)
+        return;
+    FillInfoList(photo);
+    setWindowTitle(photo.path);
+    const QSize displayed = photo.displayed();
+    m_view.FPhotoWidth = displayed.width();
+    Edit4->setText(QString::number(m_view.FPhotoWidth));
+    WatchFile(photo.path);
+    // A photo that cannot be read leaves the picture as it was.
+    if (photo.isReadable()) {
+        const QSize area = m_loader->area();
+        const QRect place = editor::FitPicture(displayed.width(), displayed.height(),
+                                               area.width(), area.height(), Panel2->width());
+        photoView->setPicture(photo.picture, place);
+        m_view.FPicLeft = place.left();
+        m_view.FPicTop = place.top();
+        m_view.FPicRight = place.left() + place.width();
+        m_view.FPicBottom = place.top() + place.height();
+    }
+    if (isVisible())
+        ReadNeighboursAhead();
+}
+
+void TshowjpgDlg::FillInfoList(const editor::ShownPhoto &photo)
+{
+    std::optional<QString> lengthText;
+    if (FFileList && FFileList->selectedRow() >= 0)
+        lengthText = FFileList->lengthText(FFileList->selectedRow());
+    const QList<info::InfoRow> rows = info::InfoRowsFor(photo.facts, photo.stored, lengthText);
+    ListView1->clearContents();
+    ListView1->setRowCount(int(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        ListView1->setItem(i, 0, new QTableWidgetItem(rows[i].label));
+        ListView1->setItem(i, 1, new QTableWidgetItem(rows[i].value));
+    }
+}
+
+void TshowjpgDlg::ReadNeighboursAhead()
+{
+    QStringList neighbours;
+    const int row = FFileList ? FFileList->selectedRow() : -1;
+    if (row >= 0) {
+        if (row + 1 < FFileList->count())
+            neighbours.append(FFileList->caption(row + 1));
+        if (row > 0)
+            neighbours.append(FFileList->caption(row - 1));
+    }
+    m_loader->readAhead(neighbours);
+}
+
+void TshowjpgDlg::WatchFile(const QString &path)
+{
+    const QStringList watched = m_watcher->files();
+    if (watched == QStringList{path})
+        return;
+    if (!watched.isEmpty())
+        m_watcher->removePaths(watched);
+    m_watcher->addPath(path);
+}
+
+void TshowjpgDlg::ComboBox1Change()
+{
+    LoadPhoto(selectedCaption());
+}
+
+void TshowjpgDlg::ShowSelectedUpright()
+{
+    ComboBox1->setCurrentIndex(0);
+    LoadPhoto(selectedCaption());
+}
+
+void TshowjpgDlg::SpeedButton5Click()
+{
+    if (!FFileList || FFileList->count() == 0)
+        return;
+    FFileList->selectAndFocus(0);
+    ShowSelectedUpright();
+}
+
+void TshowjpgDlg::SpeedButton6Click()
+{
+    if (!FFileList || FFileList->selectedRow() < 0)
+        return;
+    if (FFileList->selectedRow() > 0)
+        FFileList->pressArrowKey(true);
+    ShowSelectedUpright();
+}
+
+void TshowjpgDlg::SpeedButton7Click()
+{
+    if (!FFileList || FFileList->selectedRow() < 0)
+        return;
+    FFileList->pressArrowKey(false); // the list stays on its last row
+    ShowSelectedUpright();
+}
+
+void TshowjpgDlg::SpeedButton8Click()
+{
+    if (!FFileList || FFileList->count() == 0)
+        return;
+    FFileList->selectAndFocus(FFileList->count() - 1);
+    ShowSelectedUpright();
+}
+
+void TshowjpgDlg::SpeedButton1Click()
+{
+    // Crop mode plugs in here.
+}
+
+void TshowjpgDlg::SpeedButton2Click()
+{
+    close();
+}
+
+void TshowjpgDlg::FormClose()
+{
+    if (m_view.FCropMode)
+        SpeedButton1Click();
+    m_loader->forgetNeighbours();
+}
+
+void TshowjpgDlg::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void TshowjpgDlg::FitFrame()
+{
+    // The frame is the window system's; once it is known, the window is
+    // sized so that frame and all take the planned outer size.
+    const QSize margins = frameGeometry().size() - size();
+    if (margins != m_frameMargins && margins.width() >= 0 && margins.height() >= 0) {
+        const QSize outer = size() + m_frameMargins;
+        m_frameMargins = margins;
+        setFixedSize(outer - margins);
+    }
+}
+
+void TshowjpgDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FitFrame();
+    LoadPhoto(selectedCaption());
+}
+
+void TshowjpgDlg::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    // Some window systems add the frame only after the window is shown.
+    if (isVisible())
+        FitFrame();
+}
+
+void TshowjpgDlg::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    LayOut();
+    // The image area changed: fit the photo anew.
+    if (isVisible())
+        LoadPhoto(selectedCaption());
 }

@@ -1,23 +1,63 @@
 #pragma once
 
+#include "editor/view_state.h"
+
 #include <QDialog>
 
-class FileListView;
+class QComboBox;
+class QFileSystemWatcher;
 class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+class QTimer;
 class QToolButton;
 
-// The photo editor: one photo of the main list, fitted to the screen. So far
-// the window frame and the navigation strip under the picture; the view, the
-// information list and crop mode follow.
+namespace editor {
+class PhotoList;
+class PhotoView;
+class ViewLoader;
+struct ShownPhoto;
+} // namespace editor
+
+// The photo editor: the selected photo of the main list fitted to the screen,
+// its camera information on the left, eight ways to turn and mirror the view,
+// steps through the list, and crop mode. The view never changes the photo
+// file. It is kept in memory, fitted, for as long as the file is unchanged,
+// and refreshed when the path, the orientation or the file itself changes.
 class TshowjpgDlg : public QDialog {
     Q_OBJECT
 public:
     explicit TshowjpgDlg(QWidget *parent = nullptr);
+    ~TshowjpgDlg() override;
 
     // The main window's file list; the current photo is its selected row.
-    FileListView *FFileList = nullptr;
+    editor::PhotoList *FFileList = nullptr;
 
-    QFrame *Panel2; // information panel along the left edge
+    // The drawn photo, its displayed width, and whether crop mode is on.
+    [[nodiscard]] const editor::ViewState &viewState() const { return m_view; }
+
+    // Reads the photo file and shows it with its information in the
+    // orientation ComboBox1 gives. The file is read in the background when it
+    // is not in memory; the caption, the list and the picture change
+    // together once it is there.
+    void LoadPhoto(const QString &FileName);
+    // A photo on its way is being read.
+    [[nodiscard]] bool isLoadingPhoto() const;
+    // Waits up to `milliseconds` for the photo on its way and shows it.
+    bool waitForPhoto(int milliseconds);
+    // The reading ahead of neighbours has finished.
+    [[nodiscard]] bool isReadingAhead() const;
+
+    // --- Controls -----------------------------------------------------------
+    QFrame *Panel2;          // information panel along the left edge
+    QLabel *Label3;          // "图片Exif信息"
+    QTableWidget *ListView1; // the information list
+    QGroupBox *GroupBox1;    // "选区": the selection's size
+    QLineEdit *Edit1, *Edit2, *Edit3;
+    QLabel *Image2; // the maker's logo
+    QLabel *Label1, *Label2;
     QFrame *Panel1; // toolbar strip under the picture
     QFrame *Panel3; // the toolbar buttons, centred in Panel1
     // Navigation through FFileList: first, previous, next, last row. The
@@ -26,7 +66,46 @@ public:
     QToolButton *SpeedButton6;
     QToolButton *SpeedButton7;
     QToolButton *SpeedButton8;
+    QComboBox *ComboBox1;      // orientation of the view
+    QToolButton *SpeedButton1; // crop mode on and off
+    QToolButton *SpeedButton2; // "退出"
+    QLabel *Image3, *Image4;   // the crop toggle's two pictures
+    QLineEdit *Edit4;          // FPhotoWidth as text
+    QTimer *Timer1;            // crop mode's outline timer
+    editor::PhotoView *photoView;
+
+    // --- Handlers -------------------------------------------------------------
+    void ComboBox1Change();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void SpeedButton7Click();
+    void SpeedButton8Click();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void done(int result) override;
 
 private:
     void FormCreate();
+    void LayOut();
+    void FitFrame();
+    void FormClose();
+    // The current photo (the list's selected row), if there is one.
+    [[nodiscard]] QString selectedCaption() const;
+    // ComboBox1 back to "正常", then the selected row's photo.
+    void ShowSelectedUpright();
+    void ShowPhoto(const editor::ShownPhoto &photo);
+    void FillInfoList(const editor::ShownPhoto &photo);
+    void ReadNeighboursAhead();
+    void WatchFile(const QString &path);
+
+    editor::ViewState m_view;
+    editor::ViewLoader *m_loader;
+    QFileSystemWatcher *m_watcher;
+    QString m_shownPath; // the photo the view shows, once it is there
+    QSize m_frameMargins{0, 0};
 };

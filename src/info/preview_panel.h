@@ -41,6 +41,7 @@ public:
     // How long ShowPreview waits for a quick thumbnail before it lets the
     // picture follow later (0: always later).
     void setQuickThumbnailWait(int milliseconds) { m_quickThumbnailWait = milliseconds; }
+    [[nodiscard]] int quickThumbnailWait() const { return m_quickThumbnailWait; }
 
     QLabel *Panel2;
     QLabel *Image2;

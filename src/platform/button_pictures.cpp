@@ -147,6 +147,24 @@ QIcon buttonPicture(ButtonPicture picture)
         p.setPen(QPen(QColor(30, 150, 50), 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPolyline(QPolygonF({QPointF(2.5, 8.5), QPointF(6.5, 12.5), QPointF(13.5, 3.5)}));
         break;
+    case ButtonPicture::Crop:
+        p.setPen(QPen(QColor(40, 40, 40), 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        p.drawPolyline(QPolygonF({QPointF(4, 1), QPointF(4, 12), QPointF(15, 12)}));
+        p.drawPolyline(QPolygonF({QPointF(1, 4), QPointF(12, 4), QPointF(12, 15)}));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(120, 180, 240, 160));
+        p.drawRect(QRectF(5, 5, 6, 6));
+        break;
+    case ButtonPicture::Restore: {
+        p.setPen(QPen(QColor(60, 60, 60), 1));
+        p.setBrush(QColor(200, 230, 255));
+        p.drawRect(QRectF(5.5, 5.5, 9, 9));
+        p.setPen(QPen(QColor(30, 110, 200), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(1.5, 1.5, 9, 9), 90 * 16, 180 * 16);
+        p.drawPolyline(QPolygonF({QPointF(4, 0.5), QPointF(6, 1.5), QPointF(4, 3.5)}));
+        break;
+    }
     }
     p.end();
     return QIcon(pixmap);

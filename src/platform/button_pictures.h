@@ -18,6 +18,8 @@ enum class ButtonPicture {
     Exit,        // a door with an arrow
     Folder,      // a closed folder
     Confirm,     // a green tick
+    Crop,        // two crossed corner marks framing a square
+    Restore,     // a photo frame with a curved arrow back
 };
 
 [[nodiscard]] QIcon buttonPicture(ButtonPicture picture);

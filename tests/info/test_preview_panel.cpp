@@ -102,8 +102,8 @@ private:
     bool selectAndShow(int row);
     // Lets the background thread finish and every result it posted arrive.
     void settle();
-    // Runs `action`, which may open the editor modally; the editor is closed
-    // at once and the return tells whether it was open (modal, with the list).
+    // Runs `action`, which may open the editor; the editor is closed at once
+    // and the return tells whether it was open, with the list.
     bool editorOpenedBy(const std::function<void()> &action);
 
     QLabel *label(const char *name) const { return m_preview->findChild<QLabel *>(name); }
@@ -184,16 +184,14 @@ void TestPreviewPanel::settle()
 bool TestPreviewPanel::editorOpenedBy(const std::function<void()> &action)
 {
     bool opened = false;
-    // Posted first, so it runs inside the editor's modal loop if there is
-    // one, and afterwards otherwise.
-    QTimer::singleShot(0, m_editor, [&] {
-        opened = m_editor->isVisible() && m_editor->isModal() &&
+    // Answered while the editor is up; the seam closes it afterwards.
+    m_dialogs->dialogAnswers.enqueue([&](QDialog *dialog) {
+        opened = dialog == m_editor && m_editor->isVisible() &&
                  m_editor->FFileList == static_cast<FileListView *>(m_list);
-        if (m_editor->isVisible())
-            m_editor->reject();
     });
     action();
     QCoreApplication::processEvents();
+    m_dialogs->dialogAnswers.clear();
     return opened;
 }
 

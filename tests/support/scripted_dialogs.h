@@ -34,6 +34,9 @@ public:
     // when it returns is closed by its close box. With the queue empty the
     // dialog is closed by its close box at once.
     QQueue<std::function<void(QDialog *)>> dialogAnswers;
+    // When set, runDialog shows the dialog and returns at once, leaving it
+    // open (not modal) for the test to drive, as a window the user works in.
+    bool leaveDialogsOpen = false;
 
     // Runs inside showMessage, after the message is recorded, while the
     // program waits for the box to close: a test can look at the windows at
@@ -91,6 +94,8 @@ public:
         dialogsRun.append(dialog->objectName());
         dialog->setResult(QDialog::Rejected);
         dialog->show();
+        if (leaveDialogsOpen)
+            return QDialog::Rejected;
         if (!dialogAnswers.isEmpty())
             dialogAnswers.dequeue()(dialog);
         if (dialog->isVisible())

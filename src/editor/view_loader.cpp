@@ -1,0 +1,283 @@
+#include "editor/view_loader.h"
+
+#include "editor/view_fit.h"
+#include "imaging/image.h"
+#include "imaging/resample.h"
+#include "platform/latest_request_worker.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <array>
+#include <mutex>
+
+namespace editor {
+
+namespace {
+
+using imaging::RotateFlipType;
+
+// The turns that keep the photo's sides share one fitted picture, and so do
+// the turns that swap them.
+int sidesClass(RotateFlipType orientation)
+{
+    return imaging::swapsSides(orientation) ? 1 : 0;
+}
+
+RotateFlipType classOrientation(int sides)
+{
+    return sides ? imaging::Rotate90FlipNone : imaging::RotateNoneFlipNone;
+}
+
+// One photo, fitted to the area in the stored orientation.
+struct Fitted {
+    FileStamp stamp;
+    QSize stored{0, 0};
+    info::PhotoFacts facts;
+    // Per sides class; none until made, a null picture when it did not decode.
+    std::array<std::optional<QImage>, 2> fit;
+};
+
+} // namespace
+
+// A decode at a reduced DCT scale, kept for a while to fit the photo once more.
+struct ViewLoader::Decoded {
+    FileStamp stamp; // of the file decoded
+    QImage pixels;
+    QSizeF photoInPixels; // the whole photo's extent in `pixels`
+};
+
+struct ViewLoader::Cache {
+    std::mutex mutex;
+    QSize area;
+    QHash<QString, Fitted> entries;
+    QSet<QString> wanted; // only these paths are kept
+};
+
+QSize FittedStoredSize(QSize stored, RotateFlipType orientation, QSize area)
+{
+    const QSize displayed = imaging::rotatedSize(stored, orientation);
+    const QSize fitted =
+        FitPicture(displayed.width(), displayed.height(), area.width(), area.height(), 0).size();
+    return imaging::rotatedSize(fitted, orientation);
+}
+
+namespace {
+
+using Decoded = ViewLoader::Decoded;
+
+// The whole photo filtered down (or copied) to `size`.
+QImage fitTo(const Decoded &decoded, QSize size)
+{
+    if (decoded.pixels.isNull() || size.isEmpty())
+        return {};
+    if (decoded.pixels.size() == size && decoded.photoInPixels == QSizeF(size))
+        return decoded.pixels;
+    QImage fitted(size, QImage::Format_RGB32);
+    if (fitted.isNull())
+        return {};
+    if (!imaging::resample(imaging::pixelView(decoded.pixels),
+                           QRectF(QPointF(0, 0), decoded.photoInPixels),
+                           imaging::mutablePixelView(fitted), QRectF(QPointF(0, 0), QSizeF(size)),
+                           imaging::ResampleFilter::Lanczos3))
+        return {};
+    return fitted;
+}
+
+Decoded decode(const imaging::Image &image, QSize needed)
+{
+    const imaging::Image::Reduced reduced = image.reducedPixels(needed);
+    return {{}, reduced.pixels, QSizeF(image.size()) / reduced.denominator};
+}
+
+// Makes the photo's fitted pictures for the sides classes in `classes`, from
+// memory where they are there for the file as it is now. A decode in `hint`
+// serves when it is large enough; `decoded` receives the decode made, if any.
+Fitted loadFitted(ViewLoader::Cache &cache, const QString &path, QSize area,
+                  std::array<bool, 2> classes, const Decoded *hint = nullptr,
+                  Decoded *decoded = nullptr)
+{
+    const std::optional<FileStamp> stamp = fileStampOf(path);
+    std::optional<Fitted> known;
+    {
+        std::lock_guard lock(cache.mutex);
+        const auto it = cache.entries.constFind(path);
+        if (stamp && it != cache.entries.cend() && it->stamp == *stamp)
+            known = *it;
+    }
+    const auto missing = [&](int sides) { return classes[sides] && !known->fit[sides]; };
+    if (known && !missing(0) && !missing(1))
+        return *known;
+
+    imaging::Image image;
+    if (!known) {
+        known = Fitted();
+        if (stamp) {
+            known->stamp = *stamp;
+            image = imaging::Image::load(path);
+        }
+        known->stored = image.size();
+        known->facts = info::ReadPhotoFacts(image);
+    }
+    if (!known->stored.isEmpty()) {
+        QSize needed;
+        for (int sides : {0, 1})
+            if (missing(sides))
+                needed = needed.expandedTo(
+                    FittedStoredSize(known->stored, classOrientation(sides), area));
+        Decoded made;
+        if (hint && hint->stamp == known->stamp && !hint->pixels.isNull() &&
+            hint->pixels.width() >= needed.width() && hint->pixels.height() >= needed.height()) {
+            made = *hint;
+        } else {
+            if (image.isNull())
+                image = imaging::Image::load(path);
+            made = decode(image, needed);
+            made.stamp = known->stamp;
+        }
+        for (int sides : {0, 1})
+            if (missing(sides))
+                known->fit[sides] =
+                    fitTo(made, FittedStoredSize(known->stored, classOrientation(sides), area));
+        if (decoded)
+            *decoded = made;
+    }
+
+    std::lock_guard lock(cache.mutex);
+    if (cache.area == area && cache.wanted.contains(path) && stamp) {
+        Fitted &entry = cache.entries[path];
+        if (entry.stamp == known->stamp) {
+            for (int sides : {0, 1})
+                if (known->fit[sides])
+                    entry.fit[sides] = known->fit[sides];
+        } else {
+            entry = *known;
+        }
+    }
+    return *known;
+}
+
+ShownPhoto shownPhoto(const QString &path, RotateFlipType orientation, const Fitted &fitted)
+{
+    ShownPhoto photo;
+    photo.path = path;
+    photo.orientation = orientation;
+    photo.stored = fitted.stored;
+    photo.facts = fitted.facts;
+    if (const std::optional<QImage> &picture = fitted.fit[sidesClass(orientation)])
+        photo.picture = imaging::applyRotateFlip(*picture, orientation);
+    return photo;
+}
+
+} // namespace
+
+ViewLoader::ViewLoader(QObject *parent)
+    : QObject(parent), m_cache(std::make_shared<Cache>()), m_worker(new LatestRequestWorker(this))
+{
+    qRegisterMetaType<editor::ShownPhoto>();
+}
+
+ViewLoader::~ViewLoader()
+{
+    delete m_worker; // the thread ends before the cache it shares goes
+}
+
+void ViewLoader::setArea(QSize area)
+{
+    if (area == m_area)
+        return;
+    m_area = area;
+    m_worker->cancel();
+    std::lock_guard lock(m_cache->mutex);
+    m_cache->area = area;
+    m_cache->entries.clear();
+}
+
+std::optional<ShownPhoto> ViewLoader::request(const QString &path, RotateFlipType orientation)
+{
+    m_current = path;
+    m_currentDecode.reset();
+    const int sides = sidesClass(orientation);
+    const std::optional<FileStamp> stamp = fileStampOf(path);
+    {
+        std::lock_guard lock(m_cache->mutex);
+        m_cache->wanted.insert(path);
+        const auto it = m_cache->entries.constFind(path);
+        const bool known = stamp && it != m_cache->entries.cend() && it->stamp == *stamp;
+        // A file that cannot be reached needs no thread to say so.
+        if (!stamp || (known && (it->fit[sides] || it->stored.isEmpty()))) {
+            // Whatever was on its way for an earlier request is not wanted now.
+            m_worker->cancel();
+            return shownPhoto(path, orientation, known ? *it : Fitted());
+        }
+    }
+
+    std::array<bool, 2> classes{};
+    classes[sides] = true;
+    m_worker->request([this, cache = m_cache, path, orientation, area = m_area,
+                       classes]() -> LatestRequestWorker::Delivery {
+        auto decoded = std::make_shared<Decoded>();
+        const ShownPhoto photo = shownPhoto(
+            path, orientation, loadFitted(*cache, path, area, classes, nullptr, decoded.get()));
+        return [this, photo, decoded] {
+            if (photo.path == m_current)
+                m_currentDecode = decoded;
+            emit shown(photo);
+        };
+    });
+    return std::nullopt;
+}
+
+bool ViewLoader::isLoading() const
+{
+    return m_worker->isAwaitingRequest();
+}
+
+bool ViewLoader::waitForRequest(int milliseconds)
+{
+    return m_worker->waitForRequest(milliseconds);
+}
+
+void ViewLoader::readAhead(const QStringList &paths)
+{
+    {
+        std::lock_guard lock(m_cache->mutex);
+        m_cache->wanted = QSet<QString>(paths.cbegin(), paths.cend());
+        if (!m_current.isEmpty())
+            m_cache->wanted.insert(m_current);
+        for (auto it = m_cache->entries.begin(); it != m_cache->entries.end();)
+            it = m_cache->wanted.contains(it.key()) ? std::next(it) : m_cache->entries.erase(it);
+    }
+    if (!m_current.isEmpty()) {
+        m_worker->readAhead([cache = m_cache, path = m_current, area = m_area,
+                             hint = std::move(m_currentDecode)]() -> LatestRequestWorker::Delivery {
+            loadFitted(*cache, path, area, {true, true}, hint.get());
+            return nullptr;
+        });
+    }
+    for (const QString &path : paths) {
+        if (path == m_current)
+            continue;
+        m_worker->readAhead([cache = m_cache, path, area = m_area]() -> LatestRequestWorker::Delivery {
+            loadFitted(*cache, path, area, {true, false});
+            return nullptr;
+        });
+    }
+}
+
+void ViewLoader::forgetNeighbours()
+{
+    m_worker->cancel();
+    m_currentDecode.reset();
+    std::lock_guard lock(m_cache->mutex);
+    m_cache->wanted = {m_current};
+    for (auto it = m_cache->entries.begin(); it != m_cache->entries.end();)
+        it = it.key() == m_current ? std::next(it) : m_cache->entries.erase(it);
+}
+
+bool ViewLoader::isIdle() const
+{
+    return m_worker->isIdle();
+}
+
+} // namespace editor

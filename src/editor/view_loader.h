@@ -1,0 +1,97 @@
+#pragma once
+
+#include "imaging/rotate_flip.h"
+#include "info/photo_info_rows.h"
+#include "platform/file_identity.h"
+
+#include <QImage>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class LatestRequestWorker;
+
+namespace editor {
+
+// One photo file as the editor shows it in one orientation.
+struct ShownPhoto {
+    QString path;
+    imaging::RotateFlipType orientation = imaging::RotateNoneFlipNone;
+    QSize stored;           // the photo's size as stored; 0 x 0 when it cannot be read
+    info::PhotoFacts facts; // its camera data
+    // Fitted into the image area and turned as shown; null when the file's
+    // header reads but its pixels do not decode.
+    QImage picture;
+
+    [[nodiscard]] bool isReadable() const { return !stored.isEmpty(); }
+    // The size as displayed, after the turn.
+    [[nodiscard]] QSize displayed() const { return imaging::rotatedSize(stored, orientation); }
+};
+
+// The picture of a stored `stored` photo for the image area: fitted as the
+// view fits it (see FitPicture) when turned by `orientation`, but not turned.
+[[nodiscard]] QSize FittedStoredSize(QSize stored, imaging::RotateFlipType orientation, QSize area);
+
+// Loads photos for the editor's view on a background thread and keeps what
+// it made in memory: the current photo fitted in both orientations classes
+// (sides kept, sides swapped) and the photos read ahead fitted upright, each
+// only as long as its file is unchanged (identity, length, time). So turning
+// the view and stepping to a neighbour are copies from memory, and a repaint
+// never decodes. Each photo is decoded at the smallest DCT reduction that
+// still covers its fitted size and then filtered down with the high-quality
+// filter. Memory stays at a few pictures of the area's size.
+//
+// Used from one thread (the UI thread); results arrive there.
+class ViewLoader : public QObject {
+    Q_OBJECT
+public:
+    explicit ViewLoader(QObject *parent = nullptr);
+    ~ViewLoader() override;
+
+    // The image area photos are fitted into; a change forgets them all.
+    void setArea(QSize area);
+    [[nodiscard]] QSize area() const { return m_area; }
+
+    // The photo at `path` in `orientation`. Given at once when it is in
+    // memory and the file unchanged, or when the file cannot be reached at
+    // all; otherwise loaded in the background, superseding every earlier
+    // request, and `shown` follows.
+    std::optional<ShownPhoto> request(const QString &path, imaging::RotateFlipType orientation);
+    // A request is on its way.
+    [[nodiscard]] bool isLoading() const;
+    // Waits up to `milliseconds` for the request on its way and emits
+    // `shown` for it before returning, if it comes in time.
+    bool waitForRequest(int milliseconds);
+
+    // After the current photo: the other orientation class of it, then these
+    // photos upright, each unless it is in memory already. Everything else
+    // is forgotten.
+    void readAhead(const QStringList &paths);
+    // Stops all work and forgets all but the current photo (the view closes).
+    void forgetNeighbours();
+    // Nothing queued or in progress.
+    [[nodiscard]] bool isIdle() const;
+
+    struct Cache;
+    struct Decoded;
+
+signals:
+    void shown(const editor::ShownPhoto &photo);
+
+private:
+    QSize m_area;
+    QString m_current;
+    std::shared_ptr<Cache> m_cache;
+    // The decode the current photo was fitted from, while it may still serve
+    // its other orientation class.
+    std::shared_ptr<const Decoded> m_currentDecode;
+    LatestRequestWorker *m_worker;
+};
+
+} // namespace editor
+
+Q_DECLARE_METATYPE(editor::ShownPhoto)
