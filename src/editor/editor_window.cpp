@@ -104,6 +104,9 @@ void TshowjpgDlg::FillInfoList(const editor::ShownPhoto &photo)
     if (FFileList && FFileList->selectedRow() >= 0)
         lengthText = FFileList->lengthText(FFileList->selectedRow());
     const QList<info::InfoRow> rows = info::InfoRowsFor(photo.facts, photo.stored, lengthText);
+    if (rows == m_infoRows)
+        return; // a turn of the view, or the same photo again
+    m_infoRows = rows;
     ListView1->clearContents();
     ListView1->setRowCount(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {

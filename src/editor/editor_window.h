@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/view_state.h"
+#include "info/photo_info_rows.h"
 
 #include <QDialog>
 
@@ -104,6 +105,7 @@ private:
     void WatchFile(const QString &path);
 
     editor::ViewState m_view;
+    QList<info::InfoRow> m_infoRows; // what ListView1 shows
     editor::ViewLoader *m_loader;
     QFileSystemWatcher *m_watcher;
     QString m_shownPath; // the photo the view shows, once it is there

@@ -47,6 +47,10 @@ QImage applyRotateFlip(const QImage &image, RotateFlipType t)
 {
     if (image.isNull() || t == RotateNoneFlipNone)
         return image;
+    // A half turn is a mirror both ways, and a half turn then a mirror left
+    // to right is a mirror top to bottom: plain row and pixel copies.
+    if (quarterTurns(t) == 2)
+        return image.mirrored(!mirrorsX(t), true);
     QImage turned = image;
     if (quarterTurns(t) != 0)
         turned = image.transformed(QTransform().rotate(90.0 * quarterTurns(t)));
