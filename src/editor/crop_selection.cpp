@@ -153,6 +153,7 @@ CropUpdate DragStep(CropState state, const ViewState &view, QPoint pos)
     if (state.ratioLocked && state.SelectionRatio == 0) {
         // No ratio to keep: the step changes nothing and the outline stays
         // wiped until the next tick.
+        state.outlineShown = false;
         return {state, effects};
     }
     if (state.dragMode == DragMode::Move)
@@ -162,6 +163,7 @@ CropUpdate DragStep(CropState state, const ViewState &view, QPoint pos)
     else
         ResizeFree(state, pos);
     effects.drawOutline = true;
+    state.outlineShown = true;
     return {state, effects};
 }
 
@@ -193,6 +195,7 @@ CropUpdate EnterCropMode(const CropState &state)
     next.selection = {-1, -1, -1, -1};
     next.dragMode = DragMode::NewSelection;
     next.dragging = false;
+    next.outlineShown = false;
     CropEffects effects;
     effects.setCursor = true;
     return {next, effects};
@@ -206,6 +209,7 @@ CropUpdate LeaveCropMode(const CropState &state)
     // stay held by a hidden overlay.
     effects.releasePointer = state.pointerConfined();
     next.dragging = false;
+    next.outlineShown = false;
     return {next, effects};
 }
 
@@ -240,12 +244,14 @@ CropUpdate PointerPress(const CropState &state, const ViewState &view, QPoint po
         // Starts empty at the press point, free of the ratio lock.
         next.ratioLocked = false;
         next.selection = {pos.x(), pos.y(), pos.x(), pos.y()};
+        next.outlineShown = false;
         effects.repaintOverlay = true;
         effects.confinePointer = true;
         break;
     case DragMode::Move:
         next.FMoveX = pos.x();
         next.FMoveY = pos.y();
+        next.outlineShown = false;
         effects.repaintOverlay = true;
         effects.confinePointer = true;
         break;
@@ -273,6 +279,7 @@ CropState TimerTick(const CropState &state)
 {
     CropState next = state;
     next.AntsPhase = NextAntsPhase(state.AntsPhase);
+    next.outlineShown = true;
     return next;
 }
 

@@ -47,6 +47,11 @@ struct CropState {
     // The outline's dash phase: 128, 32, 8 or 2; kept from one spell of crop
     // mode to the next.
     quint8 AntsPhase = 128;
+    // Whether the outline is on the screen: a repaint of the whole overlay
+    // wipes it until the next tick draws it again, and so does a drag step
+    // that draws nothing. The overlay paints the outline only while this
+    // holds.
+    bool outlineShown = false;
 
     // The pointer is held inside the overlay while a new selection is drawn
     // or the selection is moved, not during edge drags.
@@ -60,7 +65,10 @@ struct CropState {
 
 // What the window must do after a crop call, in this order: set the cursor,
 // repaint the overlay, erase the old outline, draw the new one, confine or
-// release the pointer.
+// release the pointer (ConfineCursorToWidget on the overlay,
+// ReleaseCursorClip). An overlay that paints the outline itself while
+// state.outlineShown holds does the erase and the draw with one immediate
+// repaint of OutlineEraseRegion(old) united with OutlinePassRegion(new).
 struct CropEffects {
     // Show CursorShapeFor(state.dragMode) on the overlay.
     bool setCursor = false;

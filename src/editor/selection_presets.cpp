@@ -6,6 +6,15 @@ namespace editor {
 
 namespace {
 
+// What every command but the lock toggle starts with: the lock released and
+// the outline wiped by the overlay's repaint until the next tick.
+CropState Released(CropState state)
+{
+    state.ratioLocked = false;
+    state.outlineShown = false;
+    return state;
+}
+
 int RoundedRatio(int side, int numerator, int denominator)
 {
     return int(imaging::RoundHalfEven(double(qint64(side) * numerator) / denominator));
@@ -15,8 +24,7 @@ int RoundedRatio(int side, int numerator, int denominator)
 
 CropState SelectRatio(const CropState &state, const ViewState &view, int a, int b)
 {
-    CropState next = state;
-    next.ratioLocked = false;
+    CropState next = Released(state);
     const int W = view.drawnWidth();
     const int H = view.drawnHeight();
     if (H == 0 && W > 0 && a != b)
@@ -37,16 +45,14 @@ CropState SelectRatio(const CropState &state, const ViewState &view, int a, int 
 
 CropState SelectAll(const CropState &state, const ViewState &view)
 {
-    CropState next = state;
-    next.ratioLocked = false;
+    CropState next = Released(state);
     next.selection = {view.FPicLeft, view.FPicTop, view.FPicRight, view.FPicBottom};
     return next;
 }
 
 CropState SelectNone(const CropState &state)
 {
-    CropState next = state;
-    next.ratioLocked = false;
+    CropState next = Released(state);
     next.selection = {0, 0, 0, 0};
     return next;
 }
@@ -71,8 +77,7 @@ CustomSelectionSetup CustomSelectionStart(const ViewState &view)
 CropState ApplyCustomSelection(const CropState &state, const ViewState &view,
                                const std::optional<CustomSelection> &accepted)
 {
-    CropState next = state;
-    next.ratioLocked = false;
+    CropState next = Released(state);
     if (!accepted)
         return next;
     next.selection = {view.FPicLeft, view.FPicTop, view.FPicLeft + accepted->width,

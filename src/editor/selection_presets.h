@@ -8,8 +8,9 @@
 namespace editor {
 
 // The commands of the overlay's "选区" menu. Each returns the new crop state;
-// the window then repaints the overlay (all but the lock toggle), and the
-// next tick draws the new outline. W and H below are the drawn photo's size.
+// the window then repaints the overlay (all but the lock toggle), which
+// wipes the outline (outlineShown goes false) until the next tick draws it
+// at the new place. W and H below are the drawn photo's size.
 
 // A landscape or square a:b rectangle at the photo's top-left corner: the
 // whole photo when W:H is exactly a:b, else full width or full height with

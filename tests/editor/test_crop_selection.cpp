@@ -2,6 +2,8 @@
 // without the ratio lock, release, and the size read-outs.
 #include "editor/crop_selection.h"
 
+#include "crop_states.h"
+
 #include <QTest>
 
 using namespace editor;
@@ -20,7 +22,7 @@ const ViewState Photo{201, 0, 1001, 600, 1000, true};
 
 // One pointer event over the overlay, in client pixels.
 struct PointerEvent {
-    enum Kind { Hover, Drag, Press, RightPress, Release } kind;
+    enum Kind { Hover, Drag, Press, RightPress, Release, Tick } kind;
     QPoint pos;
 };
 using Script = QList<PointerEvent>;
@@ -29,6 +31,7 @@ PointerEvent hover(int x, int y) { return {PointerEvent::Hover, {x, y}}; }
 PointerEvent drag(int x, int y) { return {PointerEvent::Drag, {x, y}}; }
 PointerEvent press(int x, int y) { return {PointerEvent::Press, {x, y}}; }
 PointerEvent release() { return {PointerEvent::Release, {}}; }
+PointerEvent tick() { return {PointerEvent::Tick, {}}; }
 
 CropUpdate apply(const CropState &state, const ViewState &view, const PointerEvent &event)
 {
@@ -41,19 +44,12 @@ CropUpdate apply(const CropState &state, const ViewState &view, const PointerEve
         return PointerPress(state, view, event.pos, Qt::LeftButton);
     case PointerEvent::RightPress:
         return PointerPress(state, view, event.pos, Qt::RightButton);
+    case PointerEvent::Tick:
+        return {TimerTick(state), {}};
     case PointerEvent::Release:
         break;
     }
     return PointerRelease(state, view);
-}
-
-CropState standing(Selection selection, bool locked = false, double ratio = 0)
-{
-    CropState state;
-    state.selection = selection;
-    state.ratioLocked = locked;
-    state.SelectionRatio = ratio;
-    return state;
 }
 
 } // namespace
@@ -69,6 +65,8 @@ private slots:
     void script();
     void effects_data();
     void effects();
+    void outlineShown_data();
+    void outlineShown();
     void enterAndLeave();
     void readOuts_data();
     void readOuts();
@@ -112,7 +110,7 @@ void TestCropSelection::hoverZones()
     QFETCH(DragMode, mode);
     QFETCH(bool, grabX1);
     QFETCH(bool, grabY1);
-    const CropUpdate update = PointerMove(standing(selection), Photo, pos, Qt::NoButton);
+    const CropUpdate update = PointerMove(cropStateWith(selection), Photo, pos, Qt::NoButton);
     QCOMPARE(update.state.dragMode, mode);
     QCOMPARE(update.state.FGrabX1, grabX1);
     QCOMPARE(update.state.FGrabY1, grabY1);
@@ -129,7 +127,7 @@ void TestCropSelection::script_data()
     QTest::addColumn<bool>("locked");
     QTest::addColumn<double>("ratio");
 
-    const CropState afterEntering = EnterCropMode(standing({0, 0, 0, 0})).state;
+    const CropState afterEntering = EnterCropMode(cropStateWith({0, 0, 0, 0})).state;
     QTest::newRow("draw bottom right to top left, during the drag")
         << Photo << afterEntering << Script{hover(600, 400), press(600, 400), drag(500, 300)}
         << Selection{600, 400, 500, 300} << false << 0.0;
@@ -145,15 +143,15 @@ void TestCropSelection::script_data()
         << Photo << afterEntering << Script{hover(450, 350), press(450, 350), release()}
         << Selection{450, 350, 450, 350} << false << 0.0;
     QTest::newRow("a new selection releases the lock, keeps the ratio")
-        << Photo << standing({300, 100, 500, 250}, true, 0.75)
+        << Photo << cropStateWith({300, 100, 500, 250}, true, 0.75)
         << Script{hover(700, 400), press(700, 400), drag(800, 480)}
         << Selection{700, 400, 800, 480} << false << 0.75;
     QTest::newRow("other buttons are ignored")
-        << Photo << standing({300, 100, 500, 250}, true, 0.75)
+        << Photo << cropStateWith({300, 100, 500, 250}, true, 0.75)
         << Script{hover(700, 400), {PointerEvent::RightPress, {700, 400}}}
         << Selection{300, 100, 500, 250} << true << 0.75;
 
-    const CropState box = standing({300, 100, 400, 200});
+    const CropState box = cropStateWith({300, 100, 400, 200});
     QTest::newRow("move against the left border")
         << Photo << box << Script{hover(350, 150), press(350, 150), drag(200, 160)}
         << Selection{201, 110, 301, 210} << false << 0.0;
@@ -172,7 +170,7 @@ void TestCropSelection::script_data()
         << Selection{300, 200, 400, 250} << false << 0.0;
 
     // The ratio lock: 200 x 150, r = 0.75.
-    const CropState locked = standing({300, 100, 500, 250}, true, 0.75);
+    const CropState locked = cropStateWith({300, 100, 500, 250}, true, 0.75);
     QTest::newRow("locked: right edge to 300 wide gives 225 high")
         << Photo << locked << Script{hover(500, 175), press(500, 175), drag(600, 175)}
         << Selection{300, 100, 600, 325} << true << 0.75;
@@ -188,7 +186,7 @@ void TestCropSelection::script_data()
         << narrowPhoto << locked << Script{hover(400, 252), press(400, 252), drag(400, 700)}
         << Selection{300, 100, 801, 475} << true << 0.75;
     QTest::newRow("locked: bottom edge above the top reaches left of the photo")
-        << Photo << standing({300, 100, 400, 175}, true, 0.75)
+        << Photo << cropStateWith({300, 100, 400, 175}, true, 0.75)
         << Script{hover(350, 178), press(350, 178), drag(350, 20), release()}
         << Selection{194, 20, 300, 100} << true << 0.75;
     QTest::newRow("locked: moving is as without the lock")
@@ -196,14 +194,14 @@ void TestCropSelection::script_data()
         << Selection{310, 110, 510, 260} << true << 0.75;
     QTest::newRow("locked: a new rectangle records its ratio")
         << Photo << [] {
-               CropState state = standing({300, 100, 300, 100}, true, 0.75);
+               CropState state = cropStateWith({300, 100, 300, 100}, true, 0.75);
                state.dragging = true;
                return state;
            }() << Script{drag(400, 300)}
         << Selection{300, 100, 400, 300} << true << 2.0;
 
     // r = 0, recorded by locking over a selection of height 0.
-    const CropState zeroRatio = standing({300, 100, 500, 250}, true, 0.0);
+    const CropState zeroRatio = cropStateWith({300, 100, 500, 250}, true, 0.0);
     QTest::newRow("r = 0: an edge drag changes nothing")
         << Photo << zeroRatio << Script{hover(500, 175), press(500, 175), drag(600, 175)}
         << Selection{300, 100, 500, 250} << true << 0.0;
@@ -249,7 +247,7 @@ void TestCropSelection::effects_data()
     QTest::addColumn<CropState>("start");
     QTest::addColumn<Script>("events");
     QTest::addColumn<CropEffects>("expected");
-    const CropState box = standing({300, 100, 400, 200});
+    const CropState box = cropStateWith({300, 100, 400, 200});
     const Selection boxSelection = box.selection;
     QTest::newRow("hover sets the cursor") << box << Script{hover(350, 150)}
                                            << CropEffects{.setCursor = true};
@@ -265,7 +263,7 @@ void TestCropSelection::effects_data()
         << box << Script{hover(300, 150), press(300, 150), drag(280, 150)}
         << CropEffects{.eraseOutlineOf = boxSelection, .drawOutline = true};
     QTest::newRow("r = 0: erase, draw nothing")
-        << standing(boxSelection, true, 0.0) << Script{hover(300, 150), press(300, 150), drag(280, 150)}
+        << cropStateWith(boxSelection, true, 0.0) << Script{hover(300, 150), press(300, 150), drag(280, 150)}
         << CropEffects{.eraseOutlineOf = boxSelection};
     QTest::newRow("release frees the pointer")
         << box << Script{hover(350, 150), press(350, 150), drag(360, 150), release()}
@@ -283,9 +281,49 @@ void TestCropSelection::effects()
     QCOMPARE(update.effects, expected);
 }
 
+void TestCropSelection::outlineShown_data()
+{
+    QTest::addColumn<CropState>("start");
+    QTest::addColumn<Script>("events");
+    QTest::addColumn<bool>("shown");
+    CropState shownBefore = cropStateWith({300, 100, 400, 200});
+    shownBefore.outlineShown = true;
+    const CropState entered = EnterCropMode(shownBefore).state;
+    const CropState ticked = TimerTick(entered);
+    QTest::newRow("entering: nothing until the first tick") << entered << Script{} << false;
+    QTest::newRow("the first tick draws it") << entered << Script{tick()} << true;
+    QTest::newRow("hover keeps it") << ticked << Script{hover(350, 150)} << true;
+    QTest::newRow("a new selection's press wipes it")
+        << ticked << Script{hover(600, 400), press(600, 400)} << false;
+    QTest::newRow("a drag step draws it at once")
+        << ticked << Script{hover(600, 400), press(600, 400), drag(650, 450)} << true;
+    QTest::newRow("the release leaves it")
+        << ticked << Script{hover(600, 400), press(600, 400), drag(650, 450), release()}
+        << true;
+    QTest::newRow("a move press wipes it")
+        << ticked << Script{hover(600, 400), press(600, 400), drag(650, 450), release(),
+                            tick(), hover(620, 420), press(620, 420)}
+        << false;
+    CropState zeroRatio = cropStateWith({300, 100, 500, 250}, true, 0.0);
+    zeroRatio.outlineShown = true;
+    QTest::newRow("r = 0: a drag step leaves it wiped")
+        << zeroRatio << Script{hover(500, 175), press(500, 175), drag(600, 175)} << false;
+}
+
+void TestCropSelection::outlineShown()
+{
+    QFETCH(CropState, start);
+    QFETCH(Script, events);
+    QFETCH(bool, shown);
+    CropState state = start;
+    for (const PointerEvent &event : events)
+        state = apply(state, Photo, event).state;
+    QCOMPARE(state.outlineShown, shown);
+}
+
 void TestCropSelection::enterAndLeave()
 {
-    CropState state = standing({300, 100, 400, 200}, true, 0.75);
+    CropState state = cropStateWith({300, 100, 400, 200}, true, 0.75);
     state.dragMode = DragMode::Move;
     state.AntsPhase = 8;
     CropUpdate entered = EnterCropMode(state);
@@ -305,7 +343,7 @@ void TestCropSelection::enterAndLeave()
     QVERIFY(left.effects.releasePointer);
     QVERIFY(!left.state.pointerConfined());
     QCOMPARE(left.state.selection, (Selection{500, 300, 400, 200}));
-    QVERIFY(!LeaveCropMode(standing({300, 100, 400, 200})).effects.releasePointer);
+    QVERIFY(!LeaveCropMode(cropStateWith({300, 100, 400, 200})).effects.releasePointer);
     QCOMPARE(EnterCropMode(left.state).state.selection, (Selection{-1, -1, -1, -1}));
 }
 

@@ -2,6 +2,8 @@
 // lock and the custom size.
 #include "editor/selection_presets.h"
 
+#include "crop_states.h"
+
 #include <QTest>
 
 using namespace editor;
@@ -14,15 +16,6 @@ namespace {
 
 // A 1000 x 750 drawn photo at (L, T) = (201, 10).
 const ViewState Photo{201, 10, 1201, 760, 4000, true};
-
-CropState withSelection(Selection selection, bool locked, double ratio)
-{
-    CropState state;
-    state.selection = selection;
-    state.ratioLocked = locked;
-    state.SelectionRatio = ratio;
-    return state;
-}
 
 // Runs one command by its menu caption.
 CropState run(const QString &command, const CropState &state, const ViewState &view)
@@ -59,6 +52,7 @@ class TestSelectionPresets : public QObject {
 private slots:
     void commands_data();
     void commands();
+    void commandsWipeTheOutline();
     void customStart();
 };
 
@@ -72,7 +66,7 @@ void TestSelectionPresets::commands_data()
     QTest::addColumn<double>("ratio");
 
     // Presets release the lock and keep the recorded ratio.
-    const CropState locked = withSelection({300, 100, 500, 250}, true, 0.3);
+    const CropState locked = cropStateWith({300, 100, 500, 250}, true, 0.3);
     QTest::newRow("16:10 full width") << Photo << locked << QStringList{"16:10"}
                                       << Selection{201, 10, 1201, 635} << false << 0.3;
     QTest::newRow("16：9 562.5 goes to 562")
@@ -102,7 +96,7 @@ void TestSelectionPresets::commands_data()
                         << false << 0.3;
 
     // The lock records the ratio when it goes on and when it goes off.
-    const CropState free = withSelection({300, 100, 500, 250}, false, 0.3);
+    const CropState free = cropStateWith({300, 100, 500, 250}, false, 0.3);
     QTest::newRow("lock on over 200 x 150")
         << Photo << free << QStringList{"锁定选区比例"} << Selection{300, 100, 500, 250} << true
         << 0.75;
@@ -116,7 +110,7 @@ void TestSelectionPresets::commands_data()
         << Photo << free << QStringList{"不选", "锁定选区比例"} << Selection{0, 0, 0, 0} << true
         << 0.3;
     QTest::newRow("lock over a height of 0 records 0")
-        << Photo << withSelection({300, 100, 500, 100}, false, 0.3)
+        << Photo << cropStateWith({300, 100, 500, 100}, false, 0.3)
         << QStringList{"锁定选区比例"} << Selection{300, 100, 500, 100} << true << 0.0;
 
     QTest::newRow("自定义 400 x 300 with the lock")
@@ -144,6 +138,19 @@ void TestSelectionPresets::commands()
     QCOMPARE(state.selection, selection);
     QCOMPARE(state.ratioLocked, locked);
     QCOMPARE(state.SelectionRatio, ratio);
+}
+
+void TestSelectionPresets::commandsWipeTheOutline()
+{
+    // Every command repaints the overlay, so the outline is gone until the
+    // next tick; only the lock toggle repaints nothing.
+    CropState shown = cropStateWith({300, 100, 500, 250});
+    shown.outlineShown = true;
+    const QStringList commands{"16:10", "16：9", "4：3", "3：2", "1:1", "全选", "不选",
+                               "自定义 400 x 300", "自定义 cancelled", "锁定选区比例"};
+    for (const QString &command : commands)
+        QVERIFY2(run(command, shown, Photo).outlineShown == (command == u"锁定选区比例"),
+                 qPrintable(command));
 }
 
 void TestSelectionPresets::customStart()
