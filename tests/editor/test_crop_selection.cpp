@@ -52,6 +52,15 @@ CropUpdate apply(const CropState &state, const ViewState &view, const PointerEve
     return PointerRelease(state, view);
 }
 
+// The state after the events, with the last event's effects.
+CropUpdate replay(const CropState &start, const ViewState &view, const Script &events)
+{
+    CropUpdate update{start, {}};
+    for (const PointerEvent &event : events)
+        update = apply(update.state, view, event);
+    return update;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Script)
@@ -234,9 +243,7 @@ void TestCropSelection::script()
     QFETCH(Selection, selection);
     QFETCH(bool, locked);
     QFETCH(double, ratio);
-    CropState state = start;
-    for (const PointerEvent &event : events)
-        state = apply(state, view, event).state;
+    const CropState state = replay(start, view, events).state;
     QCOMPARE(state.selection, selection);
     QCOMPARE(state.ratioLocked, locked);
     QCOMPARE(state.SelectionRatio, ratio);
@@ -275,10 +282,7 @@ void TestCropSelection::effects()
     QFETCH(CropState, start);
     QFETCH(Script, events);
     QFETCH(CropEffects, expected);
-    CropUpdate update{start, {}};
-    for (const PointerEvent &event : events)
-        update = apply(update.state, Photo, event);
-    QCOMPARE(update.effects, expected);
+    QCOMPARE(replay(start, Photo, events).effects, expected);
 }
 
 void TestCropSelection::outlineShown_data()
@@ -315,10 +319,7 @@ void TestCropSelection::outlineShown()
     QFETCH(CropState, start);
     QFETCH(Script, events);
     QFETCH(bool, shown);
-    CropState state = start;
-    for (const PointerEvent &event : events)
-        state = apply(state, Photo, event).state;
-    QCOMPARE(state.outlineShown, shown);
+    QCOMPARE(replay(start, Photo, events).state.outlineShown, shown);
 }
 
 void TestCropSelection::enterAndLeave()
