@@ -34,8 +34,8 @@ struct CropState {
     // The pointer at the previous step of a move.
     int FMoveX = 0;
     int FMoveY = 0;
-    // The next pointer move is ignored (set after a save dialog closes, so
-    // the move the dialog's closing causes does not count as a hover).
+    // One-shot: the next pointer move is ignored. The save commands set it
+    // when their file dialog closes with a file chosen.
     bool FSkipMouseMove = false;
     DragMode dragMode = DragMode::NewSelection;
     // The ratio lock ("锁定选区比例" checked) and its height / width ratio.
