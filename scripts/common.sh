@@ -3,7 +3,7 @@
 
 JPEGBATCH_PACKAGES=(
     build-essential cmake pkg-config
-    qt6-base-dev libturbojpeg0-dev libexif-dev
+    qt6-base-dev libturbojpeg0-dev libexif-dev libxcb1-dev
     fonts-arphic-uming qt6-translations-l10n
 )
 
