@@ -18,6 +18,8 @@ enum class ButtonPicture {
     Exit,        // a door with an arrow
     Folder,      // a closed folder
     Confirm,     // a green tick
+    Cancel,      // a red disc with a white cross
+    SaveFile,    // a blue floppy disk
 };
 
 [[nodiscard]] QIcon buttonPicture(ButtonPicture picture);
