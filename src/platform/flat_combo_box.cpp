@@ -9,7 +9,6 @@ namespace ui {
 FlatComboBox::FlatComboBox(QWidget *parent) : QComboBox(parent)
 {
     setEditable(false);
-    m_colours.border = QColor(128, 128, 128);
 }
 
 void FlatComboBox::setColours(const FlatColours &colours)

@@ -10,10 +10,11 @@ class QPainter;
 // small triangles of their arrow buttons.
 namespace ui {
 
-// The colours of a flat field.
+// The colours of a flat field: white with a grey border unless a window
+// gives its own.
 struct FlatColours {
     QColor face = Qt::white;
-    QColor border;
+    QColor border = QColor(128, 128, 128);
 };
 
 // Fills `rect` with the face and draws the border on its outermost pixels.

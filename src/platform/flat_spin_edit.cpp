@@ -14,7 +14,6 @@ FlatSpinEditInteger::FlatSpinEditInteger(QWidget *parent) : QAbstractSpinBox(par
 {
     // The text is only ever read as typed (see value()); Qt keeps no value.
     setKeyboardTracking(false);
-    m_colours.border = QColor(128, 128, 128);
     setColours(m_colours);
     showText(QStringLiteral("0"));
 }

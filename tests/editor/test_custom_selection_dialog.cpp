@@ -46,37 +46,30 @@ private slots:
     void cancelAndCloseBoxLeaveItUnaccepted();
 
 private:
-    // Shows the dialog through the seam, with `answer` acting on it.
     int run(const std::function<void()> &answer);
 
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<QWidget> m_owner;
-    std::unique_ptr<TselectDlg> m_dlg;
+    std::unique_ptr<testkit::DialogFixture<TselectDlg>> m_fixture;
+    ScriptedDialogs *m_dialogs = nullptr;
+    TselectDlg *m_dlg = nullptr;
 };
 
 void TestCustomSelectionDialog::init()
 {
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    // Owned by a window in a corner of the screen, as by the main window:
-    // the dialog still stands in the middle of the screen.
-    m_owner = std::make_unique<QWidget>();
-    m_owner->setGeometry(0, 0, 200, 150);
-    m_owner->show();
-    m_dlg = std::make_unique<TselectDlg>(m_owner.get());
+    m_fixture = std::make_unique<testkit::DialogFixture<TselectDlg>>();
+    m_dialogs = &m_fixture->dialogs;
+    m_dlg = m_fixture->dialog;
     // A photo drawn 1000 x 750.
     m_dlg->Prepare(1000, 750);
 }
 
 void TestCustomSelectionDialog::cleanup()
 {
-    m_dlg.reset();
-    m_owner.reset();
-    m_dialogs.reset();
+    m_fixture.reset();
 }
 
 int TestCustomSelectionDialog::run(const std::function<void()> &answer)
 {
-    return testkit::runDialogWith(*m_dialogs, m_dlg.get(), answer);
+    return m_fixture->run(answer);
 }
 
 void TestCustomSelectionDialog::sizeErrors_data()
@@ -107,7 +100,7 @@ void TestCustomSelectionDialog::sizeErrors()
 void TestCustomSelectionDialog::frame()
 {
     QCOMPARE(m_dlg->objectName(), QStringLiteral("selectDlg"));
-    testkit::verifyDialogFrame(*m_dialogs, m_dlg.get(), QStringLiteral("自定义选区"), QSize(326, 133),
+    testkit::verifyDialogFrame(*m_dialogs, m_dlg, QStringLiteral("自定义选区"), QSize(326, 133),
                                QColor(181, 231, 255));
     QCOMPARE(m_dlg->GroupBox1->geometry(), m_dlg->rect());
     QCOMPARE(m_dlg->GroupBox1->title(), QString());
@@ -115,12 +108,8 @@ void TestCustomSelectionDialog::frame()
 
 void TestCustomSelectionDialog::controlPlaces_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("place"); // labels: the place only
-    QTest::addColumn<QString>("text");
-    auto row = [](const char *name, QRect place, const char *text) {
-        QTest::newRow(name) << QString::fromLatin1(name) << place << QString::fromUtf8(text);
-    };
+    testkit::addControlColumns();
+    const auto row = testkit::addControlRow;
     row("Label1", {24, 30, 0, 0}, "选区宽度 ");
     row("FlatSpinEditInteger1", {96, 26, 105, 22}, "500");
     row("Label2", {24, 64, 0, 0}, "选区高度 ");
@@ -181,11 +170,7 @@ void TestCustomSelectionDialog::confirmChecksTheTypedSize()
     QFETCH(QString, message);
     QFETCH(QSize, read);
 
-    bool openAtMessage = false;
     bool openAfterPress = false;
-    m_dialogs->onMessage = [&](const ScriptedDialogs::Message &) {
-        openAtMessage = m_dlg->isVisible();
-    };
     const int result = run([&] {
         typeOver(m_dlg->FlatSpinEditInteger1, width);
         typeOver(m_dlg->FlatSpinEditInteger2, height);
@@ -204,7 +189,7 @@ void TestCustomSelectionDialog::confirmChecksTheTypedSize()
         QCOMPARE(shown.text, message);
         QCOMPARE(shown.caption, QStringLiteral("错误"));
         QCOMPARE(shown.icon, UserDialogs::Icon::Error);
-        QVERIFY(openAtMessage);
+        QVERIFY(m_fixture->openAtMessage);
         QVERIFY(openAfterPress);
         QCOMPARE(result, int(QDialog::Rejected)); // closed by its close box afterwards
         QVERIFY(!m_dlg->FAccepted);
@@ -218,8 +203,8 @@ void TestCustomSelectionDialog::confirmChecksTheTypedSize()
 void TestCustomSelectionDialog::leavingTheWidthFieldLimitsIt()
 {
     const int result = run([&] {
-        QApplication::setActiveWindow(m_dlg.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
+        QApplication::setActiveWindow(m_dlg);
+        QVERIFY(QTest::qWaitForWindowActive(m_dlg));
         m_dlg->FlatSpinEditInteger1->setFocus(Qt::MouseFocusReason);
         typeOver(m_dlg->FlatSpinEditInteger1, QStringLiteral("1200"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -55,34 +55,28 @@ private slots:
 private:
     int run(const std::function<void()> &answer);
 
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<QWidget> m_owner;
-    std::unique_ptr<TSetupDlg> m_dlg;
+    std::unique_ptr<testkit::DialogFixture<TSetupDlg>> m_fixture;
+    ScriptedDialogs *m_dialogs = nullptr;
+    TSetupDlg *m_dlg = nullptr;
 };
 
 void TestCustomSizeSaveDialog::init()
 {
-    m_dialogs = std::make_unique<ScriptedDialogs>();
-    // Owned by a window in a corner of the screen, as by the main window:
-    // the dialog still stands in the middle of the screen.
-    m_owner = std::make_unique<QWidget>();
-    m_owner->setGeometry(0, 0, 200, 150);
-    m_owner->show();
-    m_dlg = std::make_unique<TSetupDlg>(m_owner.get());
+    m_fixture = std::make_unique<testkit::DialogFixture<TSetupDlg>>();
+    m_dialogs = &m_fixture->dialogs;
+    m_dlg = m_fixture->dialog;
     // A 200 x 100 selection of a 4000 x 3000 photo drawn 800 x 600.
     m_dlg->Prepare(200, 1000, 500);
 }
 
 void TestCustomSizeSaveDialog::cleanup()
 {
-    m_dlg.reset();
-    m_owner.reset();
-    m_dialogs.reset();
+    m_fixture.reset();
 }
 
 int TestCustomSizeSaveDialog::run(const std::function<void()> &answer)
 {
-    return testkit::runDialogWith(*m_dialogs, m_dlg.get(), answer);
+    return m_fixture->run(answer);
 }
 
 void TestCustomSizeSaveDialog::sizeText()
@@ -113,7 +107,7 @@ void TestCustomSizeSaveDialog::blankFileNames()
 void TestCustomSizeSaveDialog::frame()
 {
     QCOMPARE(m_dlg->objectName(), QStringLiteral("SetupDlg"));
-    testkit::verifyDialogFrame(*m_dialogs, m_dlg.get(), QStringLiteral("保存设置"), QSize(384, 177),
+    testkit::verifyDialogFrame(*m_dialogs, m_dlg, QStringLiteral("保存设置"), QSize(384, 177),
                                QColor(181, 231, 255));
     QCOMPARE(m_dlg->GroupBox1->geometry(), m_dlg->rect());
     QCOMPARE(m_dlg->GroupBox1->title(), QString());
@@ -121,12 +115,8 @@ void TestCustomSizeSaveDialog::frame()
 
 void TestCustomSizeSaveDialog::controlPlaces_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("place"); // labels: the place only
-    QTest::addColumn<QString>("text");
-    auto row = [](const char *name, QRect place, const char *text) {
-        QTest::newRow(name) << QString::fromLatin1(name) << place << QString::fromUtf8(text);
-    };
+    testkit::addControlColumns();
+    const auto row = testkit::addControlRow;
     row("Label1", {16, 24, 0, 0}, "保存文件名 ");
     row("Edit1", {96, 21, 217, 20}, "");
     row("SpeedButton1", {320, 18, 57, 25}, "文件");
@@ -169,7 +159,7 @@ void TestCustomSizeSaveDialog::look()
     // The flat fields' borders, seen in the drawn dialog: the left edge of
     // each, half-way down.
     m_dlg->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_dlg));
     const QImage drawn = m_dlg->grab().toImage();
     for (QWidget *field : {static_cast<QWidget *>(m_dlg->Edit1),
                            static_cast<QWidget *>(m_dlg->FlatComboBox1),
@@ -283,11 +273,7 @@ void TestCustomSizeSaveDialog::confirmNeedsAFileName()
 {
     QFETCH(QString, name);
     QFETCH(bool, refused);
-    bool openAtMessage = false;
     bool openAfterPress = false;
-    m_dialogs->onMessage = [&](const ScriptedDialogs::Message &) {
-        openAtMessage = m_dlg->isVisible();
-    };
     const int result = run([&] {
         m_dlg->Edit1->setText(name);
         QTest::mouseClick(m_dlg->SpeedButton2, Qt::LeftButton);
@@ -299,7 +285,7 @@ void TestCustomSizeSaveDialog::confirmNeedsAFileName()
         QCOMPARE(shown.text, QStringLiteral("请选择文件名!"));
         QCOMPARE(shown.caption, QStringLiteral("提示"));
         QCOMPARE(shown.icon, UserDialogs::Icon::Error);
-        QVERIFY(openAtMessage);
+        QVERIFY(m_fixture->openAtMessage);
         QVERIFY(openAfterPress);
         QVERIFY(!m_dlg->FConfirmed);
         QCOMPARE(result, int(QDialog::Rejected));
@@ -361,8 +347,8 @@ void TestCustomSizeSaveDialog::numberReadAsTyped()
         // Typed with the focus in the field, as a user does. The buttons take
         // no focus, and the dialog closing must not bring the number within
         // the limits before the editor reads it.
-        QApplication::setActiveWindow(m_dlg.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
+        QApplication::setActiveWindow(m_dlg);
+        QVERIFY(QTest::qWaitForWindowActive(m_dlg));
         m_dlg->FlatSpinEditInteger1->setFocus(Qt::MouseFocusReason);
         typeOver(m_dlg->FlatSpinEditInteger1, typed);
         QTest::mouseClick(m_dlg->SpeedButton2, Qt::LeftButton);

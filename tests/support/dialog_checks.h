@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
 
 // Checks shared by the tests of the program's own dialogs.
 namespace testkit {
@@ -24,6 +25,31 @@ inline int runDialogWith(ScriptedDialogs &dialogs, QDialog *dialog,
         dialogs.dialogAnswers.enqueue([answer](QDialog *) { answer(); });
     return userDialogs().runDialog(dialog);
 }
+
+// One of the program's own dialogs, owned by a window in a corner of the
+// screen as the main window owns it, with every dialog and message answered
+// by the script.
+template <typename Dialog>
+class DialogFixture {
+public:
+    DialogFixture()
+    {
+        owner.setGeometry(0, 0, 200, 150);
+        owner.show();
+        dialog = new Dialog(&owner);
+        dialogs.onMessage = [this](const ScriptedDialogs::Message &) {
+            openAtMessage = dialog->isVisible();
+        };
+    }
+
+    // Shows the dialog through the seam with `answer` acting on it.
+    int run(const std::function<void()> &answer) { return runDialogWith(dialogs, dialog, answer); }
+
+    ScriptedDialogs dialogs; // first made, last gone
+    QWidget owner;
+    Dialog *dialog = nullptr; // owned by `owner`
+    bool openAtMessage = false; // the dialog was open when the last message showed
+};
 
 // A fixed-size dialog with the given caption and client size, its face
 // colour, "宋体" at 14 pixels, centred on its screen when shown.
@@ -44,6 +70,19 @@ inline void verifyDialogFrame(ScriptedDialogs &dialogs, QDialog *dialog, const Q
     });
     QVERIFY2(offset.manhattanLength() <= 2,
              qPrintable(QStringLiteral("%1, %2 off centre").arg(offset.x()).arg(offset.y())));
+}
+
+// The columns of a table of controls for verifyControl: name, place, text.
+inline void addControlColumns()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place"); // no size: the top-left only
+    QTest::addColumn<QString>("text");
+}
+
+inline void addControlRow(const char *name, const QRect &place, const char *text)
+{
+    QTest::newRow(name) << QString::fromLatin1(name) << place << QString::fromUtf8(text);
 }
 
 // A control of a window laid out at fixed places: found by name under
