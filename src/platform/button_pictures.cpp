@@ -165,6 +165,26 @@ QIcon buttonPicture(ButtonPicture picture)
         p.drawPolyline(QPolygonF({QPointF(4, 0.5), QPointF(6, 1.5), QPointF(4, 3.5)}));
         break;
     }
+    case ButtonPicture::Cancel:
+        p.setPen(QPen(QColor(150, 20, 20), 1));
+        p.setBrush(QColor(215, 45, 45));
+        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+        p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
+        p.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
+        break;
+    case ButtonPicture::SaveFile:
+        p.setPen(QPen(QColor(20, 50, 120), 1));
+        p.setBrush(QColor(50, 100, 190));
+        p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 1.5, 1.5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 210, 225));
+        p.drawRect(QRectF(4.5, 1.5, 7, 4.5)); // the shutter
+        p.setBrush(QColor(20, 50, 120));
+        p.drawRect(QRectF(9, 2.5, 1.5, 2.5));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(3.5, 8.5, 9, 6)); // the label
+        break;
     }
     p.end();
     return QIcon(pixmap);

@@ -20,6 +20,8 @@ enum class ButtonPicture {
     Confirm,     // a green tick
     Crop,        // two crossed corner marks framing a square
     Restore,     // a photo frame with a curved arrow back
+    Cancel,      // a red disc with a white cross
+    SaveFile,    // a blue floppy disk
 };
 
 [[nodiscard]] QIcon buttonPicture(ButtonPicture picture);

@@ -1,9 +1,32 @@
 #include "platform/form_controls.h"
 
+#include <QColor>
+#include <QDialog>
+#include <QEvent>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
 #include <QToolButton>
 
 namespace ui {
+
+namespace {
+
+// Centres the window it belongs to whenever that is shown.
+class CentreWhenShown : public QObject {
+public:
+    explicit CentreWhenShown(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent())
+            centreOnScreen(static_cast<QWidget *>(watched));
+        return false;
+    }
+};
+
+} // namespace
 
 QLabel *placedLabel(QWidget *parent, const char *name, int left, int top, const QString &text)
 {
@@ -44,6 +67,44 @@ QToolButton *flatButton(QWidget *parent, const char *name, const QRect &place,
     if (handCursor)
         button->setCursor(Qt::PointingHandCursor);
     return button;
+}
+
+QLineEdit *flatEdit(QWidget *parent, const char *name, const QRect &place, const QColor &border)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1StringView(name));
+    edit->setGeometry(place);
+    edit->setStyleSheet(
+        QStringLiteral("QLineEdit { border: 1px solid %1; background: white; padding: 0 2px; }")
+            .arg(border.name()));
+    return edit;
+}
+
+void centreOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+void setFixedDialogFrame(QDialog *dialog, const QString &caption, const QSize &client)
+{
+    dialog->setWindowTitle(caption);
+    dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    dialog->setFixedSize(client);
+    new CentreWhenShown(dialog);
+}
+
+QGroupBox *fillingGroupBox(QWidget *parent, const char *name)
+{
+    auto *box = new QGroupBox(parent);
+    box->setObjectName(QLatin1StringView(name));
+    box->setGeometry(parent->rect());
+    return box;
 }
 
 } // namespace ui

@@ -5,7 +5,11 @@
 #include <QRect>
 #include <QString>
 
+class QColor;
+class QDialog;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QToolButton;
 class QWidget;
 
@@ -24,5 +28,19 @@ QFrame *bevelFrame(QWidget *parent, const char *name, const QRect &place,
 // a picture, when given, stands left of the caption.
 QToolButton *flatButton(QWidget *parent, const char *name, const QRect &place,
                         const QString &caption, const QIcon &picture = {}, bool handCursor = false);
+
+// A flat one-line field: a white face and a one-pixel border of `border`.
+QLineEdit *flatEdit(QWidget *parent, const char *name, const QRect &place, const QColor &border);
+
+// Moves a window so that its frame stands in the middle of the free area of
+// its screen.
+void centreOnScreen(QWidget *window);
+
+// A dialog window of a fixed client size with a title bar and a close box,
+// centred on its screen each time it is shown.
+void setFixedDialogFrame(QDialog *dialog, const QString &caption, const QSize &client);
+
+// A group box without caption that fills `parent`.
+QGroupBox *fillingGroupBox(QWidget *parent, const char *name);
 
 } // namespace ui

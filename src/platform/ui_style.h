@@ -19,6 +19,10 @@ inline const QColor kGreyText(128, 128, 128);
 // The title-bar colour of an active window in the classic desktop palette,
 // used for a few labels and frames.
 inline const QColor kActiveCaption(0, 84, 227);
+// The editor's dialogs: their light blue face, and the border of their flat
+// fields.
+inline const QColor kDialogBlue(181, 231, 255);
+inline const QColor kFlatBorderBlue(62, 158, 255);
 
 // The Song face the windows are designed for ("宋体"), with CJK fallbacks for
 // systems that lack it.

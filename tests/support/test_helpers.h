@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 #include <QTest>
+#include <QWidget>
 
 #include <functional>
 
@@ -13,6 +14,16 @@ namespace testkit {
 inline bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10000)
 {
     return QTest::qWaitFor(done, timeoutMs);
+}
+
+// Types `text` over the whole text of a field (a line edit or a spin box),
+// key by key, as a user who selects all and types would. The field need not
+// have the focus, so no focus change happens.
+inline void typeOver(QWidget *field, const QString &text)
+{
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
 }
 
 // Empty when the images match within `tolerance` per channel; otherwise a

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// `path` with "." and `suffix` added when its file name has no extension, as
+// a save dialog with a default extension does. An empty path (a cancelled
+// dialog) or a folder path stays as it is.
+[[nodiscard]] QString WithDefaultSuffix(const QString &path, const QString &suffix);
