@@ -14,6 +14,7 @@ AppWindows::AppWindows()
     SetupDlg = new TSetupDlg(Form1);
     selectDlg = new TselectDlg(Form1);
     Form1->setCompanions(helpDlg, showjpgDlg);
+    showjpgDlg->setDialogs(SetupDlg, selectDlg);
 }
 
 AppWindows::~AppWindows()

@@ -205,7 +205,10 @@ void TForm1::ListView1SelectItem()
     const int row = ListView1->selectedRow();
     if (row < 0)
         return;
-    GroupBox3->ShowPreview(ListView1->caption(row));
+    // The editor covers the screen while it is open: the preview behind it
+    // need not hold up each step through the list for a quick thumbnail.
+    GroupBox3->ShowPreview(ListView1->caption(row),
+                           !(m_showjpgDlg && m_showjpgDlg->isVisible()));
     // The editor walks the same list; its buttons follow the position.
     if (m_showjpgDlg) {
         const info::NavigationStates states = info::NavigationStatesFor(row, ListView1->count());
@@ -221,12 +224,7 @@ void TForm1::Image2Click()
     if (ListView1->selectedRow() < 0 || !m_showjpgDlg)
         return;
     m_showjpgDlg->FFileList = ListView1;
-    // The editor covers the screen while it is open: the preview behind it
-    // need not hold up each step through the list for a quick thumbnail.
-    const int quickWait = GroupBox3->quickThumbnailWait();
-    GroupBox3->setQuickThumbnailWait(0);
     userDialogs().runDialog(m_showjpgDlg);
-    GroupBox3->setQuickThumbnailWait(quickWait);
 }
 
 // --- Folder search -------------------------------------------------------------

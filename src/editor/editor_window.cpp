@@ -1,5 +1,6 @@
 #include "editor/editor_window.h"
 
+#include "editor/crop_overlay.h"
 #include "editor/photo_list.h"
 #include "editor/photo_view.h"
 #include "editor/view_fit.h"
@@ -10,6 +11,7 @@
 #include <QFileSystemWatcher>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 TshowjpgDlg::TshowjpgDlg(QWidget *parent)
@@ -17,6 +19,7 @@ TshowjpgDlg::TshowjpgDlg(QWidget *parent)
       m_watcher(new QFileSystemWatcher(this))
 {
     FormCreate();
+    BuildPopupMenu();
     connect(m_loader, &editor::ViewLoader::shown, this, &TshowjpgDlg::ShowPhoto);
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this](const QString &path) {
         // Written over or replaced: show it as it is now.
@@ -32,6 +35,18 @@ TshowjpgDlg::TshowjpgDlg(QWidget *parent)
     connect(SpeedButton8, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton8Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton2Click);
+    connect(Timer1, &QTimer::timeout, this, &TshowjpgDlg::Timer1Timer);
+    connect(Image1, &editor::CropOverlay::pressed, this, &TshowjpgDlg::Image1MouseDown);
+    connect(Image1, &editor::CropOverlay::moved, this, &TshowjpgDlg::Image1MouseMove);
+    connect(Image1, &editor::CropOverlay::released, this, &TshowjpgDlg::Image1MouseUp);
+    Image1->setOutline(&m_outline);
+    photoView->setOutline(&m_outline);
+}
+
+void TshowjpgDlg::setDialogs(TSetupDlg *setupDlg, TselectDlg *selectDlg)
+{
+    m_setupDlg = setupDlg;
+    m_selectDlg = selectDlg;
 }
 
 // The loader's thread ends while the window is still whole.
@@ -180,11 +195,6 @@ void TshowjpgDlg::SpeedButton8Click()
         return;
     FFileList->selectAndFocus(FFileList->count() - 1);
     ShowSelectedUpright();
-}
-
-void TshowjpgDlg::SpeedButton1Click()
-{
-    // Crop mode plugs in here.
 }
 
 void TshowjpgDlg::SpeedButton2Click()

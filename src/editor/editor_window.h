@@ -1,21 +1,30 @@
 #pragma once
 
+#include "editor/crop_selection.h"
+#include "editor/marching_ants.h"
 #include "editor/view_state.h"
 #include "info/photo_info_rows.h"
 
 #include <QDialog>
 
+#include <vector>
+
+class QAction;
 class QComboBox;
 class QFileSystemWatcher;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QTableWidget;
+class TSetupDlg;
+class TselectDlg;
 class QTimer;
 class QToolButton;
 
 namespace editor {
+class CropOverlay;
 class PhotoList;
 class PhotoView;
 class ViewLoader;
@@ -38,6 +47,11 @@ public:
 
     // The drawn photo, its displayed width, and whether crop mode is on.
     [[nodiscard]] const editor::ViewState &viewState() const { return m_view; }
+    // The selection, the drag state, the ratio lock and the dash phase.
+    [[nodiscard]] const editor::CropState &cropState() const { return m_crop; }
+
+    // The two dialogs the pop-up menu opens; set once at start-up.
+    void setDialogs(TSetupDlg *setupDlg, TselectDlg *selectDlg);
 
     // Reads the photo file and shows it with its information in the
     // orientation ComboBox1 gives. The file is read in the background when it
@@ -73,6 +87,9 @@ public:
     QLabel *Image3, *Image4;   // the crop toggle's two pictures
     QLineEdit *Edit4;          // FPhotoWidth as text
     QTimer *Timer1;            // crop mode's outline timer
+    editor::CropOverlay *Image1; // the crop overlay
+    QMenu *PopupMenu1;           // the crop overlay's menu
+    QAction *N21;                // "锁定选区比例": its check mark is the ratio lock
     editor::PhotoView *photoView;
 
     // --- Handlers -------------------------------------------------------------
@@ -83,6 +100,30 @@ public:
     void SpeedButton8Click();
     void SpeedButton1Click();
     void SpeedButton2Click();
+    // Crop mode.
+    void Image1MouseDown(QPoint clientPos, Qt::MouseButton button);
+    void Image1MouseMove(QPoint clientPos, Qt::MouseButtons buttons);
+    void Image1MouseUp(QPoint clientPos, Qt::MouseButton button);
+    void Timer1Timer();
+    // The pop-up menu: "保存" ...
+    void N6Click();
+    void N7Click();
+    void N14Click();
+    // ... "选区" ...
+    void N16101Click();
+    void N1691Click();
+    void N431Click();
+    void N321Click();
+    void N111Click();
+    void N4Click();
+    void N18Click();
+    void N5Click();
+    void N21Click();
+    // ... and "选区－>桌面".
+    void N12Click();
+    void N10Click();
+    void N11Click();
+    void N17Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -104,7 +145,26 @@ private:
     void ReadNeighboursAhead();
     void WatchFile(const QString &path);
 
+    void BuildPopupMenu();
+    void EnterCropMode();
+    void LeaveCropMode();
+    // Takes the crop state a rule gave and does what it asks of the window.
+    void ApplyCrop(const editor::CropUpdate &update);
+    // A "选区" command: the new state, then the whole overlay repainted,
+    // which wipes the outline until the next tick.
+    void ApplySelectionCommand(const editor::CropState &state);
+    // Repaints `region` (window client coordinates) of the overlay and of
+    // the view around it, at once.
+    void RepaintWindowRegion(const QRegion &region);
+    // The outline the overlay and the view paint, from the crop state.
+    void UpdateOutline();
+    void ShowReadOuts();
+
     editor::ViewState m_view;
+    editor::CropState m_crop;
+    std::vector<editor::AntsPixel> m_outline; // what the overlay and the view paint
+    TSetupDlg *m_setupDlg = nullptr;
+    TselectDlg *m_selectDlg = nullptr;
     QList<info::InfoRow> m_infoRows; // what ListView1 shows
     editor::ViewLoader *m_loader;
     QFileSystemWatcher *m_watcher;

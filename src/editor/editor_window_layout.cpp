@@ -1,6 +1,7 @@
 // The editor window's controls and their places.
 #include "editor/editor_window.h"
 
+#include "editor/crop_overlay.h"
 #include "editor/photo_view.h"
 #include "editor/view_loader.h"
 #include "platform/button_pictures.h"
@@ -161,6 +162,8 @@ void TshowjpgDlg::FormCreate()
     Edit4->setObjectName(QStringLiteral("Edit4"));
     Edit4->setGeometry(592, 24, 60, 20);
     Edit4->hide();
+
+    Image1 = new editor::CropOverlay(this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -1,5 +1,7 @@
 #include "editor/photo_view.h"
 
+#include "editor/crop_overlay.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -42,6 +44,8 @@ void PhotoView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     paintContent(painter, event->rect());
+    if (m_outline)
+        PaintOutlineOn(this, painter, *m_outline);
 }
 
 QImage PhotoView::renderWindowRect(const QRect &rect) const

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "editor/marching_ants.h"
+
 #include <QImage>
 #include <QRect>
 #include <QWidget>
+
+#include <vector>
 
 namespace editor {
 
@@ -24,8 +28,12 @@ public:
     [[nodiscard]] QRect place() const { return m_place; }
 
     // What the view shows in `rect` (window client coordinates), white where
-    // the rectangle reaches beyond it.
+    // the rectangle reaches beyond it; without the crop outline.
     [[nodiscard]] QImage renderWindowRect(const QRect &rect) const;
+
+    // The crop selection's outline, where it reaches beyond the crop
+    // overlay; the window owns it (empty while no outline shows).
+    void setOutline(const std::vector<AntsPixel> *pass) { m_outline = pass; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -35,6 +43,7 @@ private:
 
     QImage m_picture;
     QRect m_place;
+    const std::vector<AntsPixel> *m_outline = nullptr;
 };
 
 } // namespace editor

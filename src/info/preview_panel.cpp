@@ -65,7 +65,7 @@ PreviewGroup::~PreviewGroup()
     delete m_thumbnails;
 }
 
-void PreviewGroup::ShowPreview(const QString &FileName)
+void PreviewGroup::ShowPreview(const QString &FileName, bool waitForQuickThumbnail)
 {
     m_thumbnails->cancel();
     Image2->clear();
@@ -86,7 +86,8 @@ void PreviewGroup::ShowPreview(const QString &FileName)
         return;
     }
     m_thumbnails->request(std::move(photo), layout->thumbnail);
-    m_thumbnails->waitForResult(m_quickThumbnailWait);
+    if (waitForQuickThumbnail)
+        m_thumbnails->waitForResult(m_quickThumbnailWait);
 }
 
 bool PreviewGroup::isBuildingPreview() const

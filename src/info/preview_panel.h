@@ -27,8 +27,9 @@ public:
 
     // Rebuilds the thumbnail and the labels for one photo file (full path).
     // A file that cannot be read leaves the panel hidden and the labels as
-    // they were; nothing is reported.
-    void ShowPreview(const QString &FileName);
+    // they were; nothing is reported. Without `waitForQuickThumbnail` the
+    // picture always follows later.
+    void ShowPreview(const QString &FileName, bool waitForQuickThumbnail = true);
     // No picture, a 120 x 120 panel and the bare label captions; a thumbnail
     // still on its way is dropped.
     void ShowEmptyState();
@@ -41,7 +42,6 @@ public:
     // How long ShowPreview waits for a quick thumbnail before it lets the
     // picture follow later (0: always later).
     void setQuickThumbnailWait(int milliseconds) { m_quickThumbnailWait = milliseconds; }
-    [[nodiscard]] int quickThumbnailWait() const { return m_quickThumbnailWait; }
 
     QLabel *Panel2;
     QLabel *Image2;

@@ -185,6 +185,14 @@ QIcon buttonPicture(ButtonPicture picture)
         p.setBrush(Qt::white);
         p.drawRect(QRectF(3.5, 8.5, 9, 6)); // the label
         break;
+    case ButtonPicture::Desktop:
+        p.setPen(QPen(QColor(60, 60, 60), 1));
+        p.setBrush(QColor(90, 160, 230));
+        p.drawRect(QRectF(1.5, 2.5, 13, 9));
+        p.setBrush(QColor(60, 60, 60));
+        p.drawRect(QRectF(6.5, 11.5, 3, 2));
+        p.drawRect(QRectF(4.5, 13.5, 7, 1));
+        break;
     }
     p.end();
     return QIcon(pixmap);

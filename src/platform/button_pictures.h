@@ -22,6 +22,7 @@ enum class ButtonPicture {
     Restore,     // a photo frame with a curved arrow back
     Cancel,      // a red disc with a white cross
     SaveFile,    // a blue floppy disk
+    Desktop,     // a screen on its stand
 };
 
 [[nodiscard]] QIcon buttonPicture(ButtonPicture picture);
