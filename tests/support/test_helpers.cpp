@@ -1,5 +1,9 @@
 #include "test_helpers.h"
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -91,6 +95,34 @@ QRgb meanColour(const QImage &image, const QRect &region)
     }
     const double n = double(r.width()) * r.height();
     return qRgb(int(std::lround(red / n)), int(std::lround(green / n)), int(std::lround(blue / n)));
+}
+
+WithoutRootAccess::WithoutRootAccess()
+{
+#ifdef Q_OS_UNIX
+    if (::geteuid() != 0) {
+        m_active = true;
+        return;
+    }
+    constexpr uid_t kNobody = 65534;
+    if (::setegid(kNobody) != 0)
+        return;
+    if (::seteuid(kNobody) != 0) {
+        if (::setegid(0) != 0)
+            qFatal("cannot take back the group id");
+        return;
+    }
+    m_active = m_switched = true;
+#endif
+}
+
+WithoutRootAccess::~WithoutRootAccess()
+{
+#ifdef Q_OS_UNIX
+    // Without root's ids back, every later test would run crippled.
+    if (m_switched && (::seteuid(0) != 0 || ::setegid(0) != 0))
+        qFatal("cannot take back root's ids");
+#endif
 }
 
 } // namespace testkit
