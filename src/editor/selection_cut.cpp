@@ -53,6 +53,23 @@ imaging::Image DrawCut(const PhotoCut &cut, QSize size, imaging::PixelFormat for
         *failure = cut.failure;
         return {};
     }
+    const QRect source(cut.source.x, cut.source.y, cut.source.width, cut.source.height);
+    if (size == source.size()) {
+        // One to one: the photo's own pixels, as the filter would give them,
+        // only faster.
+        const QImage pixels = cut.photo.pixels();
+        if (pixels.isNull()) {
+            *failure = CutFailure::PhotoUnreadable;
+            return {};
+        }
+        imaging::Image bitmap = imaging::Image::newBitmap(size.width(), size.height(), format);
+        if (bitmap.isNull()) {
+            *failure = CutFailure::TooLarge;
+            return {};
+        }
+        bitmap.mutablePixels() = pixels.copy(source);
+        return bitmap;
+    }
     imaging::Image bitmap = imaging::Image::newBitmap(size.width(), size.height(), format);
     if (bitmap.isNull()) {
         *failure =
@@ -61,7 +78,6 @@ imaging::Image DrawCut(const PhotoCut &cut, QSize size, imaging::PixelFormat for
     }
     imaging::Graphics graphics(bitmap);
     graphics.setInterpolationMode(imaging::InterpolationModeHighQualityBicubic);
-    const QRect source(cut.source.x, cut.source.y, cut.source.width, cut.source.height);
     if (!graphics.drawImage(cut.photo, QRect(QPoint(0, 0), size), source)) {
         *failure = CutFailure::PhotoUnreadable;
         return {};

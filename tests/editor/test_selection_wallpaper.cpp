@@ -17,17 +17,8 @@ Q_DECLARE_METATYPE(WallpaperPlacement)
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
+using testkit::entriesOf;
+using testkit::readAll;
 
 // The bits per pixel a BMP file's header gives, or 0.
 int bmpBitsPerPixel(const QByteArray &bmp)

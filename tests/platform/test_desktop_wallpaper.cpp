@@ -3,6 +3,7 @@
 #include "fixture_jpeg.h"
 #include "platform/command_runner.h"
 #include "platform/desktop_wallpaper.h"
+#include "test_helpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,9 @@ Q_DECLARE_METATYPE(FreedesktopBackground::Desktop)
 Q_DECLARE_METATYPE(WallpaperPlacement)
 
 namespace {
+
+using testkit::entriesOf;
+using testkit::readAll;
 
 using Commands = QList<QStringList>;
 
@@ -55,17 +59,6 @@ CommandResult exited(int code, const QByteArray &standardError = {},
     result.standardError = standardError;
     result.standardOutput = standardOutput;
     return result;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 QStringList sorted(QStringList list)

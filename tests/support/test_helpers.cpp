@@ -1,5 +1,8 @@
 #include "test_helpers.h"
 
+#include <QDir>
+#include <QFile>
+
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
@@ -9,6 +12,20 @@
 #include <cstdlib>
 
 namespace testkit {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                 QDir::NoDotAndDotDot);
+    entries.sort();
+    return entries;
+}
 
 QString compareImages(const QImage &actual, const QImage &expected, int tolerance)
 {

@@ -1,13 +1,21 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 #include <functional>
 
 namespace testkit {
+
+// The whole file, or empty when it cannot be read.
+QByteArray readAll(const QString &path);
+
+// Every entry of a folder, hidden ones included, in sorted order.
+QStringList entriesOf(const QString &folder);
 
 // Spins the event loop until `done` holds or `timeoutMs` passes.
 inline bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10000)
