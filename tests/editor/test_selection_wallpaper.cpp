@@ -1,13 +1,17 @@
 // The wallpaper commands: the bitmap they write, and when they set the
 // desktop background to it.
+#include "editor/cut_job.h"
 #include "editor/selection_wallpaper.h"
 #include "fixture_jpeg.h"
+#include "platform/command_runner.h"
 #include "test_helpers.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <QtEndian>
 
 using namespace editor;
@@ -62,6 +66,7 @@ private slots:
     void unwrittenBitmapLeavesTheDesktop();
     void readOnlyFolderKeepsTheOldBitmap();
     void desktopFailureIsReported();
+    void wholeCommandOnTheWorker();
 
 private:
     [[nodiscard]] PhotoCut cut() const;
@@ -229,6 +234,42 @@ void TestSelectionWallpaper::desktopFailureIsReported()
              QStringLiteral("无法设置桌面背景：不支持当前桌面（Test）。"));
     // The bitmap stays, for the user to set by hand.
     QVERIFY(QFileInfo::exists(outcome.file));
+}
+
+// "平铺" as the editor runs it: cut on the UI thread, the rest on the
+// worker, the desktop set for real (gsettings on a settings file of the
+// test's own).
+void TestSelectionWallpaper::wholeCommandOnTheWorker()
+{
+    qputenv("GSETTINGS_BACKEND", "keyfile");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
+    ProcessRunner runner;
+    FreedesktopBackground gnome(runner, QStringLiteral("GNOME"));
+
+    CutJob job;
+    QSignalSpy finished(&job, &CutJob::finished);
+    const PhotoCut photoCut = cut();
+    QVERIFY(job.start([photoCut, &gnome, folder = m_folder] {
+        return SetSelectionAsWallpaper(photoCut, WallpaperCommand::Tiled, {}, gnome, folder);
+    }));
+    QVERIFY(finished.wait(10000));
+    const auto outcome = finished.first().first().value<CutOutcome>();
+    QVERIFY2(outcome.ok(), qPrintable(CutFailureMessage(outcome)));
+
+    const auto get = [&runner](const char *key) {
+        return QString::fromUtf8(
+                   runner
+                       .run(QStringLiteral("gsettings"),
+                            {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.background"),
+                             QString::fromLatin1(key)})
+                       .standardOutput)
+            .trimmed();
+    };
+    QCOMPARE(get("picture-options"), QStringLiteral("'wallpaper'"));
+    const QString uri = get("picture-uri").mid(1).chopped(1);
+    const QString shown = QUrl(uri).toLocalFile();
+    QCOMPARE(QFileInfo(shown).dir(), QDir(m_folder));
+    QCOMPARE(readAll(shown), readAll(outcome.file));
 }
 
 QTEST_GUILESS_MAIN(TestSelectionWallpaper)
