@@ -58,8 +58,8 @@ void TestSelection::selectionInPhoto_data()
     QTest::newRow("s = 4") << Selection{301, 50, 501, 200} << ViewState{201, 0, 1201, 750, 4000}
                            << PhotoRect{400, 200, 800, 600};
     // s = 2.5: 1.5 * 2.5 = 3.75 and halves go to even (1 * 2.5 = 2.5 -> 2, 3 * 2.5 = 7.5 -> 8).
-    QTest::newRow("halves to even")
-        << Selection{202, 3, 205, 4} << ViewState{201, 0, 301, 100, 250} << PhotoRect{2, 8, 8, 2};
+    QTest::newRow("halves to even") << Selection{202, 3, 205, 4} << ViewState{201, 0, 301, 100, 250}
+                                    << PhotoRect{2, 8, 8, 2};
     QTest::newRow("outside the photo maps outside")
         << Selection{191, 0, 211, 10} << ViewState{201, 0, 301, 100, 100}
         << PhotoRect{-10, 0, 20, 10};
