@@ -10,13 +10,13 @@
 //   cmake --build build --target imaging_bench && build/bench/imaging_bench [--preview] [photo.jpg
 //   ...]
 
+#include "bench_timing.h"
 #include "fixture_jpeg.h"
 #include "imaging/encoders.h"
 #include "imaging/image.h"
 #include "imaging/scaled_draw.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -26,41 +26,12 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <time.h>
-#include <vector>
 
 using namespace imaging;
+using benchkit::timeIt;
+using benchkit::Timing;
 
 namespace {
-
-double cpuMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-struct Timing {
-    double wall = 0; // median milliseconds
-    double cpu = 0;
-};
-
-// Medians of `runs` calls.
-Timing timeIt(int runs, const std::function<void()> &work)
-{
-    std::vector<double> walls, cpus;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        const double cpu = cpuMilliseconds();
-        work();
-        cpus.push_back(cpuMilliseconds() - cpu);
-        walls.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(walls.begin(), walls.end());
-    std::sort(cpus.begin(), cpus.end());
-    return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
-}
 
 QSize fitLongSide(QSize size, int longSide)
 {

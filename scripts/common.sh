@@ -7,8 +7,10 @@ JPEGBATCH_PACKAGES=(
     fonts-arphic-uming qt6-translations-l10n
 )
 
-# Only the tests need these: libjpeg's full API writes fixtures in every flavour.
-JPEGBATCH_TEST_PACKAGES=(libjpeg62-turbo-dev)
+# Only the tests need these: libjpeg's full API writes fixtures in every flavour;
+# gsettings and GNOME's schemas let the desktop background be set for real on a
+# settings file of the test's own.
+JPEGBATCH_TEST_PACKAGES=(libjpeg62-turbo-dev gsettings-desktop-schemas libglib2.0-bin)
 
 ensure_packages() {
     local missing=() pkg

@@ -13,23 +13,6 @@ imaging::InterpolationMode InterpolationModeForQuality(int Quality)
     return imaging::InterpolationModeHighQualityBicubic;
 }
 
-ListedPhotoGuard::ListedPhotoGuard(const QStringList &listedPaths)
-{
-    m_identities.reserve(listedPaths.size());
-    for (const QString &path : listedPaths) {
-        if (const auto id = fileIdentityOf(path))
-            m_identities.insert(*id);
-    }
-}
-
-bool ListedPhotoGuard::wouldReplaceListedPhoto(const QString &path) const
-{
-    if (m_identities.isEmpty())
-        return false;
-    const auto id = fileIdentityOf(path);
-    return id && m_identities.contains(*id);
-}
-
 ConvertResult ConvertOneFile(const QString &SourcePath, const QString &OutputPath,
                              const SizeRule &Rule, int Quality, const ListedPhotoGuard &Guard)
 {

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "convert/jpeg_saving.h"
+#include "convert/listed_photo_guard.h"
 #include "convert/size_rules.h"
 #include "imaging/scaled_draw.h"
-#include "platform/file_identity.h"
 
-#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -16,22 +15,6 @@ namespace convert {
 // neighbour, 71-100 high-quality bicubic. Below 0 counts as 0, above 100 as
 // 100.
 [[nodiscard]] imaging::InterpolationMode InterpolationModeForQuality(int Quality);
-
-// The photos of the list being converted, identified by the file they are
-// (device and inode, or the platform's equivalent), not by their path text,
-// so that no output replaces one of them. Built once per run.
-class ListedPhotoGuard {
-public:
-    ListedPhotoGuard() = default;
-    // Paths that cannot be reached now are skipped.
-    explicit ListedPhotoGuard(const QStringList &listedPaths);
-
-    // True when `path` names an existing file that is one of the listed photos.
-    [[nodiscard]] bool wouldReplaceListedPhoto(const QString &path) const;
-
-private:
-    QSet<FileIdentity> m_identities;
-};
 
 // Why an entry was not written.
 enum class ConvertFailure {

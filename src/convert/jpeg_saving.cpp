@@ -8,6 +8,21 @@
 
 namespace convert {
 
+SaveResult WriteFileAtomically(const QString &FileName, const QByteArray &data)
+{
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return {SaveResult::OpenFailed, file.errorString()};
+    if (file.write(data) != data.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return {SaveResult::WriteFailed, reason};
+    }
+    if (!file.commit()) // also reports a write error that surfaced late
+        return {SaveResult::CommitFailed, file.errorString()};
+    return {};
+}
+
 SaveResult SaveJpegWithQuality(const imaging::Image &Image, const QString &FileName,
                                int JpegQuality)
 {
@@ -16,18 +31,7 @@ SaveResult SaveJpegWithQuality(const imaging::Image &Image, const QString &FileN
     const QByteArray jpeg = imaging::encodeJpeg(Image, std::clamp(JpegQuality, 0, 100));
     if (jpeg.isEmpty())
         return {SaveResult::EncodeFailed, QStringLiteral("encoding failed")};
-
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return {SaveResult::OpenFailed, file.errorString()};
-    if (file.write(jpeg) != jpeg.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return {SaveResult::WriteFailed, reason};
-    }
-    if (!file.commit()) // also reports a write error that surfaced late
-        return {SaveResult::CommitFailed, file.errorString()};
-    return {};
+    return WriteFileAtomically(FileName, jpeg);
 }
 
 } // namespace convert

@@ -2,6 +2,7 @@
 
 #include "imaging/image.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace convert {
@@ -23,11 +24,14 @@ struct SaveResult {
     explicit operator bool() const { return ok(); }
 };
 
+// Writes `data` as the whole file: to a temporary file in the target's folder
+// first, which replaces an existing file of that name only once it is
+// complete; any failure removes the temporary file and leaves the old one.
+[[nodiscard]] SaveResult WriteFileAtomically(const QString &FileName, const QByteArray &data);
+
 // Writes the image as a JPEG (JFIF) file at JpegQuality (0 to 100, clamped).
-// The whole stream is encoded first, then written to a temporary file in the
-// target's folder which replaces an existing file of that name only once it
-// is complete; any failure removes the temporary file. Never asks, never
-// shows anything. Safe to call from any thread for an image that thread owns.
+// The whole stream is encoded first, then written by WriteFileAtomically.
+// Never asks, never shows anything. Safe to call from any thread for an image that thread owns.
 [[nodiscard]] SaveResult SaveJpegWithQuality(const imaging::Image &Image, const QString &FileName,
                                              int JpegQuality);
 

@@ -3,6 +3,7 @@
 #include "imaging/encoders.h"
 #include "imaging/image.h"
 #include "imaging/scaled_draw.h"
+#include "test_helpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,20 +16,8 @@
 
 namespace converttest {
 
-inline QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Every entry of a folder, hidden ones included, in sorted order.
-inline QStringList entriesOf(const QString &folder)
-{
-    QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                 QDir::NoDotAndDotDot);
-    entries.sort();
-    return entries;
-}
+using testkit::entriesOf;
+using testkit::readAll;
 
 inline QStringList sorted(QStringList list)
 {

@@ -374,6 +374,21 @@ QByteArray withFrameSize(const QByteArray &jpeg, int width, int height)
     return out;
 }
 
+QList<JpegSegment> headerSegments(const QByteArray &jpeg)
+{
+    QList<JpegSegment> segments;
+    qsizetype at = 2;
+    while (at + 4 <= jpeg.size() && quint8(jpeg[at]) == 0xFF) {
+        const quint8 marker = quint8(jpeg[at + 1]);
+        const int length = (quint8(jpeg[at + 2]) << 8) | quint8(jpeg[at + 3]);
+        segments.append({marker, jpeg.mid(at + 4, length - 2)});
+        if (marker == 0xDA)
+            break;
+        at += 2 + length;
+    }
+    return segments;
+}
+
 QByteArray withFrameMarker(const QByteArray &jpeg, quint8 marker)
 {
     QByteArray out = jpeg;

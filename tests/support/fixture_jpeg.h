@@ -65,6 +65,14 @@ QString writeFile(const QString &dir, const QString &name, const QByteArray &byt
 // Offset of the first frame (SOFn) marker, or -1.
 [[nodiscard]] qsizetype frameMarkerOffset(const QByteArray &jpeg);
 
+// The marker segments ahead of the first scan, in order: each marker (0xDB
+// for DQT, 0xE1 for APP1, ...) with its body (the bytes after the length).
+struct JpegSegment {
+    quint8 marker = 0;
+    QByteArray body;
+};
+[[nodiscard]] QList<JpegSegment> headerSegments(const QByteArray &jpeg);
+
 // An independent decode with libjpeg's own defaults (the reference the
 // imaging layer's shortcuts are held to), reduced by 1/denominator, as
 // Format_RGB32. Warnings are ignored; null when libjpeg gives up.

@@ -1,10 +1,31 @@
 #include "test_helpers.h"
 
+#include <QDir>
+#include <QFile>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 namespace testkit {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                 QDir::NoDotAndDotDot);
+    entries.sort();
+    return entries;
+}
 
 QString compareImages(const QImage &actual, const QImage &expected, int tolerance)
 {
@@ -91,6 +112,34 @@ QRgb meanColour(const QImage &image, const QRect &region)
     }
     const double n = double(r.width()) * r.height();
     return qRgb(int(std::lround(red / n)), int(std::lround(green / n)), int(std::lround(blue / n)));
+}
+
+WithoutRootAccess::WithoutRootAccess()
+{
+#ifdef Q_OS_UNIX
+    if (::geteuid() != 0) {
+        m_active = true;
+        return;
+    }
+    constexpr uid_t kNobody = 65534;
+    if (::setegid(kNobody) != 0)
+        return;
+    if (::seteuid(kNobody) != 0) {
+        if (::setegid(0) != 0)
+            qFatal("cannot take back the group id");
+        return;
+    }
+    m_active = m_switched = true;
+#endif
+}
+
+WithoutRootAccess::~WithoutRootAccess()
+{
+#ifdef Q_OS_UNIX
+    // Without root's ids back, every later test would run crippled.
+    if (m_switched && (::seteuid(0) != 0 || ::setegid(0) != 0))
+        qFatal("cannot take back root's ids");
+#endif
 }
 
 } // namespace testkit

@@ -1,14 +1,22 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
 #include <functional>
 
 namespace testkit {
+
+// The whole file, or empty when it cannot be read.
+QByteArray readAll(const QString &path);
+
+// Every entry of a folder, hidden ones included, in sorted order.
+QStringList entriesOf(const QString &folder);
 
 // Spins the event loop until `done` holds or `timeoutMs` passes.
 inline bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10000)
@@ -40,5 +48,24 @@ int maxChannelDifference(const QImage &a, const QImage &b);
 
 // Average colour of a region, each channel rounded.
 QRgb meanColour(const QImage &image, const QRect &region);
+
+// While it lives, file permissions hold for this process as for an ordinary
+// user, even when it runs as root (it then takes the effective ids of
+// "nobody"; files it reaches must be open to others). So a read-only folder
+// is read-only in tests that run as root too. isActive() is false where
+// that cannot be done.
+class WithoutRootAccess {
+public:
+    WithoutRootAccess();
+    ~WithoutRootAccess();
+    WithoutRootAccess(const WithoutRootAccess &) = delete;
+    WithoutRootAccess &operator=(const WithoutRootAccess &) = delete;
+
+    [[nodiscard]] bool isActive() const { return m_active; }
+
+private:
+    bool m_active = false;
+    bool m_switched = false;
+};
 
 } // namespace testkit

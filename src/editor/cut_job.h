@@ -1,0 +1,42 @@
+#pragma once
+
+#include "editor/cut_outcome.h"
+
+#include <QObject>
+
+#include <functional>
+#include <thread>
+
+namespace editor {
+
+// Runs a save or wallpaper command off the UI thread: decoding and encoding
+// a large photo takes a few hundred milliseconds, the desktop's own tools
+// some more. One command at a time; its outcome arrives on the job's thread
+// through finished(), by way of the event loop. The work must own all it
+// uses (a PhotoCut, a snapshot QImage, paths, all by value) and touch no
+// widget.
+class CutJob : public QObject {
+    Q_OBJECT
+public:
+    explicit CutJob(QObject *parent = nullptr);
+    // Waits for a command in progress (one photo's save at most); its
+    // outcome is not delivered.
+    ~CutJob() override;
+
+    // Runs `work` on a thread of its own. False, and nothing runs, while a
+    // command is in progress.
+    bool start(std::function<CutOutcome()> work);
+    // From start() until finished() is emitted.
+    [[nodiscard]] bool isBusy() const { return m_busy; }
+
+signals:
+    void finished(const editor::CutOutcome &outcome);
+
+private:
+    void deliver(const CutOutcome &outcome);
+
+    std::thread m_thread;
+    bool m_busy = false;
+};
+
+} // namespace editor
