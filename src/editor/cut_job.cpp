@@ -1,43 +1,38 @@
 #include "editor/cut_job.h"
 
+#include "platform/latest_request_worker.h"
+
 #include <new>
 
 namespace editor {
 
-CutJob::CutJob(QObject *parent) : QObject(parent) {}
+CutJob::CutJob(QObject *parent) : QObject(parent), m_worker(new LatestRequestWorker(this)) {}
 
 CutJob::~CutJob()
 {
-    // The outcome posted meanwhile dies with this object's pending events.
-    if (m_thread.joinable())
-        m_thread.join();
+    // A command asked for runs to its end; its outcome is not delivered.
+    m_worker->finishQueuedWork();
+    delete m_worker;
 }
 
 bool CutJob::start(std::function<CutOutcome()> work)
 {
     if (m_busy || !work)
         return false;
-    if (m_thread.joinable())
-        m_thread.join(); // ended: its outcome was delivered
     m_busy = true;
-    m_thread = std::thread([this, work = std::move(work)] {
+    m_worker->request([this, work = std::move(work)]() -> LatestRequestWorker::Delivery {
         CutOutcome outcome;
         try {
             outcome = work();
         } catch (const std::bad_alloc &) {
             outcome.failure = CutFailure::TooLarge;
         }
-        QMetaObject::invokeMethod(
-            this, [this, outcome] { deliver(outcome); }, Qt::QueuedConnection);
+        return [this, outcome] {
+            m_busy = false;
+            emit finished(outcome);
+        };
     });
     return true;
-}
-
-void CutJob::deliver(const CutOutcome &outcome)
-{
-    m_thread.join(); // about to end, if it has not
-    m_busy = false;
-    emit finished(outcome);
 }
 
 } // namespace editor

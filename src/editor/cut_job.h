@@ -5,21 +5,23 @@
 #include <QObject>
 
 #include <functional>
-#include <thread>
+
+class LatestRequestWorker;
 
 namespace editor {
 
-// Runs a save or wallpaper command off the UI thread: decoding and encoding
-// a large photo takes a few hundred milliseconds, the desktop's own tools
-// some more. One command at a time; its outcome arrives on the job's thread
-// through finished(), by way of the event loop. The work must own all it
+// Runs a save or wallpaper command off the UI thread, on the windows'
+// background worker: decoding and encoding a large photo takes a few hundred
+// milliseconds, the desktop's own tools some more. One command at a time; its
+// outcome arrives on the job's thread through finished(), by way of the event
+// loop. The work must own all it
 // uses (a PhotoCut, a snapshot QImage, paths, all by value) and touch no
 // widget.
 class CutJob : public QObject {
     Q_OBJECT
 public:
     explicit CutJob(QObject *parent = nullptr);
-    // Waits for a command in progress (one photo's save at most); its
+    // Waits for a command asked for (one photo's save at most) to run; its
     // outcome is not delivered.
     ~CutJob() override;
 
@@ -33,9 +35,7 @@ signals:
     void finished(const editor::CutOutcome &outcome);
 
 private:
-    void deliver(const CutOutcome &outcome);
-
-    std::thread m_thread;
+    LatestRequestWorker *m_worker;
     bool m_busy = false;
 };
 

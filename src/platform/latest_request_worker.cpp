@@ -82,6 +82,12 @@ bool LatestRequestWorker::waitForRequest(int milliseconds)
     return true;
 }
 
+void LatestRequestWorker::finishQueuedWork()
+{
+    std::unique_lock lock(m_mutex);
+    m_resultArrived.wait(lock, [this] { return !m_request && m_readAhead.empty() && !m_working; });
+}
+
 bool LatestRequestWorker::isIdle() const
 {
     std::lock_guard lock(m_mutex);
@@ -144,6 +150,7 @@ void LatestRequestWorker::run()
                 Qt::QueuedConnection);
         }
         m_working = false;
+        m_resultArrived.notify_all();
     }
 }
 

@@ -43,6 +43,10 @@ public:
     // could not come soon.
     bool waitForRequest(int milliseconds);
 
+    // Waits until the request and the read-ahead queued so far have run.
+    // For work that must not be dropped, before the worker goes.
+    void finishQueuedWork();
+
     // A request is waiting for its delivery.
     [[nodiscard]] bool isAwaitingRequest() const { return m_awaiting; }
     // Nothing is queued or in progress. Deliveries may still wait in the
