@@ -7,13 +7,6 @@
 
 namespace editor {
 
-int CustomSizeNumber(const QString &text)
-{
-    bool ok = false;
-    const int number = text.trimmed().toInt(&ok, 10);
-    return ok ? number : 1;
-}
-
 CustomSize CustomSaveSize(QSize cut, CustomSide side, int number)
 {
     const bool byWidth = side == CustomSide::Width;

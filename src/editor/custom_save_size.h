@@ -11,11 +11,6 @@ namespace editor {
 // of the dialog's list, "高度" item 1).
 enum class CustomSide { Width = 0, Height = 1 };
 
-// The number field's text as the save reads it: a whole number, blanks
-// around it allowed, not brought into the field's range; anything else
-// (empty, not a number, beyond 32 bits) counts as 1.
-[[nodiscard]] int CustomSizeNumber(const QString &text);
-
 struct CustomSize {
     QSize size;
     CutFailure failure = CutFailure::None; // None, InvalidSize or TooLarge

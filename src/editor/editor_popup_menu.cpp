@@ -125,11 +125,3 @@ void TshowjpgDlg::N18Click()
     ApplySelectionCommand(editor::ApplyCustomSelection(m_crop, m_view, accepted));
 }
 
-// Saving and the desktop background come with their own commands.
-void TshowjpgDlg::N6Click() {}
-void TshowjpgDlg::N7Click() {}
-void TshowjpgDlg::N14Click() {}
-void TshowjpgDlg::N12Click() {}
-void TshowjpgDlg::N10Click() {}
-void TshowjpgDlg::N11Click() {}
-void TshowjpgDlg::N17Click() {}

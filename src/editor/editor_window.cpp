@@ -1,6 +1,7 @@
 #include "editor/editor_window.h"
 
 #include "editor/crop_overlay.h"
+#include "editor/cut_job.h"
 #include "editor/photo_list.h"
 #include "editor/photo_view.h"
 #include "editor/view_fit.h"
@@ -16,7 +17,7 @@
 
 TshowjpgDlg::TshowjpgDlg(QWidget *parent)
     : QDialog(parent), m_loader(new editor::ViewLoader(this)),
-      m_watcher(new QFileSystemWatcher(this))
+      m_watcher(new QFileSystemWatcher(this)), m_cutJob(new editor::CutJob(this))
 {
     FormCreate();
     BuildPopupMenu();
@@ -39,6 +40,7 @@ TshowjpgDlg::TshowjpgDlg(QWidget *parent)
     connect(Image1, &editor::CropOverlay::pressed, this, &TshowjpgDlg::Image1MouseDown);
     connect(Image1, &editor::CropOverlay::moved, this, &TshowjpgDlg::Image1MouseMove);
     connect(Image1, &editor::CropOverlay::released, this, &TshowjpgDlg::Image1MouseUp);
+    connect(m_cutJob, &editor::CutJob::finished, this, &TshowjpgDlg::CutCommandFinished);
     Image1->setOutline(&m_outline);
     photoView->setOutline(&m_outline);
 }
@@ -49,9 +51,10 @@ void TshowjpgDlg::setDialogs(TSetupDlg *setupDlg, TselectDlg *selectDlg)
     m_selectDlg = selectDlg;
 }
 
-// The loader's thread ends while the window is still whole.
+// The workers' threads end while the window is still whole.
 TshowjpgDlg::~TshowjpgDlg()
 {
+    delete m_cutJob;
     delete m_loader;
 }
 

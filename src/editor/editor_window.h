@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -25,6 +26,9 @@ class QToolButton;
 
 namespace editor {
 class CropOverlay;
+class CutJob;
+struct CutOutcome;
+enum class WallpaperCommand;
 class PhotoList;
 class PhotoView;
 class ViewLoader;
@@ -160,9 +164,20 @@ private:
     void UpdateOutline();
     void ShowReadOuts();
 
+    // The editor's save dialog: "*.JPG", the name chosen last offered again.
+    // Empty when cancelled.
+    QString ExecuteSaveDialog1();
+    // Starts a save or wallpaper command off the UI thread; the menu waits
+    // for it to end.
+    void StartCutCommand(std::function<editor::CutOutcome()> work);
+    void CutCommandFinished(const editor::CutOutcome &outcome);
+    void SetDesktopWallpaper(editor::WallpaperCommand command);
+
     editor::ViewState m_view;
     editor::CropState m_crop;
     std::vector<editor::AntsPixel> m_outline; // what the overlay and the view paint
+    editor::CutJob *m_cutJob;
+    QString m_lastSaveName; // offered again by SaveDialog1
     TSetupDlg *m_setupDlg = nullptr;
     TselectDlg *m_selectDlg = nullptr;
     QList<info::InfoRow> m_infoRows; // what ListView1 shows

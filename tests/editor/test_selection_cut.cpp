@@ -34,8 +34,6 @@ private slots:
 
     void customSaveSize_data();
     void customSaveSize();
-    void customSizeNumber_data();
-    void customSizeNumber();
 
     void failureMessages_data();
     void failureMessages();
@@ -251,28 +249,6 @@ void TestSelectionCut::customSaveSize()
     const CustomSize size = CustomSaveSize(cut, side, number);
     QCOMPARE(size.failure, failure);
     QCOMPARE(size.size, expected);
-}
-
-void TestSelectionCut::customSizeNumber_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("number");
-    QTest::newRow("number") << QStringLiteral("200") << 200;
-    QTest::newRow("blanks around") << QStringLiteral(" 200 ") << 200;
-    QTest::newRow("0, unclamped") << QStringLiteral("0") << 0;
-    QTest::newRow("beyond the range, unclamped") << QStringLiteral("20000") << 20000;
-    QTest::newRow("negative") << QStringLiteral("-5") << -5;
-    QTest::newRow("empty") << QString() << 1;
-    QTest::newRow("not a number") << QStringLiteral("abc") << 1;
-    QTest::newRow("fraction") << QStringLiteral("2.5") << 1;
-    QTest::newRow("beyond 32 bits") << QStringLiteral("99999999999") << 1;
-}
-
-void TestSelectionCut::customSizeNumber()
-{
-    QFETCH(QString, text);
-    QFETCH(int, number);
-    QCOMPARE(CustomSizeNumber(text), number);
 }
 
 void TestSelectionCut::failureMessages_data()
