@@ -17,6 +17,7 @@
 #include "app/file_list_model.h"
 #include "app/file_list_view.h"
 #include "app/main_window.h"
+#include "bench_timing.h"
 #include "editor/editor_window.h"
 #include "editor/photo_view.h"
 #include "fixture_jpeg.h"
@@ -41,19 +42,8 @@
 
 namespace {
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double millisecondsOf(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
+using benchkit::median;
+using benchkit::millisecondsOf;
 
 // Resident and peak resident memory of this process, in MB.
 std::pair<double, double> memoryMb()

@@ -14,6 +14,7 @@
 #include "app/app_windows.h"
 #include "app/file_list_view.h"
 #include "app/main_window.h"
+#include "bench_timing.h"
 #include "fixture_jpeg.h"
 #include "imaging/image.h"
 #include "info/preview_panel.h"
@@ -35,19 +36,8 @@
 
 namespace {
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double millisecondsOf(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
-}
+using benchkit::median;
+using benchkit::millisecondsOf;
 
 class Bench {
 public:

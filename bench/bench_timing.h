@@ -23,6 +23,21 @@ struct Timing {
     double cpu = 0;
 };
 
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Wall milliseconds of one call.
+inline double millisecondsOf(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
 // Medians of `runs` calls.
 inline Timing timeIt(int runs, const std::function<void()> &work)
 {
