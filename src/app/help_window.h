@@ -18,6 +18,8 @@ public:
     void SpeedButton1Click();
     void SpeedButton2Click();
 
+    void setVisible(bool visible) override;
+
     QFrame *Bevel1, *Bevel2, *Bevel3, *Bevel4;
     QLabel *Image1, *Image2, *Label1, *Label2, *Label3;
     QPlainTextEdit *RichEdit1;

@@ -3,12 +3,16 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -84,13 +88,60 @@ QString qtNameFilter(const QString &filter)
 
 } // namespace
 
+namespace {
+
+// Several files at once, where a typed name need not exist (the caller
+// reports a file it cannot read). Qt's own dialog on every platform: the
+// native ones insist on existing files when several can be chosen.
+class OpenFilesDialog : public QFileDialog {
+public:
+    OpenFilesDialog(QWidget *parent, const QString &filter, const QString &defaultSuffix)
+        : QFileDialog(parent)
+    {
+        setOption(QFileDialog::DontUseNativeDialog, true);
+        setOption(QFileDialog::ReadOnly, true);
+        setFileMode(QFileDialog::ExistingFiles);
+        setDefaultSuffix(defaultSuffix);
+        // The filter's label is shown as the program writes it; the files
+        // shown are those its patterns name.
+        setNameFilter(filter);
+        m_patterns = qtNameFilter(filter).section(u'(', -1).chopped(1).split(
+            u' ', Qt::SkipEmptyParts);
+        applyPatterns();
+        connect(this, &QFileDialog::filterSelected, this, &OpenFilesDialog::applyPatterns);
+    }
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        const bool typedMissing =
+            !files.isEmpty() && std::all_of(files.begin(), files.end(), [](const QString &f) {
+                return !QFileInfo(f).isDir();
+            }) && std::any_of(files.begin(), files.end(), [](const QString &f) {
+                return !QFileInfo::exists(f);
+            });
+        if (typedMissing)
+            QDialog::accept(); // no "file not found" refusal
+        else
+            QFileDialog::accept();
+    }
+
+private:
+    void applyPatterns()
+    {
+        if (auto *model = findChild<QFileSystemModel *>())
+            model->setNameFilters(m_patterns);
+    }
+
+    QStringList m_patterns;
+};
+
+} // namespace
+
 QStringList UserDialogs::openFileNames(QWidget *parent, const QString &filter,
                                        const QString &defaultSuffix)
 {
-    QFileDialog dialog(parent, QString(), QString(), qtNameFilter(filter));
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setDefaultSuffix(defaultSuffix);
-    dialog.setOption(QFileDialog::ReadOnly, true);
+    OpenFilesDialog dialog(parent, filter, defaultSuffix);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }
 

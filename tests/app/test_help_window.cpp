@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -33,6 +34,7 @@ private slots:
     void textCanBeCopiedNotChanged();
     void keepsItsScrollPosition();
     void buttons();
+    void centredOnTheScreen();
 };
 
 void TestHelpWindow::windowFrame()
@@ -57,6 +59,9 @@ void TestHelpWindow::windowFrame()
     QCOMPARE(help.SpeedButton1->text(), QStringLiteral("知道了"));
     QCOMPARE(help.SpeedButton2->geometry(), QRect(200, 504, 161, 30));
     QVERIFY(help.SpeedButton2->font().underline());
+    // The address as it stands, whole within the button.
+    QCOMPARE(help.SpeedButton2->text(), MakerWebAddress);
+    QVERIFY(help.SpeedButton2->fontMetrics().horizontalAdvance(MakerWebAddress) <= 161 - 8);
     QCOMPARE(help.SpeedButton2->palette().color(QPalette::ButtonText), QColor(46, 79, 175));
 }
 
@@ -187,6 +192,25 @@ void TestHelpWindow::buttons()
     QTest::mouseClick(help.SpeedButton1, Qt::LeftButton);
     QVERIFY(!help.isVisible());
     QDesktopServices::unsetUrlHandler(QUrl(MakerWebAddress).scheme());
+}
+
+void TestHelpWindow::centredOnTheScreen()
+{
+    // On the screen's centre, not its owner's, each time it is shown.
+    QWidget owner;
+    owner.setGeometry(10, 10, 300, 200);
+    owner.show();
+    ThelpDlg help(&owner);
+    for (int round = 0; round < 2; ++round) {
+        help.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&help));
+        const QPoint screenCentre = owner.screen()->availableGeometry().center();
+        QVERIFY2((help.frameGeometry().center() - screenCentre).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(help.frameGeometry().center().x())
+                                .arg(help.frameGeometry().center().y())));
+        help.close();
+        help.move(0, 0);
+    }
 }
 
 QTEST_MAIN(TestHelpWindow)
