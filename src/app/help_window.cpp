@@ -82,19 +82,31 @@ ThelpDlg::ThelpDlg(QWidget *parent) : QDialog(parent)
     connect(SpeedButton2, &QToolButton::clicked, this, &ThelpDlg::SpeedButton2Click);
 }
 
+void ThelpDlg::centreOnScreen()
+{
+    QScreen *on = parentWidget() ? parentWidget()->screen() : screen();
+    if (!on)
+        return;
+    // By the frame as it stands, so that a platform's own offsets cancel out.
+    const QPoint shift = on->availableGeometry().center() - frameGeometry().center();
+    if (!shift.isNull())
+        move(pos() + shift);
+}
+
 void ThelpDlg::setVisible(bool visible)
 {
-    // Centred on the screen, not on the main window (a moved window is not
-    // placed again by the dialog itself).
-    if (visible) {
-        QScreen *on = parentWidget() ? parentWidget()->screen() : screen();
-        if (on) {
-            QRect frame(QPoint(0, 0), frameGeometry().size());
-            frame.moveCenter(on->availableGeometry().center());
-            move(frame.topLeft());
-        }
-    }
+    // Centred on the screen, not on the main window: a moved window is not
+    // placed again by the dialog itself.
+    if (visible)
+        centreOnScreen();
     QDialog::setVisible(visible);
+}
+
+void ThelpDlg::showEvent(QShowEvent *event)
+{
+    // Once shown, its frame is known.
+    centreOnScreen();
+    QDialog::showEvent(event);
 }
 
 void ThelpDlg::SpeedButton1Click()

@@ -23,10 +23,10 @@ struct ConversionReport {
     QList<ConversionFailureEntry> failures;
     // Entries written from what could be recovered of a file whose data was
     // cut short or damaged (reason DamagedData); they count as written.
-    QList<ConversionFailureEntry> damaged;
+    QList<ConversionFailureEntry> damaged = {};
     // Why the run ended early on its own (say, memory ran out on the
     // window's side); empty when it did not.
-    QString abortReason;
+    QString abortReason = {};
 
     [[nodiscard]] bool allWritten() const { return written == count; }
 };

@@ -96,23 +96,37 @@ qint64 jpegDecodeMemory(const JpegHeader &header, qint64 streamBytes, int denomi
            pixels + workingRows;
 }
 
-bool codedDataCanHoldFrame(const JpegHeader &header, qint64 codedBytes)
+namespace {
+
+// Blocks of all components together, without the padding to whole MCUs.
+qint64 frameBlocks(const JpegHeader &header)
 {
-    if (!header.isValid())
-        return false;
-    if (header.arithmetic)
-        return true;
     const int n = std::clamp(header.components, 1, 4);
     const int maxH = maxOf(header.samplingH, n), maxV = maxOf(header.samplingV, n);
     if (maxH < 1 || maxV < 1)
-        return false;
+        return 0;
     qint64 blocks = 0;
     for (int i = 0; i < n; ++i) {
         const qint64 width = ceilDiv(qint64(header.width) * header.samplingH[i], maxH);
         const qint64 height = ceilDiv(qint64(header.height) * header.samplingV[i], maxV);
         blocks += ceilDiv(width, 8) * ceilDiv(height, 8);
     }
-    return codedBytes * 8 >= blocks;
+    return blocks;
+}
+
+} // namespace
+
+bool codedDataCanHoldFrame(const JpegHeader &header, qint64 codedBytes)
+{
+    if (!header.isValid())
+        return false;
+    return header.arithmetic || codedBytes * 8 >= frameBlocks(header);
+}
+
+bool dataTooShortForFrame(const JpegHeader &header, qint64 codedBytes)
+{
+    return header.isValid() && frameBlocks(header) >= kCheckedFrameBlocks &&
+           !codedDataCanHoldFrame(header, codedBytes);
 }
 
 } // namespace imaging

@@ -33,4 +33,11 @@ enum class DecodeOutput {
 // every component. Arithmetic coding has no such floor and always passes.
 [[nodiscard]] bool codedDataCanHoldFrame(const JpegHeader &header, qint64 codedBytes);
 
+// Frames of at least this many blocks (some 20 megapixels of 4:2:0) are
+// refused when their data cannot hold them: decoding such a claim would cost
+// memory and time for a picture that is almost all missing. Smaller frames
+// decode as far as their data goes, which costs little.
+inline constexpr qint64 kCheckedFrameBlocks = qint64(1) << 20;
+[[nodiscard]] bool dataTooShortForFrame(const JpegHeader &header, qint64 codedBytes);
+
 } // namespace imaging

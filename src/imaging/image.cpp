@@ -177,8 +177,8 @@ Image Image::loadHeader(const QString &path)
     const JpegHeader header = readJpegHeader(file);
     file.close();
     if (header.isValid()) {
-        // A frame its data cannot hold is no photo, however it is cut.
-        if (!codedDataCanHoldFrame(header, fileSize - header.firstScan))
+        // A large frame its data cannot hold is no photo, however it is cut.
+        if (dataTooShortForFrame(header, fileSize - header.firstScan))
             return image;
         // Not even the cheapest decode (1/8) would fit.
         if (!pixelCountAllowed(header.width, header.height) ||

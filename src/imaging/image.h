@@ -40,7 +40,7 @@ public:
 
     // Any path the platform can open, Unicode names included. Empty when the
     // file is not a decodable image, when its coded data is too short for
-    // the frame it claims, or when even its cheapest decode would exceed
+    // the large frame it claims, or when even its cheapest decode would exceed
     // kMaxPixels or the memory budget (decodeStatus() tells which).
     [[nodiscard]] static Image load(const QString &path);
     [[nodiscard]] static Image fromQImage(const QImage &pixels);

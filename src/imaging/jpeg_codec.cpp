@@ -96,13 +96,13 @@ Attempt decodeInto(void *tj, const QByteArray &data, QImage &image, bool cmyk)
 }
 
 // Whether a stream may be decoded at 1/denominator at all: a frame within
-// the pixel bound, coded data that can hold it, and a decode within the
-// memory budget. Sets `status` when not.
+// the pixel bound, coded data that can hold a large one, and a decode within
+// the memory budget. Sets `status` when not.
 bool decodeAllowed(const QByteArray &data, const JpegHeader &header, int denominator,
                    DecodeOutput output, DecodeStatus &status)
 {
     if (!pixelCountAllowed(header.width, header.height) ||
-        !codedDataCanHoldFrame(header, data.size() - header.firstScan)) {
+        dataTooShortForFrame(header, data.size() - header.firstScan)) {
         status = DecodeStatus::Failed;
         return false;
     }

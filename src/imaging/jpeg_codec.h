@@ -40,7 +40,8 @@ enum class DecodeStatus {
 // decoded at 1/8 reads only its DC scans (see dcScansOnly): the same luma
 // as the whole stream gives, chroma a little softer where it is subsampled.
 // A stream whose decode would exceed the memory budget, or whose coded data
-// is too short to hold its frame, is refused before anything is allocated.
+// is too short to hold its (large) frame, is refused before anything is
+// allocated (see decode_budget.h).
 // `status`, when given, says which of these happened.
 [[nodiscard]] QImage decodeJpeg(const QByteArray &data, int denominator = 1,
                                 DecodeStatus *status = nullptr);

@@ -179,19 +179,19 @@ void TestHelpWindow::keepsItsScrollPosition()
 void TestHelpWindow::buttons()
 {
     AddressCatcher catcher;
-    QDesktopServices::setUrlHandler(QUrl(MakerWebAddress).scheme(), &catcher, "open");
+    QDesktopServices::setUrlHandler(QUrl::fromUserInput(MakerWebAddress).scheme(), &catcher, "open");
     ThelpDlg help;
     help.show();
     QVERIFY(QTest::qWaitForWindowExposed(&help));
     QTest::mouseClick(help.SpeedButton2, Qt::LeftButton);
-    QCOMPARE(catcher.opened, QList<QUrl>({QUrl(MakerWebAddress)}));
+    QCOMPARE(catcher.opened, QList<QUrl>({QUrl::fromUserInput(MakerWebAddress)}));
     QVERIFY(help.isVisible());
     // The logo does nothing.
     QTest::mouseClick(help.Image1, Qt::LeftButton);
     QCOMPARE(catcher.opened.size(), 1);
     QTest::mouseClick(help.SpeedButton1, Qt::LeftButton);
     QVERIFY(!help.isVisible());
-    QDesktopServices::unsetUrlHandler(QUrl(MakerWebAddress).scheme());
+    QDesktopServices::unsetUrlHandler(QUrl::fromUserInput(MakerWebAddress).scheme());
 }
 
 void TestHelpWindow::centredOnTheScreen()
@@ -205,9 +205,14 @@ void TestHelpWindow::centredOnTheScreen()
         help.show();
         QVERIFY(QTest::qWaitForWindowExposed(&help));
         const QPoint screenCentre = owner.screen()->availableGeometry().center();
-        QVERIFY2((help.frameGeometry().center() - screenCentre).manhattanLength() <= 2,
-                 qPrintable(QStringLiteral("%1,%2").arg(help.frameGeometry().center().x())
-                                .arg(help.frameGeometry().center().y())));
+        // Within the couple of pixels the offscreen platform shifts every
+        // window it places; the main window's centre is far off.
+        QVERIFY2((help.geometry().center() - screenCentre).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("%1,%2 on %3,%4")
+                                .arg(help.geometry().center().x())
+                                .arg(help.geometry().center().y())
+                                .arg(screenCentre.x())
+                                .arg(screenCentre.y())));
         help.close();
         help.move(0, 0);
     }

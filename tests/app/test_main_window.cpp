@@ -125,7 +125,7 @@ void TestMainWindow::initTestCase()
     // The sorted order follows the user's locale; pin one that differs from
     // byte order.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QDesktopServices::setUrlHandler(QUrl(MakerWebAddress).scheme(), &m_addresses, "open");
+    QDesktopServices::setUrlHandler(QUrl::fromUserInput(MakerWebAddress).scheme(), &m_addresses, "open");
 }
 
 void TestMainWindow::init()
@@ -776,7 +776,7 @@ void TestMainWindow::makerLinksOpenTheAddress()
     for (QWidget *link :
          std::initializer_list<QWidget *>{m_form->Image1, m_form->Label9, m_form->Label11})
         QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(2, 2));
-    QCOMPARE(m_addresses.opened, QList<QUrl>(3, QUrl(MakerWebAddress)));
+    QCOMPARE(m_addresses.opened, QList<QUrl>(3, QUrl::fromUserInput(MakerWebAddress)));
 }
 
 void TestMainWindow::helpButtonShowsHelpModally()

@@ -42,8 +42,12 @@ void typeName(QFileDialog *dialog, const QString &text)
 {
     auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     QVERIFY(edit);
+    // As a user does: in the focused field.
+    QApplication::setActiveWindow(dialog);
+    edit->setFocus();
+    QVERIFY(QTest::qWaitFor([edit] { return edit->hasFocus(); }));
     edit->setText(text);
-    dialog->accept();
+    QTest::keyClick(edit, Qt::Key_Return);
 }
 
 } // namespace
