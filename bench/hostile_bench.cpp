@@ -47,9 +47,12 @@ int main()
         {"progressive CMYK 20000x20000, 150 bytes", claiming(Colour::Cmyk, true, 20000, 20000, 0)},
         {"progressive grey 20000x20000, padded to 1 bit/block",
          claiming(Colour::Gray, true, 20000, 20000, 800 << 10)},
-        {"progressive colour 20000x20000, padded", claiming(Colour::Rgb420, true, 20000, 20000, 2 << 20)},
-        {"progressive CMYK 20000x20000, padded", claiming(Colour::Cmyk, true, 20000, 20000, 4 << 20)},
-        {"baseline colour 20000x20000, padded", claiming(Colour::Rgb420, false, 20000, 20000, 2 << 20)},
+        {"progressive colour 20000x20000, padded",
+         claiming(Colour::Rgb420, true, 20000, 20000, 2 << 20)},
+        {"progressive CMYK 20000x20000, padded",
+         claiming(Colour::Cmyk, true, 20000, 20000, 4 << 20)},
+        {"baseline colour 20000x20000, padded",
+         claiming(Colour::Rgb420, false, 20000, 20000, 2 << 20)},
         {"24 MP progressive photo, cut at half", photo.left(photo.size() / 2)},
         {"24 MP progressive photo, whole", photo},
     };
@@ -71,13 +74,12 @@ int main()
         wait4(child, &status, 0, &usage);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        const char *result = code == 0   ? "written"
-                             : code == 1 ? "written, data damaged"
-                             : code == 10 + int(convert::ConvertFailure::TooLarge)
-                                 ? "refused: too large"
-                             : code == 10 + int(convert::ConvertFailure::Undecodable)
-                                 ? "refused: undecodable"
-                                 : "other";
+        const char *result =
+            code == 0                                                ? "written"
+            : code == 1                                              ? "written, data damaged"
+            : code == 10 + int(convert::ConvertFailure::TooLarge)    ? "refused: too large"
+            : code == 10 + int(convert::ConvertFailure::Undecodable) ? "refused: undecodable"
+                                                                     : "other";
         std::printf("%-52s %10.1f %9.1f  %s\n", c.name, double(usage.ru_maxrss) / 1024.0, ms,
                     result);
     }

@@ -29,10 +29,15 @@ QList<imaging::PropertyItem> cameraItems()
 
 QList<imaging::PropertyItem> shotItems()
 {
-    return {rationalItem(33434, {{1, 250}}), rationalItem(33437, {{28, 10}}),
-            shortItem(34855, {400}), asciiItem(36867, "2008:12:05 10:20:30"),
-            srationalItem(37380, {{-1, 3}}), rationalItem(37386, {{185, 10}}),
-            shortItem(37383, {5}), byteItem(41728, {3}), undefinedItem(37500, "maker note")};
+    return {rationalItem(33434, {{1, 250}}),
+            rationalItem(33437, {{28, 10}}),
+            shortItem(34855, {400}),
+            asciiItem(36867, "2008:12:05 10:20:30"),
+            srationalItem(37380, {{-1, 3}}),
+            rationalItem(37386, {{185, 10}}),
+            shortItem(37383, {5}),
+            byteItem(41728, {3}),
+            undefinedItem(37500, "maker note")};
 }
 
 } // namespace

@@ -80,8 +80,8 @@ void FolderSearch::handOverCandidates()
     for (qsizetype i = 0; i < paths.size(); ++i) {
         if (m_stop.load() || m_handOver.isCancelled())
             break;
-        m_found.append({paths[i], repeats[i] ? std::nullopt
-                                             : std::optional(PhotoHeader::read(paths[i]))});
+        m_found.append(
+            {paths[i], repeats[i] ? std::nullopt : std::optional(PhotoHeader::read(paths[i]))});
         // On a slow disk the list still grows a few dozen times a second.
         if (sinceHandOver.elapsed() >= kBatchMs) {
             handOverFound();

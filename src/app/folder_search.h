@@ -36,8 +36,7 @@ public:
         // when it was a repeat at the last check and so not read (the list
         // decides again, and reads the file itself should it no longer be
         // one). Runs on the UI thread; the worker waits until it returns.
-        std::function<void(const QString &path, const std::optional<PhotoHeader> &header)>
-            addFile;
+        std::function<void(const QString &path, const std::optional<PhotoHeader> &header)> addFile;
     };
 
     // `uiContext` lives on the UI thread; `stop` and `checkRepeats` outlive

@@ -8,8 +8,8 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QScreen>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QToolButton>
 
 ThelpDlg::ThelpDlg(QWidget *parent) : QDialog(parent)
@@ -64,8 +64,7 @@ ThelpDlg::ThelpDlg(QWidget *parent) : QDialog(parent)
     Label1 = ui::placedLabel(this, "Label1", 64, 512, QStringLiteral("dirivid "));
     ui::setTextColour(Label1, Qt::red);
 
-    SpeedButton2 =
-        ui::flatButton(this, "SpeedButton2", QRect(200, 504, 161, 30), MakerWebAddress);
+    SpeedButton2 = ui::flatButton(this, "SpeedButton2", QRect(200, 504, 161, 30), MakerWebAddress);
     SpeedButton2->setToolTip(MakerWebAddress);
     QFont underlined = SpeedButton2->font();
     underlined.setUnderline(true);

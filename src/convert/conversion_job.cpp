@@ -110,12 +110,10 @@ bool ConversionJob::ConvertEntries(ConversionReport &report)
         if (result.failure == ConvertFailure::None)
             ++report.written;
         else
-            report.failures.append(
-                {n, sourcePath, outputPath.value_or(QString()), result.failure});
+            report.failures.append({n, sourcePath, outputPath.value_or(QString()), result.failure});
         // Written, but from a file whose data ended early or was corrupt.
         if (result.ok() && result.damagedSource)
-            report.damaged.append(
-                {n, sourcePath, *outputPath, ConvertFailure::DamagedData});
+            report.damaged.append({n, sourcePath, *outputPath, ConvertFailure::DamagedData});
     }
     return true;
 }

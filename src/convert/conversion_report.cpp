@@ -40,8 +40,9 @@ ReportText FormatConversionReport(const ConversionReport &report)
     if (!report.failures.isEmpty())
         result.text += QStringLiteral("\n\n有 %1 张图片未能转换。").arg(report.failures.size());
     if (!report.damaged.isEmpty())
-        result.text += QStringLiteral("\n\n有 %1 张图片的数据不完整或已损坏，只写入了能恢复的部分。")
-                           .arg(report.damaged.size());
+        result.text +=
+            QStringLiteral("\n\n有 %1 张图片的数据不完整或已损坏，只写入了能恢复的部分。")
+                .arg(report.damaged.size());
     if (!report.abortReason.isEmpty())
         result.text += QStringLiteral("\n转换因出错而中止：%1").arg(report.abortReason);
     if (const int notReached = report.count - report.begun; notReached > 0)

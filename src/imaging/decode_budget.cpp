@@ -92,8 +92,8 @@ qint64 jpegDecodeMemory(const JpegHeader &header, qint64 streamBytes, int denomi
     // Context rows of every component, upsampling and colour conversion:
     // a few MCU rows across the output width.
     const qint64 workingRows = roundUp(outWidth, 8 * maxH) * 16 * maxV * n * 2;
-    return 2 * std::max<qint64>(0, streamBytes) + (header.multiScan() ? coefficients : 0) +
-           pixels + workingRows;
+    return 2 * std::max<qint64>(0, streamBytes) + (header.multiScan() ? coefficients : 0) + pixels +
+           workingRows;
 }
 
 namespace {

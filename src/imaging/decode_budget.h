@@ -25,8 +25,8 @@ enum class DecodeOutput {
 // stream held in memory (twice, for the copies a careful decode makes), the
 // whole coefficient buffer libjpeg keeps for a multi-scan stream whatever the
 // scale, the output and the decoder's working rows.
-[[nodiscard]] qint64 jpegDecodeMemory(const JpegHeader &header, qint64 streamBytes,
-                                      int denominator, DecodeOutput output);
+[[nodiscard]] qint64 jpegDecodeMemory(const JpegHeader &header, qint64 streamBytes, int denominator,
+                                      DecodeOutput output);
 
 // Whether `codedBytes` (from the first scan to the end) can hold the frame
 // at all: a Huffman-coded stream spends at least one bit on every block of

@@ -444,8 +444,8 @@ DecodeStatus Image::decodeStatus() const
 void Image::noteDecode(DecodeStatus status) const
 {
     // Damage, once met, stays known; a later refusal tells why pixels are missing.
-    if (status == DecodeStatus::Damaged || (status != DecodeStatus::Clean &&
-                                            d->status != DecodeStatus::Damaged))
+    if (status == DecodeStatus::Damaged ||
+        (status != DecodeStatus::Clean && d->status != DecodeStatus::Damaged))
         d->status = status;
 }
 

@@ -21,16 +21,13 @@ struct JpegHeader {
     qsizetype firstScan = 0; // offset of the first start-of-scan marker
     // Components of the first scan, 0 when the stream ends before it says.
     int firstScanComponents = 0;
-    QByteArray exif;         // body of the first APP1 "Exif" segment, or empty
+    QByteArray exif; // body of the first APP1 "Exif" segment, or empty
 
     [[nodiscard]] bool isValid() const { return width > 0 && height > 0 && components > 0; }
     // Whether the decoder must hold every coefficient of the picture until
     // its last scan: progressive streams and those whose first scan does not
     // carry every component.
-    [[nodiscard]] bool multiScan() const
-    {
-        return progressive || firstScanComponents < components;
-    }
+    [[nodiscard]] bool multiScan() const { return progressive || firstScanComponents < components; }
 };
 
 enum class HeaderParse { Complete, NeedMore, Invalid };

@@ -80,9 +80,8 @@ void verticalPassPortable(const uchar *const *rows, const int16_t *weights, int 
 // Two taps per multiply: the samples of two rows interleaved as 16-bit pairs
 // meet their two weights in one vpmaddwd, which adds both products in 32
 // bits. Sixteen samples per step, the sums kept in registers over all taps.
-JB_AVX2 void verticalPassAvx2(const uchar *const *rows,
-                                                      const int16_t *weights, int taps, int length,
-                                                      int16_t *out)
+JB_AVX2 void verticalPassAvx2(const uchar *const *rows, const int16_t *weights, int taps,
+                              int length, int16_t *out)
 {
     const __m256i round = _mm256_set1_epi32(1 << (kFirstShift - 1));
     const __m128i zero = _mm_setzero_si128();
@@ -137,16 +136,14 @@ namespace {
 
 // Weights k and k + 1 (0 when there is no k + 1) as the 16-bit pair
 // vpmaddwd multiplies a pair of interleaved samples with.
-JB_AVX2_INLINE __m256i weightPair(const int16_t *w, int k,
-                                                                         bool second)
+JB_AVX2_INLINE __m256i weightPair(const int16_t *w, int k, bool second)
 {
     return _mm256_set1_epi32(
         int32_t(uint32_t(uint16_t(w[k])) | (second ? uint32_t(uint16_t(w[k + 1])) << 16 : 0u)));
 }
 
 // Sixteen sums of a first pass, rounded to intermediate samples.
-JB_AVX2_INLINE void
-storeIntermediate(__m256i low, __m256i high, int16_t *out)
+JB_AVX2_INLINE void storeIntermediate(__m256i low, __m256i high, int16_t *out)
 {
     const __m256i round = _mm256_set1_epi32(1 << (kFirstShift - 1));
     low = _mm256_srai_epi32(_mm256_add_epi32(low, round), kFirstShift);
@@ -160,10 +157,9 @@ storeIntermediate(__m256i low, __m256i high, int16_t *out)
 
 // The pair version of verticalPassAvx2: the interleaved samples of two
 // rows meet the weights of both output rows.
-JB_AVX2 void verticalPairAvx2(const uchar *const *rows,
-                                                      const int16_t *weightsA,
-                                                      const int16_t *weightsB, int taps, int length,
-                                                      int16_t *outA, int16_t *outB)
+JB_AVX2 void verticalPairAvx2(const uchar *const *rows, const int16_t *weightsA,
+                              const int16_t *weightsB, int taps, int length, int16_t *outA,
+                              int16_t *outB)
 {
     const __m128i zero = _mm_setzero_si128();
     int i = 0;
@@ -199,8 +195,7 @@ JB_AVX2 void verticalPairAvx2(const uchar *const *rows,
 namespace {
 
 // Eight partial sums of one output's dot product, 16 and then 8 taps at a time.
-JB_AVX2_INLINE __m256i dotAvx2(const int16_t *in,
-                                                                      const int16_t *w, int taps)
+JB_AVX2_INLINE __m256i dotAvx2(const int16_t *in, const int16_t *w, int taps)
 {
     __m256i sum = _mm256_setzero_si256();
     int k = 0;
@@ -220,10 +215,8 @@ JB_AVX2_INLINE __m256i dotAvx2(const int16_t *in,
 } // namespace
 
 // Four outputs share one horizontal addition of their partial sums.
-JB_AVX2 void horizontalPassPlaneAvx2(const int16_t *source,
-                                                             const int *first,
-                                                             const int16_t *weights, int taps,
-                                                             int count, uchar *out)
+JB_AVX2 void horizontalPassPlaneAvx2(const int16_t *source, const int *first,
+                                     const int16_t *weights, int taps, int count, uchar *out)
 {
     const __m128i round = _mm_set1_epi32(1 << (kSecondShift - 1));
     int x = 0;
@@ -256,8 +249,8 @@ bool cpuHasAvx2()
     if (info[0] < 7)
         return false;
     __cpuid(info, 1);
-    const bool osSavesYmm = (info[2] & (1 << 27)) != 0 && (info[2] & (1 << 28)) != 0 &&
-                            (_xgetbv(0) & 6) == 6;
+    const bool osSavesYmm =
+        (info[2] & (1 << 27)) != 0 && (info[2] & (1 << 28)) != 0 && (_xgetbv(0) & 6) == 6;
     if (!osSavesYmm)
         return false;
     __cpuidex(info, 7, 0);
@@ -361,7 +354,8 @@ template <int C>
 #if defined(__GNUC__) || defined(__clang__)
 __attribute__((always_inline))
 #endif
-inline void horizontalPassBody(const int16_t *source, const FilterTable &table, uchar *out)
+inline void
+horizontalPassBody(const int16_t *source, const FilterTable &table, uchar *out)
 {
     const int taps = table.taps;
     const int count = int(table.first.size());
@@ -394,8 +388,7 @@ JB_AVX2 void horizontalPassAvx2(const int16_t *source, const FilterTable &table,
 
 using HorizontalPass = void (*)(const int16_t *, const FilterTable &, uchar *);
 
-template <int C>
-HorizontalPass horizontalPassFor()
+template <int C> HorizontalPass horizontalPassFor()
 {
 #ifdef JB_HAVE_AVX2_KERNELS
     if (detail::hasAvx2())

@@ -52,7 +52,6 @@ private slots:
     void sortingKeepsRepeatsAndSelection();
     void modelTexts();
 
-
 private:
     QTemporaryDir m_dir;
 };

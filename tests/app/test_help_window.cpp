@@ -179,7 +179,8 @@ void TestHelpWindow::keepsItsScrollPosition()
 void TestHelpWindow::buttons()
 {
     AddressCatcher catcher;
-    QDesktopServices::setUrlHandler(QUrl::fromUserInput(MakerWebAddress).scheme(), &catcher, "open");
+    QDesktopServices::setUrlHandler(QUrl::fromUserInput(MakerWebAddress).scheme(), &catcher,
+                                    "open");
     ThelpDlg help;
     help.show();
     QVERIFY(QTest::qWaitForWindowExposed(&help));

@@ -125,7 +125,8 @@ void TestMainWindow::initTestCase()
     // The sorted order follows the user's locale; pin one that differs from
     // byte order.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QDesktopServices::setUrlHandler(QUrl::fromUserInput(MakerWebAddress).scheme(), &m_addresses, "open");
+    QDesktopServices::setUrlHandler(QUrl::fromUserInput(MakerWebAddress).scheme(), &m_addresses,
+                                    "open");
 }
 
 void TestMainWindow::init()

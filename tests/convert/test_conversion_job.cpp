@@ -407,8 +407,9 @@ void TestConversionJob::windowSideFailureEndsTheRun()
     ConversionJob job(host);
     host.job = &job;
     const ConversionReport report = runToEnd(job);
-    QCOMPARE(host.calls, QStringList({"beginRun", "readSettings", "entryCount", "entryPaths", "step",
-                                      "entry 0", "step", "entry 1", "restoreIdle", "showReport"}));
+    QCOMPARE(host.calls,
+             QStringList({"beginRun", "readSettings", "entryCount", "entryPaths", "step", "entry 0",
+                          "step", "entry 1", "restoreIdle", "showReport"}));
     QVERIFY(!host.offUiThread);
     QCOMPARE(report.written, 1);
     QCOMPARE(report.abortReason, QStringLiteral("内存不足"));

@@ -73,10 +73,10 @@ QByteArray exifOffsetsPastTheEnd()
     TiffWriter t;
     t.u32(8);
     t.u16(3);
-    t.entry(272, 2, 200, 0xFFFFFF00u);         // Model, far beyond the data
-    t.entry(33437, 5, 1, 0x7FFFFFF0u);         // FNumber, likewise
-    t.entry(0x8769, 4, 1, 0xFFFFFFF0u);        // EXIF IFD past the end
-    t.u32(0x00FFFFFFu);                        // next IFD past the end
+    t.entry(272, 2, 200, 0xFFFFFF00u);  // Model, far beyond the data
+    t.entry(33437, 5, 1, 0x7FFFFFF0u);  // FNumber, likewise
+    t.entry(0x8769, 4, 1, 0xFFFFFFF0u); // EXIF IFD past the end
+    t.u32(0x00FFFFFFu);                 // next IFD past the end
     return t.bytes();
 }
 
@@ -193,30 +193,30 @@ void TestHostileInput::eachFileGetsAnErrorOrAnHonestReport_data()
 
     QTest::newRow("empty") << QByteArray() << Outcome::Undecodable;
     QTest::newRow("start marker only") << QByteArray("\xFF\xD8", 2) << Outcome::Undecodable;
-    QTest::newRow("cut inside the header") << baseline.left(baselineScan / 2)
-                                           << Outcome::Undecodable;
-    QTest::newRow("cut inside the scan header") << baseline.left(baselineScan + 6)
-                                                << Outcome::Undecodable;
-    QTest::newRow("baseline cut at a third") << baseline.left(baseline.size() / 3)
-                                             << Outcome::WrittenDamaged;
-    QTest::newRow("baseline cut before its end marker") << baseline.chopped(40)
-                                                        << Outcome::WrittenDamaged;
+    QTest::newRow("cut inside the header")
+        << baseline.left(baselineScan / 2) << Outcome::Undecodable;
+    QTest::newRow("cut inside the scan header")
+        << baseline.left(baselineScan + 6) << Outcome::Undecodable;
+    QTest::newRow("baseline cut at a third")
+        << baseline.left(baseline.size() / 3) << Outcome::WrittenDamaged;
+    QTest::newRow("baseline cut before its end marker")
+        << baseline.chopped(40) << Outcome::WrittenDamaged;
     QTest::newRow("progressive cut after its first scan")
         << progressive.left(progressive.indexOf("\xFF\xDA", progressiveScan + 2) + 20)
         << Outcome::WrittenDamaged;
-    QTest::newRow("progressive cut at two thirds") << progressive.left(progressive.size() * 2 / 3)
-                                                   << Outcome::WrittenDamaged;
+    QTest::newRow("progressive cut at two thirds")
+        << progressive.left(progressive.size() * 2 / 3) << Outcome::WrittenDamaged;
     QByteArray corrupt = baseline;
     for (qsizetype i = baselineScan + 40; i < baselineScan + 90 && i < corrupt.size(); ++i)
         corrupt[i] = char(0xFF ^ corrupt[i]);
     QTest::newRow("corrupt scan data") << corrupt << Outcome::WrittenDamaged;
     QTest::newRow("random bytes") << randomBytes(6000, 7, false) << Outcome::Undecodable;
-    QTest::newRow("random bytes after a start marker") << randomBytes(6000, 8, true)
-                                                       << Outcome::Undecodable;
+    QTest::newRow("random bytes after a start marker")
+        << randomBytes(6000, 8, true) << Outcome::Undecodable;
     QTest::newRow("PNG named .jpg") << pngBytes() << Outcome::Written;
     QTest::newRow("text named .jpg") << QByteArray("just some text\n") << Outcome::Undecodable;
-    QTest::newRow("GIF cut short named .jpg") << QByteArray("GIF89a\x10\x00\x10\x00", 10)
-                                              << Outcome::Undecodable;
+    QTest::newRow("GIF cut short named .jpg")
+        << QByteArray("GIF89a\x10\x00\x10\x00", 10) << Outcome::Undecodable;
 
     // Frames of 400 megapixels in 150-odd bytes: the data cannot hold them.
     for (Colour colour : {Colour::Gray, Colour::Rgb420, Colour::Cmyk}) {
@@ -229,21 +229,22 @@ void TestHostileInput::eachFileGetsAnErrorOrAnHonestReport_data()
                 << hugeClaim(colour, isProgressive, 20000, 20000) << Outcome::Undecodable;
         // With bytes enough for one bit a block, a progressive one is refused
         // for the coefficients libjpeg would hold, however small the decode.
-        QTest::newRow(qPrintable(QStringLiteral("progressive %1 claiming 20000x20000, padded").arg(name)))
+        QTest::newRow(
+            qPrintable(QStringLiteral("progressive %1 claiming 20000x20000, padded").arg(name)))
             << hugeClaim(colour, true, 20000, 20000, 8 << 20) << Outcome::TooLarge;
     }
     QTest::newRow("frame beyond the pixel bound, padded")
         << hugeClaim(Colour::Gray, false, 30000, 20000, 10 << 20) << Outcome::TooLarge;
 
-    QTest::newRow("EXIF offsets past the end") << withApp1(exifOffsetsPastTheEnd())
-                                               << Outcome::Written;
-    QTest::newRow("EXIF IFD referring to itself") << withApp1(exifSelfReferencing())
-                                                  << Outcome::Written;
-    QTest::newRow("EXIF IFDs chained 2000 deep") << withApp1(exifDeeplyChained())
-                                                 << Outcome::Written;
+    QTest::newRow("EXIF offsets past the end")
+        << withApp1(exifOffsetsPastTheEnd()) << Outcome::Written;
+    QTest::newRow("EXIF IFD referring to itself")
+        << withApp1(exifSelfReferencing()) << Outcome::Written;
+    QTest::newRow("EXIF IFDs chained 2000 deep")
+        << withApp1(exifDeeplyChained()) << Outcome::Written;
     QTest::newRow("empty APP1 segment") << withEmptyApp1() << Outcome::Written;
-    QTest::newRow("APP1 with a bare EXIF signature") << withApp1(QByteArray("Exif\0\0", 6))
-                                                     << Outcome::Written;
+    QTest::newRow("APP1 with a bare EXIF signature")
+        << withApp1(QByteArray("Exif\0\0", 6)) << Outcome::Written;
 }
 
 void TestHostileInput::eachFileGetsAnErrorOrAnHonestReport()

@@ -128,8 +128,8 @@ void TestDecodeBudget::decodesSayHowTheyWent_data()
     QTest::newRow("whole progressive") << progressive << qint64(0) << DecodeStatus::Clean;
     QTest::newRow("cut short") << whole.left(whole.size() / 2) << qint64(0)
                                << DecodeStatus::Damaged;
-    QTest::newRow("progressive cut short") << progressive.left(progressive.size() * 2 / 3)
-                                           << qint64(0) << DecodeStatus::Damaged;
+    QTest::newRow("progressive cut short")
+        << progressive.left(progressive.size() * 2 / 3) << qint64(0) << DecodeStatus::Damaged;
     QTest::newRow("over the budget") << whole << qint64(4096) << DecodeStatus::TooLarge;
     QTest::newRow("not a JPEG") << QByteArray("no JPEG here") << qint64(0) << DecodeStatus::Failed;
 }

@@ -146,9 +146,9 @@ void TestImageLoad::pixelBoundIsInclusive()
     JpegSpec fixture;
     fixture.width = 16;
     fixture.height = 16;
-    const QString path = writeFile(
-        m_dir.path(), QStringLiteral("limit.jpg"),
-        withFrameSize(makeJpeg(fixture), 20000, 20000) + QByteArray(2 << 20, '\0'));
+    const QString path =
+        writeFile(m_dir.path(), QStringLiteral("limit.jpg"),
+                  withFrameSize(makeJpeg(fixture), 20000, 20000) + QByteArray(2 << 20, '\0'));
     const Image image = Image::load(path);
     QCOMPARE(image.size(), QSize(20000, 20000));
     QVERIFY(Image::load(m_dir.filePath(QStringLiteral("missing.jpg"))).isNull());

@@ -101,9 +101,12 @@ void TestOpenDialog::typedNamesNeedNotExist_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("chosen");
-    QTest::newRow("no extension: JPG added") << "holiday" << "holiday.JPG";
-    QTest::newRow("own extension kept") << "missing.jpeg" << "missing.jpeg";
-    QTest::newRow("existing file") << "a.jpg" << "a.jpg";
+    QTest::newRow("no extension: JPG added") << "holiday"
+                                             << "holiday.JPG";
+    QTest::newRow("own extension kept") << "missing.jpeg"
+                                        << "missing.jpeg";
+    QTest::newRow("existing file") << "a.jpg"
+                                   << "a.jpg";
 }
 
 void TestOpenDialog::typedNamesNeedNotExist()

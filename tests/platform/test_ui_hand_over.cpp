@@ -5,9 +5,9 @@
 #include <QThread>
 
 #include <atomic>
+#include <memory>
 #include <new>
 #include <stdexcept>
-#include <memory>
 
 class TestUiHandOver : public QObject {
     Q_OBJECT
