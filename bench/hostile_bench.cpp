@@ -1,11 +1,14 @@
 // What each hostile file costs the batch job now: ConvertOneFile under the
 // default memory budget, each file in a child process of its own, with the
-// child's peak memory (resident) and wall time. Linux only.
+// memory the child added at its peak (resident, above what it shared with
+// the parent when forked) and its wall time. Linux only.
 //   cmake --build build --target hostile_bench && build/bench/hostile_bench
 #include "convert/convert_one_file.h"
 #include "fixture_jpeg.h"
+#include "imaging/heap_reuse.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -27,15 +30,28 @@ QByteArray claiming(Colour colour, bool progressive, int width, int height, int 
     return withFrameSize(makeJpeg(spec), width, height) + QByteArray(padding, '\0');
 }
 
+// This process's resident memory now.
+double residentMb()
+{
+    QFile file(QStringLiteral("/proc/self/statm"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = file.readAll().split(' ');
+    return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 } // namespace
 
 int main()
 {
     QTemporaryDir dir;
-    JpegSpec photoSpec;
-    photoSpec.pixels = noisyPhoto(6000, 4000);
-    photoSpec.progressive = true;
-    const QByteArray photo = makeJpeg(photoSpec);
+    const QByteArray photo = [] {
+        JpegSpec spec;
+        spec.pixels = noisyPhoto(6000, 4000);
+        spec.progressive = true;
+        return makeJpeg(spec);
+    }();
+    imaging::releaseFreedBlocks(); // the picture that made it is gone
     struct Case {
         const char *name;
         QByteArray bytes;
@@ -56,11 +72,12 @@ int main()
         {"24 MP progressive photo, cut at half", photo.left(photo.size() / 2)},
         {"24 MP progressive photo, whole", photo},
     };
-    std::printf("%-52s %10s %9s  %s\n", "file", "peak MB", "ms", "result");
+    std::printf("%-52s %10s %9s  %s\n", "file", "added MB", "ms", "result");
     for (const Case &c : cases) {
         const QString source = writeFile(dir.path(), QStringLiteral("hostile.jpg"), c.bytes);
         const QString output = dir.filePath(QStringLiteral("out.jpg"));
         std::fflush(stdout);
+        const double shared = residentMb();
         QElapsedTimer timer;
         timer.start();
         const pid_t child = fork();
@@ -80,8 +97,8 @@ int main()
             : code == 10 + int(convert::ConvertFailure::TooLarge)    ? "refused: too large"
             : code == 10 + int(convert::ConvertFailure::Undecodable) ? "refused: undecodable"
                                                                      : "other";
-        std::printf("%-52s %10.1f %9.1f  %s\n", c.name, double(usage.ru_maxrss) / 1024.0, ms,
-                    result);
+        std::printf("%-52s %10.1f %9.1f  %s\n", c.name, double(usage.ru_maxrss) / 1024.0 - shared,
+                    ms, result);
     }
     return 0;
 }
