@@ -65,7 +65,7 @@ void TestDecodeBudget::costFollowsWhatLibjpegAllocates_data()
     QTest::addColumn<bool>("progressive");
     QTest::addColumn<int>("denominator");
     QTest::addColumn<double>("megabytes"); // libjpeg's buffers and ours, roughly
-    // The example: 20000 x 20000 progressive, decoded at 1/8, holds
+    // A 20000 x 20000 progressive frame, decoded at 1/8, still holds
     // 2 bytes a pixel a component of coefficients.
     QTest::newRow("progressive grey, 1/8") << Colour::Gray << true << 8 << 800.0 + 25;
     QTest::newRow("progressive CMYK, 1/8") << Colour::Cmyk << true << 8 << 3200.0 + 25;
