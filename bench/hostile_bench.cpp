@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -97,8 +98,9 @@ int main()
             : code == 10 + int(convert::ConvertFailure::TooLarge)    ? "refused: too large"
             : code == 10 + int(convert::ConvertFailure::Undecodable) ? "refused: undecodable"
                                                                      : "other";
-        std::printf("%-52s %10.1f %9.1f  %s\n", c.name, double(usage.ru_maxrss) / 1024.0 - shared,
-                    ms, result);
+        // Below what it shared: the child added nothing worth telling.
+        const double added = std::max(0.0, double(usage.ru_maxrss) / 1024.0 - shared);
+        std::printf("%-52s %10.1f %9.1f  %s\n", c.name, added, ms, result);
     }
     return 0;
 }
