@@ -19,7 +19,9 @@ quality=${3:-75}
 out=bench/out
 engine=build/bench/convert_bench
 
-for tool in vipsthumbnail convert gm /usr/bin/python3 /usr/bin/time; do
+# ImageMagick and GraphicsMagick by their full paths: another "convert" or
+# "identify" earlier on the PATH must not stand in for them.
+for tool in vipsthumbnail /usr/bin/convert /usr/bin/identify /usr/bin/gm /usr/bin/python3 /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "missing: $tool (see the header of $0)" >&2; exit 1; }
 done
 [ -d "$corpus" ] || { echo "no corpus at $corpus: run bench/corpus.sh first" >&2; exit 1; }
@@ -51,15 +53,15 @@ each_photo() { # command template runner: each_photo DIR FUNC
 }
 
 im_one() {
-    read -r w h < <(identify -quiet -ping -format '%w %h\n' "$1")
+    read -r w h < <(/usr/bin/identify -quiet -ping -format '%w %h\n' "$1")
     read -r tw th < <(target "$w" "$h")
-    convert -quiet -limit thread 1 -define jpeg:size=$((tw * 2))x$((th * 2)) "$1" -filter Catrom \
+    /usr/bin/convert -quiet -limit thread 1 -define jpeg:size=$((tw * 2))x$((th * 2)) "$1" -filter Catrom \
         -resize "${size}x${size}" -quality "$quality" "$2"
 }
 gm_one() {
-    read -r w h < <(gm identify -ping -format '%w %h\n' "$1")
+    read -r w h < <(/usr/bin/gm identify -ping -format '%w %h\n' "$1")
     read -r tw th < <(target "$w" "$h")
-    gm convert -limit threads 1 -size $((tw * 2))x$((th * 2)) "$1" -filter Catrom \
+    /usr/bin/gm convert -limit threads 1 -size $((tw * 2))x$((th * 2)) "$1" -filter Catrom \
         -resize "${size}x${size}" -quality "$quality" "$2"
 }
 export -f im_one gm_one target
@@ -96,15 +98,15 @@ awk '!($1 in best) || $2 < best[$1] { best[$1] = $2; line[$1] = $0; if (!($1 in 
 mkdir -p "$out/reference"
 for p in "${photos[@]}"; do
     base=$(basename "${p%.*}")
-    read -r w h < <(identify -quiet -ping -format '%w %h\n' "$out/ours/$base.jpg")
+    read -r w h < <(/usr/bin/identify -quiet -ping -format '%w %h\n' "$out/ours/$base.jpg")
     # ImageMagick Q16 filters at 16 bits and the reference keeps them: its
     # reduction to 8 bits truncates, which would leave the reference half a
     # level too dark on average and skew every PSNR.
-    convert -quiet -limit thread 1 "$p" -filter Lanczos -resize "${w}x${h}!" -depth 16 \
+    /usr/bin/convert -quiet -limit thread 1 "$p" -filter Lanczos -resize "${w}x${h}!" -depth 16 \
         "$out/reference/$base.ppm"
 done
 
-megapixels=$(for p in "${photos[@]}"; do identify -quiet -ping -format '%w*%h/1000000\n' "$p"; done | paste -sd+ | bc -l)
+megapixels=$(for p in "${photos[@]}"; do /usr/bin/identify -quiet -ping -format '%w*%h/1000000\n' "$p"; done | paste -sd+ | bc -l)
 ours_cpu=$(awk '$1=="ours"{print $2}' "$out/best")
 printf '%d photos, %.1f megapixels in, longest side %d, quality %d, one thread, least of %d rounds\n\n' \
     "${#photos[@]}" "$megapixels" "$size" "$quality" "${ROUNDS:-3}"

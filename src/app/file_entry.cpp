@@ -1,5 +1,7 @@
 #include "app/file_entry.h"
 
+#include "imaging/image.h"
+
 #include <QFile>
 
 namespace {
@@ -46,4 +48,23 @@ QString PixelSizeText(int width, int height)
 QString LengthText(qint64 kilobytes)
 {
     return QString::number(kilobytes) + QStringLiteral(" K");
+}
+
+PhotoHeader PhotoHeader::read(const QString &path)
+{
+    const imaging::Image image = imaging::Image::load(path);
+    return {image.size(),
+            image.isNull() && image.decodeStatus() == imaging::DecodeStatus::TooLarge};
+}
+
+QString UnlistableFileMessage(const QString &path, const PhotoHeader &header)
+{
+#ifdef Q_OS_WIN
+    constexpr QLatin1StringView kLineBreak("\r\n");
+#else
+    constexpr QLatin1StringView kLineBreak("\n");
+#endif
+    return path + kLineBreak +
+           (header.tooLarge ? QStringLiteral("图片太大，无法处理")
+                            : QStringLiteral("文件无法识别,它可能是不正确的JPG格式!"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCollatorSortKey>
+#include <QSize>
 #include <QString>
 #include <QtGlobal>
 
@@ -31,3 +32,18 @@ struct FileListEntry {
 [[nodiscard]] QString PixelSizeText(int width, int height);
 // "1534 K".
 [[nodiscard]] QString LengthText(qint64 kilobytes);
+
+// What the list learns from a file's header: its pixel size (empty when the
+// file cannot be listed) and, for such a file, whether it was refused for
+// its size rather than as no usable JPEG.
+struct PhotoHeader {
+    QSize size;
+    bool tooLarge = false;
+
+    [[nodiscard]] static PhotoHeader read(const QString &path);
+};
+
+// The message for a file that cannot be listed: its path, a line break and
+// "文件无法识别,它可能是不正确的JPG格式!", or "图片太大，无法处理" for one refused
+// for its size.
+[[nodiscard]] QString UnlistableFileMessage(const QString &path, const PhotoHeader &header);

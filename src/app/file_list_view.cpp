@@ -82,8 +82,12 @@ void FileListView::selectRow(int row)
         selectionModel()->clearSelection();
         return;
     }
+    // The view scrolls to a new current index by itself; not here.
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
     selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::ClearAndSelect |
                                                                   QItemSelectionModel::Rows);
+    setAutoScroll(scrolls);
 }
 
 void FileListView::wheelEvent(QWheelEvent *event)

@@ -2,9 +2,8 @@
 
 #include "app/file_entry.h"
 #include "app/folder_walk.h"
-#include "imaging/image.h"
 
-FolderSearch::FolderSearch(QObject *uiContext, const QString &folder, const std::atomic<bool> &stop,
+FolderSearch::FolderSearch(QObject *uiContext, const QString &folder, std::atomic<bool> &stop,
                            const std::atomic<bool> &checkRepeats, Handlers handlers)
     : m_handOver(uiContext), m_folder(folder), m_stop(stop), m_checkRepeats(checkRepeats),
       m_handlers(std::move(handlers))
@@ -19,6 +18,20 @@ FolderSearch::~FolderSearch()
 void FolderSearch::abandon()
 {
     m_handOver.cancel();
+}
+
+QString FolderSearch::failureText() const
+{
+    return m_handOver.failed() ? m_handOver.failureText() : QString();
+}
+
+bool FolderSearch::handOver(const std::function<void()> &work)
+{
+    if (m_handOver.call(work))
+        return true;
+    if (m_handOver.failed())
+        m_stop = true;
+    return false;
 }
 
 namespace {
@@ -49,22 +62,26 @@ void FolderSearch::visit(const QString &path)
 
 void FolderSearch::handOverCandidates()
 {
-    QStringList paths = std::exchange(m_candidates, {});
+    const QStringList paths = std::exchange(m_candidates, {});
     // One hand-over per batch tells which paths the list would drop as
-    // repeats, so that those are never read.
+    // repeats, so that those are not read. They still go over in their
+    // place, and the list decides again as it adds them.
+    QList<bool> repeats(paths.size(), false);
     if (!paths.isEmpty() && m_checkRepeats.load()) {
-        const bool asked = m_handOver.call([&] {
-            paths.removeIf([&](const QString &path) { return m_handlers.isRepeat(path); });
+        const bool asked = handOver([&] {
+            for (qsizetype i = 0; i < paths.size(); ++i)
+                repeats[i] = m_handlers.isRepeat(paths[i]);
         });
         if (!asked)
             return;
     }
     QElapsedTimer sinceHandOver;
     sinceHandOver.start();
-    for (const QString &path : std::as_const(paths)) {
+    for (qsizetype i = 0; i < paths.size(); ++i) {
         if (m_stop.load() || m_handOver.isCancelled())
             break;
-        m_found.append({path, imaging::Image::load(path).size()});
+        m_found.append(
+            {paths[i], repeats[i] ? std::nullopt : std::optional(PhotoHeader::read(paths[i]))});
         // On a slow disk the list still grows a few dozen times a second.
         if (sinceHandOver.elapsed() >= kBatchMs) {
             handOverFound();
@@ -78,13 +95,13 @@ void FolderSearch::handOverFound()
 {
     // Files read but not yet handed over when a stop comes are not added.
     if (!m_found.isEmpty() && !m_stop.load()) {
-        m_handOver.call([&] {
+        handOver([&] {
             for (const Found &found : std::as_const(m_found)) {
                 // A stop pressed meanwhile (say, while a message about the
                 // previous file was open) ends the search after that file.
                 if (m_stop.load())
                     break;
-                m_handlers.addFile(found.path, found.size);
+                m_handlers.addFile(found.path, found.header);
             }
         });
     }

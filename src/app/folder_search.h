@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/file_entry.h"
 #include "platform/ui_hand_over.h"
 
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 // The worker of a folder search: walks the tree below one folder and hands
 // every JPEG file to the UI thread, in the order found, waiting for each
@@ -18,8 +20,11 @@
 // disk for a found file; a path the list would reject as a repeat is not read
 // at all. Files found within a short time are checked for repeats and go over
 // together, so the window repaints a few dozen times a second instead of once
-// per file; the UI side still adds them one by one and stops at once when a
-// stop is requested.
+// per file; the UI side still adds them one by one, decides repeats again as
+// it adds each (the list may have been cleared or the option unticked
+// meanwhile), and stops at once when a stop is requested. Should a hand-over
+// fail on the UI side (memory running out while adding, say), the search
+// stops and failureText() says why.
 class FolderSearch : public QThread {
     Q_OBJECT
 public:
@@ -27,14 +32,16 @@ public:
         // True when the list would drop `path` as a repeat. Asked only while
         // `checkRepeats` reads true. Runs on the UI thread.
         std::function<bool(const QString &path)> isRepeat;
-        // Adds a found file with its pixel size (0 x 0 when undecodable).
-        // Runs on the UI thread; the worker waits until it returns.
-        std::function<void(const QString &path, QSize size)> addFile;
+        // Adds a found file with what the worker read of its header; none
+        // when it was a repeat at the last check and so not read (the list
+        // decides again, and reads the file itself should it no longer be
+        // one). Runs on the UI thread; the worker waits until it returns.
+        std::function<void(const QString &path, const std::optional<PhotoHeader> &header)> addFile;
     };
 
     // `uiContext` lives on the UI thread; `stop` and `checkRepeats` outlive
-    // the worker.
-    FolderSearch(QObject *uiContext, const QString &folder, const std::atomic<bool> &stop,
+    // the worker. The worker sets `stop` itself when a hand-over fails.
+    FolderSearch(QObject *uiContext, const QString &folder, std::atomic<bool> &stop,
                  const std::atomic<bool> &checkRepeats, Handlers handlers);
     ~FolderSearch() override;
 
@@ -42,22 +49,27 @@ public:
     // at once. Used when the window goes away; a plain stop uses the flag.
     void abandon();
 
+    // Why the search ended early on its own; empty when it did not.
+    [[nodiscard]] QString failureText() const;
+
 protected:
     void run() override;
 
 private:
     struct Found {
         QString path;
-        QSize size;
+        std::optional<PhotoHeader> header; // none: judged a repeat, not read
     };
 
     void visit(const QString &path);
     void handOverCandidates();
     void handOverFound();
+    // A hand-over to the UI thread; a failure there stops the search.
+    bool handOver(const std::function<void()> &work);
 
     UiHandOver m_handOver;
     const QString m_folder;
-    const std::atomic<bool> &m_stop;
+    std::atomic<bool> &m_stop;
     const std::atomic<bool> &m_checkRepeats;
     Handlers m_handlers;
     QStringList m_candidates; // JPEG names found, not yet checked or read

@@ -1,7 +1,6 @@
 #include "app/help_window.h"
 
 #include "app/help_text.h"
-#include "app/maker_address.h"
 #include "platform/button_pictures.h"
 #include "platform/form_controls.h"
 #include "platform/ui_style.h"
@@ -10,6 +9,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QToolButton>
 
 ThelpDlg::ThelpDlg(QWidget *parent) : QDialog(parent)
@@ -64,8 +64,7 @@ ThelpDlg::ThelpDlg(QWidget *parent) : QDialog(parent)
     Label1 = ui::placedLabel(this, "Label1", 64, 512, QStringLiteral("dirivid "));
     ui::setTextColour(Label1, Qt::red);
 
-    SpeedButton2 = ui::flatButton(this, "SpeedButton2", QRect(200, 504, 161, 30),
-                                  ShortWebAddress(MakerWebAddress));
+    SpeedButton2 = ui::flatButton(this, "SpeedButton2", QRect(200, 504, 161, 30), MakerWebAddress);
     SpeedButton2->setToolTip(MakerWebAddress);
     QFont underlined = SpeedButton2->font();
     underlined.setUnderline(true);
@@ -80,6 +79,33 @@ ThelpDlg::ThelpDlg(QWidget *parent) : QDialog(parent)
 
     connect(SpeedButton1, &QToolButton::clicked, this, &ThelpDlg::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &ThelpDlg::SpeedButton2Click);
+}
+
+void ThelpDlg::centreOnScreen()
+{
+    QScreen *on = parentWidget() ? parentWidget()->screen() : screen();
+    if (!on)
+        return;
+    // By the frame as it stands, so that a platform's own offsets cancel out.
+    const QPoint shift = on->availableGeometry().center() - frameGeometry().center();
+    if (!shift.isNull())
+        move(pos() + shift);
+}
+
+void ThelpDlg::setVisible(bool visible)
+{
+    // Centred on the screen, not on the main window: a moved window is not
+    // placed again by the dialog itself.
+    if (visible)
+        centreOnScreen();
+    QDialog::setVisible(visible);
+}
+
+void ThelpDlg::showEvent(QShowEvent *event)
+{
+    // Once shown, its frame is known.
+    centreOnScreen();
+    QDialog::showEvent(event);
 }
 
 void ThelpDlg::SpeedButton1Click()

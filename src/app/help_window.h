@@ -18,6 +18,15 @@ public:
     void SpeedButton1Click();
     void SpeedButton2Click();
 
+    void setVisible(bool visible) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void centreOnScreen();
+
+public:
     QFrame *Bevel1, *Bevel2, *Bevel3, *Bevel4;
     QLabel *Image1, *Image2, *Label1, *Label2, *Label3;
     QPlainTextEdit *RichEdit1;

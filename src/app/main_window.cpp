@@ -6,7 +6,7 @@
 #include "app/folder_search.h"
 #include "app/help_window.h"
 #include "editor/editor_window.h"
-#include "imaging/image.h"
+#include "imaging/idle_heap_release.h"
 #include "info/preview_info.h"
 #include "info/preview_panel.h"
 #include "platform/ui_style.h"
@@ -27,16 +27,6 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
-
-namespace {
-
-#ifdef Q_OS_WIN
-constexpr QLatin1StringView kLineBreak("\r\n");
-#else
-constexpr QLatin1StringView kLineBreak("\n");
-#endif
-
-} // namespace
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent)
 {
@@ -61,6 +51,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     BuildOutputGroup();
     BuildActionGroup();
     m_job = std::make_unique<convert::ConversionJob>(static_cast<convert::ConversionHost &>(*this));
+    // Memory kept for the next photo goes back once the window sits idle.
+    new imaging::IdleHeapRelease(this);
     ConnectHandlers();
     FormCreate();
 }
@@ -118,7 +110,7 @@ void TForm1::ConnectHandlers()
 void TForm1::SpeedButton1Click()
 {
     const QStringList paths = userDialogs().openFileNames(
-        this, QStringLiteral("JPEG文件(*.jpg,*.jpeg)"), QStringLiteral("jpg"));
+        this, QStringLiteral("JPEG文件(*.jpg,*.jpeg)"), QStringLiteral("JPG"));
     if (paths.isEmpty())
         return;
     for (const QString &path : paths)
@@ -128,7 +120,7 @@ void TForm1::SpeedButton1Click()
         ListView1->selectRow(ListView1->count() - 1);
 }
 
-void TForm1::AddFileToList(const QString &path, std::optional<QSize> knownSize)
+void TForm1::AddFileToList(const QString &path, const std::optional<PhotoHeader> &known)
 {
     if (!HasJpegExtension(path))
         return;
@@ -139,26 +131,25 @@ void TForm1::AddFileToList(const QString &path, std::optional<QSize> knownSize)
     if (!row)
         return;
     Label16->setText(path);
-    FillListEntry(*row, knownSize);
+    FillListEntry(*row, known);
     UpdateCountDisplay();
 }
 
-void TForm1::FillListEntry(int row, std::optional<QSize> knownSize)
+void TForm1::FillListEntry(int row, const std::optional<PhotoHeader> &known)
 {
     FileListModel *model = ListView1->listModel();
     const QString path = model->caption(row);
-    // The image goes out of scope before the length is read.
-    const QSize size = knownSize ? *knownSize : imaging::Image::load(path).size();
-    if (size.isEmpty()) {
+    // The image is released before the length is read.
+    const PhotoHeader header = known ? *known : PhotoHeader::read(path);
+    if (header.size.isEmpty()) {
         // The message's event loop may let a search add rows meanwhile.
         const QPersistentModelIndex entry(model->index(row, 0));
-        userDialogs().error(this, path + kLineBreak +
-                                      QStringLiteral("文件无法识别,它可能是不正确的JPG格式!"));
+        userDialogs().error(this, UnlistableFileMessage(path, header));
         if (entry.isValid())
             model->removeEntry(entry.row());
         return;
     }
-    model->setSubItems(row, PixelSizeText(size.width(), size.height()),
+    model->setSubItems(row, PixelSizeText(header.size.width(), header.size.height()),
                        LengthText(FileSizeInK(path)));
 }
 
@@ -246,7 +237,9 @@ void TForm1::SpeedButton2Click()
     handlers.isRepeat = [this](const QString &path) {
         return ListView1->listModel()->isRepeat(path);
     };
-    handlers.addFile = [this](const QString &path, QSize size) { AddFileToList(path, size); };
+    handlers.addFile = [this](const QString &path, const std::optional<PhotoHeader> &header) {
+        AddFileToList(path, header);
+    };
     m_search = new FolderSearch(this, SearchFolder, StopSearchRequested, m_rejectRepeats,
                                 std::move(handlers));
     m_search->setParent(this);
@@ -264,10 +257,13 @@ void TForm1::SearchFinished()
     UpdateCountDisplay();
     StopSearchRequested = true;
     LeaveSearchState();
+    const QString failure = m_search ? m_search->failureText() : QString();
     if (m_search) {
         m_search->deleteLater();
         m_search = nullptr;
     }
+    if (!failure.isEmpty() && !m_closeWhenSearchEnds)
+        userDialogs().error(this, QStringLiteral("搜索因出错而中止：%1").arg(failure));
     if (m_closeWhenSearchEnds) {
         m_closeWhenSearchEnds = false;
         close();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/file_entry.h"
 #include "convert/conversion_job.h"
 
 #include <QSize>
@@ -43,9 +44,9 @@ public:
     void setCompanions(ThelpDlg *helpDlg, TshowjpgDlg *showjpgDlg);
 
     // --- File list -------------------------------------------------------
-    // Tests, adds, checks and fills one entry. `knownSize` is the pixel size
-    // when the caller has already read the header (0 x 0: undecodable).
-    void AddFileToList(const QString &path, std::optional<QSize> knownSize = std::nullopt);
+    // Tests, adds, checks and fills one entry. `known` is what the caller
+    // has already read of the header; without it the file is read here.
+    void AddFileToList(const QString &path, const std::optional<PhotoHeader> &known = std::nullopt);
     void UpdateCountDisplay();
 
     // --- Window states ----------------------------------------------------
@@ -140,7 +141,7 @@ private:
     void ConnectHandlers();
     void ConnectConversionHandlers();
 
-    void FillListEntry(int row, std::optional<QSize> knownSize);
+    void FillListEntry(int row, const std::optional<PhotoHeader> &known);
     void SearchFinished();
 
     // Conversion: the rule fields' enabling, the progress bar at the start of

@@ -3,7 +3,6 @@
 #include "app/main_window.h"
 
 #include "app/file_list_view.h"
-#include "app/maker_address.h"
 #include "convert/output_naming.h"
 #include "info/preview_panel.h"
 #include "platform/button_pictures.h"
@@ -267,14 +266,9 @@ void TForm1::BuildMakerPanel()
 
     Label9 = ui::placedLabel(Panel3, "Label9", 48, 10, QStringLiteral("dirivid"));
     ui::setTextColour(Label9, ui::kDarkGreen);
-    // The address must not run into the credit line at 196; a long one is
-    // cut short here and shown whole in the tooltip.
-    Label11 = new QLabel(Panel3);
+    Label11 = new QLabel(MakerWebAddress, Panel3);
     Label11->setObjectName(QStringLiteral("Label11"));
     Label11->setFont(ui::songFont(16));
-    const QString address = ShortWebAddress(MakerWebAddress);
-    const int room = 196 - 48 - 4;
-    Label11->setText(QFontMetrics(Label11->font()).elidedText(address, Qt::ElideRight, room));
     Label11->setToolTip(MakerWebAddress);
     Label11->move(48, 24);
     Label11->adjustSize();

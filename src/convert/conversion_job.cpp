@@ -60,41 +60,16 @@ void ConversionJob::onThreadFinished()
 
 void ConversionJob::ConvertThreadProc()
 {
-    // A hand-over that did not happen means the job is being destroyed: the
-    // host must not be touched again, so the worker ends at once.
     ConversionReport report;
-    ConversionSettings settings;
-    QStringList listed;
-    if (!m_handOver.call([&] { m_host.beginRun(); }) ||
-        !m_handOver.call([&] { settings = m_host.readSettings(); }) ||
-        !m_handOver.call([&] { report.count = m_host.entryCount(); }) ||
-        !m_handOver.call([&] { listed = m_host.entryPaths(); }))
+    // A hand-over that did not happen means either that the job is being
+    // destroyed (the host must not be touched again: the worker ends at
+    // once) or that the window side failed (the run ends as after a stop
+    // and the report says why).
+    if (!ConvertEntries(report) && m_handOver.isCancelled())
         return;
-    const ListedPhotoGuard guard(listed);
-
-    for (int n = 0; n < report.count && ConvertThreadRunning; ++n) {
-        if (!m_handOver.call([&] { m_host.stepProgress(); }))
-            return;
-        if (!IsKnownScheme(settings.naming.SchemeIndex))
-            break;
-        QString sourcePath;
-        if (!m_handOver.call([&] { sourcePath = m_host.entryPath(n); }))
-            return;
-        ++report.begun;
-
-        const auto outputPath = OutputPathOf(settings.naming, n, sourcePath);
-        const ConvertFailure failure =
-            outputPath
-                ? ConvertOneFile(sourcePath, *outputPath, settings.rule, settings.quality, guard)
-                      .failure
-                : ConvertFailure::InvalidName;
-        if (failure == ConvertFailure::None)
-            ++report.written;
-        else
-            report.failures.append({n, sourcePath, outputPath.value_or(QString()), failure});
-    }
-
-    if (!m_handOver.call([&] { m_host.restoreIdle(); }))
+    if (m_handOver.failed())
+        report.abortReason = m_handOver.failureText();
+    if (!m_handOver.call([&] { m_host.restoreIdle(); }) && m_handOver.isCancelled())
         return;
     ConvertThreadRunning = false;
     m_report = report;
@@ -102,6 +77,45 @@ void ConversionJob::ConvertThreadProc()
         const ReportText text = FormatConversionReport(report);
         m_handOver.call([&] { m_host.showReport(text.text, text.details); });
     }
+}
+
+bool ConversionJob::ConvertEntries(ConversionReport &report)
+{
+    ConversionSettings settings;
+    QStringList listed;
+    if (!m_handOver.call([&] { m_host.beginRun(); }) ||
+        !m_handOver.call([&] { settings = m_host.readSettings(); }) ||
+        !m_handOver.call([&] { report.count = m_host.entryCount(); }) ||
+        !m_handOver.call([&] { listed = m_host.entryPaths(); }))
+        return false;
+    const ListedPhotoGuard guard(listed);
+
+    for (int n = 0; n < report.count && ConvertThreadRunning; ++n) {
+        if (!m_handOver.call([&] { m_host.stepProgress(); }))
+            return false;
+        if (!IsKnownScheme(settings.naming.SchemeIndex))
+            break;
+        QString sourcePath;
+        if (!m_handOver.call([&] { sourcePath = m_host.entryPath(n); }))
+            return false;
+        ++report.begun;
+
+        const auto outputPath = OutputPathOf(settings.naming, n, sourcePath);
+        ConvertResult result;
+        if (outputPath)
+            result =
+                ConvertOneFile(sourcePath, *outputPath, settings.rule, settings.quality, guard);
+        else
+            result.failure = ConvertFailure::InvalidName;
+        if (result.failure == ConvertFailure::None)
+            ++report.written;
+        else
+            report.failures.append({n, sourcePath, outputPath.value_or(QString()), result.failure});
+        // Written, but from a file whose data ended early or was corrupt.
+        if (result.ok() && result.damagedSource)
+            report.damaged.append({n, sourcePath, *outputPath, ConvertFailure::DamagedData});
+    }
+    return true;
 }
 
 } // namespace convert

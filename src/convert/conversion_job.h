@@ -97,6 +97,8 @@ signals:
 
 private:
     void ConvertThreadProc();
+    // The entries of a run; false when a hand-over did not happen.
+    bool ConvertEntries(ConversionReport &report);
     void onThreadFinished();
 
     ConversionHost &m_host;

@@ -23,6 +23,10 @@ QString FailureReasonText(ConvertFailure reason)
         return QStringLiteral("会覆盖列表中的原图");
     case ConvertFailure::InvalidName:
         return QStringLiteral("文件名无效");
+    case ConvertFailure::TooLarge:
+        return QStringLiteral("图片太大，无法处理");
+    case ConvertFailure::DamagedData:
+        return QStringLiteral("图片数据不完整或已损坏，只写入了能恢复的部分");
     }
     return {};
 }
@@ -30,16 +34,22 @@ QString FailureReasonText(ConvertFailure reason)
 ReportText FormatConversionReport(const ConversionReport &report)
 {
     ReportText result{QStringLiteral("图片转换完成!"), {}};
-    if (report.allWritten())
+    if (report.allWritten() && report.damaged.isEmpty() && report.abortReason.isEmpty())
         return result;
 
     if (!report.failures.isEmpty())
         result.text += QStringLiteral("\n\n有 %1 张图片未能转换。").arg(report.failures.size());
+    if (!report.damaged.isEmpty())
+        result.text +=
+            QStringLiteral("\n\n有 %1 张图片的数据不完整或已损坏，只写入了能恢复的部分。")
+                .arg(report.damaged.size());
+    if (!report.abortReason.isEmpty())
+        result.text += QStringLiteral("\n转换因出错而中止：%1").arg(report.abortReason);
     if (const int notReached = report.count - report.begun; notReached > 0)
         result.text += QStringLiteral("\n转换已停止，%1 张图片未处理。").arg(notReached);
 
     QStringList lines;
-    for (const ConversionFailureEntry &failure : report.failures) {
+    for (const ConversionFailureEntry &failure : report.failures + report.damaged) {
         QString line = QStringLiteral("%1：%2").arg(QDir::toNativeSeparators(failure.sourcePath),
                                                     FailureReasonText(failure.reason));
         // Where the problem lies in the output, name it.

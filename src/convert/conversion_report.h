@@ -21,6 +21,12 @@ struct ConversionReport {
     int begun = 0;   // entries the run reached (fewer after a stop)
     int written = 0; // output files written
     QList<ConversionFailureEntry> failures;
+    // Entries written from what could be recovered of a file whose data was
+    // cut short or damaged (reason DamagedData); they count as written.
+    QList<ConversionFailureEntry> damaged = {};
+    // Why the run ended early on its own (say, memory ran out on the
+    // window's side); empty when it did not.
+    QString abortReason = {};
 
     [[nodiscard]] bool allWritten() const { return written == count; }
 };
@@ -29,10 +35,12 @@ struct ConversionReport {
 // "会覆盖列表中的原图".
 [[nodiscard]] QString FailureReasonText(ConvertFailure reason);
 
-// The completion message: `text` is "图片转换完成!" when every entry was written;
-// otherwise the same line followed by how many were not written (and, after
-// a stop, how many were not reached). `details` lists each failed entry, one
-// per line, for a scrollable area; empty when nothing failed.
+// The completion message: `text` is "图片转换完成!" when every entry was written
+// from intact data; otherwise the same line followed by how many were not
+// written, how many were written from damaged data, why the run ended early
+// and (after a stop) how many were not reached. `details` lists each failed
+// and each damaged entry, one per line, for a scrollable area; empty when
+// there are none.
 struct ReportText {
     QString text;
     QString details;

@@ -28,7 +28,9 @@ ConvertResult ConvertOneFile(const QString &SourcePath, const QString &OutputPat
     const imaging::Image photo =
         SourcePath.isEmpty() ? imaging::Image() : imaging::Image::load(SourcePath);
     if (photo.isNull()) {
-        result.failure = ConvertFailure::Undecodable;
+        result.failure = photo.decodeStatus() == imaging::DecodeStatus::TooLarge
+                             ? ConvertFailure::TooLarge
+                             : ConvertFailure::Undecodable;
         return result;
     }
 
@@ -55,9 +57,12 @@ ConvertResult ConvertOneFile(const QString &SourcePath, const QString &OutputPat
     // The header was fine but the pixels could not be decoded: nothing drawn.
     if (!graphics.drawImage(photo, QRect(QPoint(0, 0), *newSize),
                             QRect(0, 0, photo.width(), photo.height()))) {
-        result.failure = ConvertFailure::Undecodable;
+        result.failure = photo.decodeStatus() == imaging::DecodeStatus::TooLarge
+                             ? ConvertFailure::TooLarge
+                             : ConvertFailure::Undecodable;
         return result;
     }
+    result.damagedSource = photo.decodeStatus() == imaging::DecodeStatus::Damaged;
 
     result.save = SaveJpegWithQuality(bitmap, OutputPath, Quality);
     if (!result.save.ok())

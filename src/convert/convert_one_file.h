@@ -26,6 +26,9 @@ enum class ConvertFailure {
     CannotWrite,             // the JPEG file could not be written (see save)
     WouldReplaceListedPhoto, // the output path names a photo of the list
     InvalidName,             // no usable output path (set by the job)
+    TooLarge,                // decoding it would exceed the memory budget
+    DamagedData,             // written, but from data cut short or damaged (see
+                             // ConversionReport::damaged)
 };
 
 struct ConvertResult {
@@ -33,6 +36,9 @@ struct ConvertResult {
     QSize newSize; // when it was computed
     imaging::InterpolationMode interpolation = imaging::InterpolationModeLowQuality;
     SaveResult save; // when the save was attempted
+    // The photo's data was cut short or damaged: what could be recovered
+    // was drawn (and, when ok(), written).
+    bool damagedSource = false;
 
     [[nodiscard]] bool ok() const { return failure == ConvertFailure::None; }
 };

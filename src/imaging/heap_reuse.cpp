@@ -1,5 +1,6 @@
 #include "imaging/heap_reuse.h"
 
+#include <atomic>
 #include <mutex>
 
 #if defined(__GLIBC__)
@@ -29,6 +30,20 @@ void releaseFreedBlocks()
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+}
+
+namespace {
+std::atomic<unsigned long long> workCount{0};
+} // namespace
+
+void noteHeapWork()
+{
+    workCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+unsigned long long heapWorkCount()
+{
+    return workCount.load(std::memory_order_relaxed);
 }
 
 namespace {

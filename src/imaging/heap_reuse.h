@@ -16,4 +16,9 @@ void keepFreedBlocksForReuse();
 // is over and the program sits idle.
 void releaseFreedBlocks();
 
+// Marks a moment of work on photos (each Image::load does), so that
+// IdleHeapRelease can tell a burst of work from idleness.
+void noteHeapWork();
+[[nodiscard]] unsigned long long heapWorkCount();
+
 } // namespace imaging

@@ -1,5 +1,6 @@
 #include "imaging/image.h"
 
+#include "imaging/decode_budget.h"
 #include "imaging/heap_reuse.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/jpeg_header.h"
@@ -39,22 +40,34 @@ QByteArray readWholeFile(const QString &path)
     return file.readAll();
 }
 
-QImage decodeFile(const QString &path, bool isJpeg, int denominator)
+// Whether a picture of this size, read through Qt, fits the budget: its
+// pixels once as read and once converted.
+bool qtDecodeAllowed(QSize size)
 {
+    return qint64(size.width()) * size.height() * 8 <= decodeMemoryBudget();
+}
+
+QImage decodeFile(const QString &path, bool isJpeg, int denominator, DecodeStatus &status)
+{
+    status = DecodeStatus::Failed;
     try {
         if (isJpeg) {
             const QByteArray data = readWholeFile(path);
-            return data.isEmpty() ? QImage() : decodeJpeg(data, denominator);
+            return data.isEmpty() ? QImage() : decodeJpeg(data, denominator, &status);
         }
         QImageReader reader(path);
         reader.setAutoTransform(false);
         reader.setDecideFormatFromContent(true);
-        reader.setAllocationLimit(int(kMaxPixels * 4 / (1024 * 1024)));
+        reader.setAllocationLimit(int(decodeMemoryBudget() / (1024 * 1024)));
         if (!isSignedFormat(reader.format()))
             return {};
         const QImage image = reader.read();
-        return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
+        if (image.isNull())
+            return image;
+        status = DecodeStatus::Clean;
+        return image.convertToFormat(QImage::Format_RGB32);
     } catch (const std::bad_alloc &) {
+        status = DecodeStatus::TooLarge;
         return {};
     }
 }
@@ -108,6 +121,8 @@ struct Image::Data {
     mutable std::optional<PropertyItems> properties;
     mutable QImage decoded; // full pixels in the current orientation
     mutable bool decodeFailed = false;
+    // What loading and decoding met so far (see decodeStatus).
+    mutable DecodeStatus status = DecodeStatus::Clean;
     mutable QImage reduced; // last reduced decode, stored orientation
     mutable int reducedDenominator = 0;
     bool untouchedBitmap = false; // made by newBitmap, never drawn on
@@ -135,24 +150,40 @@ Image &Image::operator=(Image &&other) noexcept
 Image Image::load(const QString &path)
 {
     keepFreedBlocksForReuse();
+    noteHeapWork();
     try {
         return loadHeader(path);
     } catch (const std::bad_alloc &) {
-        return {};
+        return failed(DecodeStatus::TooLarge);
     }
+}
+
+Image Image::failed(DecodeStatus status)
+{
+    Image image;
+    image.d->status = status;
+    return image;
 }
 
 Image Image::loadHeader(const QString &path)
 {
-    Image image;
+    Image image = failed(DecodeStatus::Failed);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
+    if (!file.open(QIODevice::ReadOnly))
         return image;
+    if (file.size() > kMaxFileBytes)
+        return failed(DecodeStatus::TooLarge);
+    const qint64 fileSize = file.size();
     const JpegHeader header = readJpegHeader(file);
     file.close();
     if (header.isValid()) {
-        if (!pixelCountAllowed(header.width, header.height))
+        // A large frame its data cannot hold is no photo, however it is cut.
+        if (dataTooShortForFrame(header, fileSize - header.firstScan))
             return image;
+        // Not even the cheapest decode (1/8) would fit.
+        if (!pixelCountAllowed(header.width, header.height) ||
+            jpegDecodeMemory(header, fileSize, 8, DecodeOutput::Rgb32) > decodeMemoryBudget())
+            return failed(DecodeStatus::TooLarge);
         image.d->isJpeg = true;
         image.d->storedSize = {header.width, header.height};
         image.d->exif = header.exif;
@@ -167,11 +198,14 @@ Image Image::loadHeader(const QString &path)
         if (!reader.canRead() || !isSignedFormat(reader.format()))
             return image;
         const QSize size = reader.size();
-        if (!size.isValid() || !pixelCountAllowed(size.width(), size.height()))
+        if (!size.isValid() || size.isEmpty())
             return image;
+        if (!pixelCountAllowed(size.width(), size.height()) || !qtDecodeAllowed(size))
+            return failed(DecodeStatus::TooLarge);
         image.d->storedSize = size;
     }
     image.d->path = path;
+    image.d->status = DecodeStatus::Clean;
     return image;
 }
 
@@ -192,7 +226,8 @@ Image Image::newBitmap(int width, int height, PixelFormat format)
 {
     Image image;
     if (!pixelCountAllowed(width, height) ||
-        (format != PixelFormat24bppRGB && format != PixelFormat32bppRGB))
+        (format != PixelFormat24bppRGB && format != PixelFormat32bppRGB) ||
+        qint64(width) * height * 4 > decodeMemoryBudget())
         return image;
     QImage pixels(width, height, QImage::Format_RGB32);
     if (pixels.isNull())
@@ -227,10 +262,13 @@ QImage Image::pixels() const
         d->decoded = d->planar->pixels();
     }
     if (d->decoded.isNull() && !d->decodeFailed && !d->path.isEmpty()) {
-        QImage full = decodeFile(d->path, d->isJpeg, 1);
+        DecodeStatus status;
+        QImage full = decodeFile(d->path, d->isJpeg, 1, status);
         // A file changed since it was loaded no longer matches this image.
         if (full.size() != d->storedSize)
             full = QImage();
+        noteDecode(full.isNull() && status != DecodeStatus::TooLarge ? DecodeStatus::Failed
+                                                                     : status);
         d->decoded = applyRotateFlip(full, d->orientation);
         d->decodeFailed = d->decoded.isNull();
         d->reduced = QImage();
@@ -269,9 +307,12 @@ Image::Reduced Image::reducedPixels(QSize minimum) const
         return {pixels(), 1, {}};
     if (d->reducedDenominator != denominator) {
         const QSize expected = scaledDecodeSize(d->storedSize, denominator);
-        d->reduced = decodeFile(d->path, true, denominator);
+        DecodeStatus status;
+        d->reduced = decodeFile(d->path, true, denominator, status);
         if (d->reduced.size() != expected)
             d->reduced = QImage();
+        noteDecode(d->reduced.isNull() && status != DecodeStatus::TooLarge ? DecodeStatus::Failed
+                                                                           : status);
         d->reducedDenominator = denominator;
     }
     if (d->reduced.isNull())
@@ -349,6 +390,7 @@ std::shared_ptr<const JpegPlanes> Image::decodePlanes(QSize minimum, QSizeF coar
         return {};
     try {
         const QByteArray data = readWholeFile(d->path);
+        // Any trouble here and the caller decodes to RGB, which notes it.
         auto planes = decodeJpegPlanes(data, reductionFor(minimum), coarsest);
         // A file changed since it was loaded no longer matches this image.
         if (!planes || planes->photo != d->storedSize)
@@ -392,6 +434,19 @@ void Image::rotateFlip(RotateFlipType type)
 RotateFlipType Image::orientation() const
 {
     return d->orientation;
+}
+
+DecodeStatus Image::decodeStatus() const
+{
+    return d->status;
+}
+
+void Image::noteDecode(DecodeStatus status) const
+{
+    // Damage, once met, stays known; a later refusal tells why pixels are missing.
+    if (status == DecodeStatus::Damaged ||
+        (status != DecodeStatus::Clean && d->status != DecodeStatus::Damaged))
+        d->status = status;
 }
 
 std::optional<PropertyItem> Image::propertyItem(quint32 tag) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imaging/jpeg_codec.h"
 #include "imaging/property_item.h"
 #include "imaging/rotate_flip.h"
 
@@ -38,11 +39,14 @@ public:
     Image &operator=(Image &&other) noexcept;
 
     // Any path the platform can open, Unicode names included. Empty when the
-    // file is not a decodable image or promises more than kMaxPixels.
+    // file is not a decodable image, when its coded data is too short for
+    // the large frame it claims, or when even its cheapest decode would exceed
+    // kMaxPixels or the memory budget (decodeStatus() tells which).
     [[nodiscard]] static Image load(const QString &path);
     [[nodiscard]] static Image fromQImage(const QImage &pixels);
     // A blank (black) bitmap in one of the two formats; empty when the size
-    // is 0, beyond kMaxPixels, the format unknown or the memory not there.
+    // is 0, beyond kMaxPixels or the memory budget, the format unknown or the
+    // memory not there.
     // Both formats are held as Format_RGB32; the format decides the output
     // of encoders only.
     [[nodiscard]] static Image newBitmap(int width, int height, PixelFormat format);
@@ -92,6 +96,13 @@ public:
     void rotateFlip(RotateFlipType type);
     [[nodiscard]] RotateFlipType orientation() const;
 
+    // What loading and decoding this image met so far: Clean; Failed or
+    // TooLarge for an image that did not load, or whose pixels a later
+    // decode could not give (TooLarge: refused for the memory budget);
+    // Damaged once a decode had to stop short or skip corrupt data (what it
+    // gave is kept and used, so callers can say the result is incomplete).
+    [[nodiscard]] DecodeStatus decodeStatus() const;
+
     // Metadata items of IFD0 and the EXIF sub-IFD; none for a bitmap. Parsed
     // from the header on the first query.
     [[nodiscard]] std::optional<PropertyItem> propertyItem(quint32 tag) const;
@@ -122,6 +133,8 @@ private:
     [[nodiscard]] const PlanarDraw *planarDraw() const;
 
     [[nodiscard]] static Image loadHeader(const QString &path);
+    [[nodiscard]] static Image failed(DecodeStatus status);
+    void noteDecode(DecodeStatus status) const;
     // The EXIF thumbnail in the current orientation, when it shows the whole
     // photo at least `minimum` large; `picture` receives the part of it that
     // does (all of it, or what lies between black bars).

@@ -1,5 +1,6 @@
 #include "imaging/jpeg_codec.h"
 
+#include "imaging/decode_budget.h"
 #include "imaging/jpeg_header.h"
 
 #include <turbojpeg.h>
@@ -69,7 +70,7 @@ void cmykToRgbInPlace(QImage &image)
     }
 }
 
-enum class Attempt { Usable, Retry, Failed };
+enum class Attempt { Clean, Damaged, Retry, Failed };
 
 int decompress(void *tj, const QByteArray &data, QImage &image, bool cmyk)
 {
@@ -83,7 +84,7 @@ Attempt decodeInto(void *tj, const QByteArray &data, QImage &image, bool cmyk)
 {
     const int status = decompress(tj, data, image, cmyk);
     if (status == 0)
-        return Attempt::Usable;
+        return Attempt::Clean;
     // tjDecompress2 returns -1 for warnings too (premature end, corrupt
     // data). tjGetErrorCode says TJERR_WARNING whenever a warning came first,
     // even if a fatal error then stopped the decoder, so look at the rows:
@@ -91,7 +92,25 @@ Attempt decodeInto(void *tj, const QByteArray &data, QImage &image, bool cmyk)
     // what it has.
     if (tjGetErrorCode(tj) == TJERR_FATAL)
         return Attempt::Failed;
-    return rowWritten(image, 0, cmyk) ? Attempt::Usable : Attempt::Retry;
+    return rowWritten(image, 0, cmyk) ? Attempt::Damaged : Attempt::Retry;
+}
+
+// Whether a stream may be decoded at 1/denominator at all: a frame within
+// the pixel bound, coded data that can hold a large one, and a decode within
+// the memory budget. Sets `status` when not.
+bool decodeAllowed(const QByteArray &data, const JpegHeader &header, int denominator,
+                   DecodeOutput output, DecodeStatus &status)
+{
+    if (!pixelCountAllowed(header.width, header.height) ||
+        dataTooShortForFrame(header, data.size() - header.firstScan)) {
+        status = DecodeStatus::Failed;
+        return false;
+    }
+    if (jpegDecodeMemory(header, data.size(), denominator, output) > decodeMemoryBudget()) {
+        status = DecodeStatus::TooLarge;
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -102,8 +121,11 @@ QSize scaledDecodeSize(QSize full, int denominator)
     return {TJSCALED(full.width(), factor), TJSCALED(full.height(), factor)};
 }
 
-QImage decodeJpeg(const QByteArray &data, int denominator)
+QImage decodeJpeg(const QByteArray &data, int denominator, DecodeStatus *status)
 {
+    DecodeStatus ignored;
+    DecodeStatus &outcome = status ? *status : ignored;
+    outcome = DecodeStatus::Failed;
     if (denominator != 1 && denominator != 2 && denominator != 4 && denominator != 8)
         return {};
     // Our own header reader decides, not tjDecompressHeader3: that one fails
@@ -111,7 +133,8 @@ QImage decodeJpeg(const QByteArray &data, int denominator)
     // a subsampled K...) and on harmless warnings, all of which decode fine.
     HeaderParse state;
     const JpegHeader header = parseJpegHeader(data, &state);
-    if (state != HeaderParse::Complete || !pixelCountAllowed(header.width, header.height))
+    if (state != HeaderParse::Complete ||
+        !decodeAllowed(data, header, denominator, DecodeOutput::Rgb32, outcome))
         return {};
     const bool cmyk = header.components == 4;
     const QSize size = scaledDecodeSize({header.width, header.height}, denominator);
@@ -129,6 +152,7 @@ QImage decodeJpeg(const QByteArray &data, int denominator)
             if (decompress(tj.get(), dc, image, cmyk) == 0) {
                 if (cmyk)
                     cmykToRgbInPlace(image);
+                outcome = DecodeStatus::Clean;
                 return image;
             }
             std::memset(image.bits(), 0, size_t(image.sizeInBytes()));
@@ -136,6 +160,8 @@ QImage decodeJpeg(const QByteArray &data, int denominator)
     }
 
     Attempt attempt = decodeInto(tj.get(), data, image, cmyk);
+    // A retry drops trailing scans: whatever it gives is the less for it.
+    const bool shortened = attempt == Attempt::Retry;
     if (attempt == Attempt::Retry) {
         const QList<qsizetype> markers = markersFromFirstScan(data, header.firstScan);
         for (qsizetype i = markers.size() - 1, tries = 0;
@@ -146,21 +172,26 @@ QImage decodeJpeg(const QByteArray &data, int denominator)
             attempt = decodeInto(tj.get(), shorter, image, cmyk);
         }
     }
-    if (attempt != Attempt::Usable)
+    if (attempt != Attempt::Clean && attempt != Attempt::Damaged)
         return {};
     if (cmyk)
         cmykToRgbInPlace(image);
+    outcome = attempt == Attempt::Clean && !shortened ? DecodeStatus::Clean : DecodeStatus::Damaged;
     return image;
 }
 
-std::optional<JpegPlanes> decodeJpegPlanes(const QByteArray &data, int denominator, QSizeF coarsest)
+std::optional<JpegPlanes> decodeJpegPlanes(const QByteArray &data, int denominator, QSizeF coarsest,
+                                           DecodeStatus *status)
 {
+    DecodeStatus ignored;
+    DecodeStatus &outcome = status ? *status : ignored;
+    outcome = DecodeStatus::Failed;
     if (denominator != 1 && denominator != 2 && denominator != 4 && denominator != 8)
         return std::nullopt;
     HeaderParse state;
     const JpegHeader header = parseJpegHeader(data, &state);
-    if (state != HeaderParse::Complete || !pixelCountAllowed(header.width, header.height) ||
-        header.components == 4)
+    if (state != HeaderParse::Complete || header.components == 4 ||
+        !decodeAllowed(data, header, denominator, DecodeOutput::Planes, outcome))
         return std::nullopt;
     TjHandle tj(tjInitDecompress());
     if (!tj)
@@ -212,6 +243,7 @@ std::optional<JpegPlanes> decodeJpegPlanes(const QByteArray &data, int denominat
     if (tjDecompressToYUVPlanes(tj.get(), bytes, length, planes, scaled.width(), strides,
                                 scaled.height(), TJFLAG_LIMITSCANS) != 0)
         return std::nullopt; // a warning too: the RGB decode copes with damage
+    outcome = DecodeStatus::Clean;
     return result;
 }
 

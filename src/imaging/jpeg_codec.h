@@ -19,6 +19,14 @@ inline constexpr qint64 kMaxPixels = 400'000'000;
     return width > 0 && height > 0 && width * height <= kMaxPixels;
 }
 
+// How a decode went.
+enum class DecodeStatus {
+    Clean,    // every scan read without a warning
+    Damaged,  // decoded as far as the data allowed: cut short or corrupt
+    TooLarge, // refused: it would take more than decodeMemoryBudget()
+    Failed,   // nothing could be decoded
+};
+
 // The size a DCT-scaled decode by 1/denominator gives (denominator 1, 2, 4 or
 // 8): each side divided and rounded up, the last pixel covering a part block.
 [[nodiscard]] QSize scaledDecodeSize(QSize full, int denominator);
@@ -31,7 +39,12 @@ inline constexpr qint64 kMaxPixels = 400'000'000;
 // when nothing could be decoded. Nothing is printed. A progressive stream
 // decoded at 1/8 reads only its DC scans (see dcScansOnly): the same luma
 // as the whole stream gives, chroma a little softer where it is subsampled.
-[[nodiscard]] QImage decodeJpeg(const QByteArray &data, int denominator = 1);
+// A stream whose decode would exceed the memory budget, or whose coded data
+// is too short to hold its (large) frame, is refused before anything is
+// allocated (see decode_budget.h).
+// `status`, when given, says which of these happened.
+[[nodiscard]] QImage decodeJpeg(const QByteArray &data, int denominator = 1,
+                                DecodeStatus *status = nullptr);
 
 // Baseline JFIF at quality 0 to 100 (clamped; 0 is libjpeg's lowest, the
 // same as 1), 4:2:0 chroma below quality 90 and 4:4:4 from there on. Empty on
@@ -70,9 +83,11 @@ struct JpegPlanes {
 // another colour model or sampling gives nothing, and callers decode to RGB
 // instead, which handles all of those. So does a stream whose planes would
 // be coarser than `coarsest` (photo pixels from one sample to the next), when
-// that is given.
+// that is given. The memory budget holds as for decodeJpeg; `status` tells
+// a refusal for size (TooLarge) from the others (Failed).
 [[nodiscard]] std::optional<JpegPlanes> decodeJpegPlanes(const QByteArray &data, int denominator,
-                                                         QSizeF coarsest = {});
+                                                         QSizeF coarsest = {},
+                                                         DecodeStatus *status = nullptr);
 
 // A baseline JFIF colour stream from Y, Cb and Cr planes as encodeJpeg would
 // give for the same picture: `subsampled` chroma planes hold (width + 1) / 2

@@ -67,6 +67,8 @@ bool readFrame(const QByteArray &data, qsizetype body, int length, JpegHeader &h
             return false;
         factors[i][0] = h;
         factors[i][1] = v;
+        header.samplingH[i] = h;
+        header.samplingV[i] = v;
         maxH = qMax(maxH, h);
         maxV = qMax(maxV, v);
     }
@@ -126,6 +128,8 @@ JpegHeader parseJpegHeader(const QByteArray &data, HeaderParse *state)
             if (!sawFrame)
                 return {};
             header.firstScan = at;
+            if (at + 4 < data.size())
+                header.firstScanComponents = quint8(data[at + 4]);
             result = HeaderParse::Complete;
             return header;
         }
@@ -140,6 +144,7 @@ JpegHeader parseJpegHeader(const QByteArray &data, HeaderParse *state)
                 return {};
             sawFrame = true;
             header.progressive = marker == 0xC2 || marker == 0xCA;
+            header.arithmetic = marker == 0xC9 || marker == 0xCA;
         } else if (marker == 0xE1 && header.exif.isEmpty() && length >= 8 &&
                    data.mid(body, 6) == QByteArray("Exif\0\0", 6)) {
             header.exif = data.mid(body, length - 2);

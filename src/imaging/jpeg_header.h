@@ -13,11 +13,21 @@ struct JpegHeader {
     int width = 0;
     int height = 0;
     int components = 0; // 1 grey, 3 colour, 4 CMYK or YCCK
+    // Sampling factors per component (horizontal, vertical), 1 to 4.
+    int samplingH[4] = {};
+    int samplingV[4] = {};
     bool progressive = false;
+    bool arithmetic = false;
     qsizetype firstScan = 0; // offset of the first start-of-scan marker
-    QByteArray exif;         // body of the first APP1 "Exif" segment, or empty
+    // Components of the first scan, 0 when the stream ends before it says.
+    int firstScanComponents = 0;
+    QByteArray exif; // body of the first APP1 "Exif" segment, or empty
 
     [[nodiscard]] bool isValid() const { return width > 0 && height > 0 && components > 0; }
+    // Whether the decoder must hold every coefficient of the picture until
+    // its last scan: progressive streams and those whose first scan does not
+    // carry every component.
+    [[nodiscard]] bool multiScan() const { return progressive || firstScanComponents < components; }
 };
 
 enum class HeaderParse { Complete, NeedMore, Invalid };

@@ -8,9 +8,20 @@
 #include <new>
 #include <vector>
 
-#if defined(__GNUC__) && defined(__x86_64__)
+// The AVX2 kernels are compiled for x86-64 with GCC, Clang and MSVC and
+// chosen at run time by a CPU check (hasAvx2). GCC and Clang compile each
+// such function for AVX2 on its own; MSVC compiles intrinsics as they are.
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
 #include <immintrin.h>
 #define JB_HAVE_AVX2_KERNELS 1
+#define JB_AVX2 __attribute__((target("avx2")))
+#define JB_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+#elif defined(_MSC_VER) && defined(_M_X64)
+#include <immintrin.h>
+#include <intrin.h>
+#define JB_HAVE_AVX2_KERNELS 1
+#define JB_AVX2
+#define JB_AVX2_INLINE __forceinline
 #endif
 
 namespace imaging {
@@ -69,9 +80,8 @@ void verticalPassPortable(const uchar *const *rows, const int16_t *weights, int 
 // Two taps per multiply: the samples of two rows interleaved as 16-bit pairs
 // meet their two weights in one vpmaddwd, which adds both products in 32
 // bits. Sixteen samples per step, the sums kept in registers over all taps.
-__attribute__((target("avx2"))) void verticalPassAvx2(const uchar *const *rows,
-                                                      const int16_t *weights, int taps, int length,
-                                                      int16_t *out)
+JB_AVX2 void verticalPassAvx2(const uchar *const *rows, const int16_t *weights, int taps,
+                              int length, int16_t *out)
 {
     const __m256i round = _mm256_set1_epi32(1 << (kFirstShift - 1));
     const __m128i zero = _mm_setzero_si128();
@@ -126,16 +136,14 @@ namespace {
 
 // Weights k and k + 1 (0 when there is no k + 1) as the 16-bit pair
 // vpmaddwd multiplies a pair of interleaved samples with.
-__attribute__((target("avx2"), always_inline)) inline __m256i weightPair(const int16_t *w, int k,
-                                                                         bool second)
+JB_AVX2_INLINE __m256i weightPair(const int16_t *w, int k, bool second)
 {
     return _mm256_set1_epi32(
         int32_t(uint32_t(uint16_t(w[k])) | (second ? uint32_t(uint16_t(w[k + 1])) << 16 : 0u)));
 }
 
 // Sixteen sums of a first pass, rounded to intermediate samples.
-__attribute__((target("avx2"), always_inline)) inline void
-storeIntermediate(__m256i low, __m256i high, int16_t *out)
+JB_AVX2_INLINE void storeIntermediate(__m256i low, __m256i high, int16_t *out)
 {
     const __m256i round = _mm256_set1_epi32(1 << (kFirstShift - 1));
     low = _mm256_srai_epi32(_mm256_add_epi32(low, round), kFirstShift);
@@ -149,10 +157,9 @@ storeIntermediate(__m256i low, __m256i high, int16_t *out)
 
 // The pair version of verticalPassAvx2: the interleaved samples of two
 // rows meet the weights of both output rows.
-__attribute__((target("avx2"))) void verticalPairAvx2(const uchar *const *rows,
-                                                      const int16_t *weightsA,
-                                                      const int16_t *weightsB, int taps, int length,
-                                                      int16_t *outA, int16_t *outB)
+JB_AVX2 void verticalPairAvx2(const uchar *const *rows, const int16_t *weightsA,
+                              const int16_t *weightsB, int taps, int length, int16_t *outA,
+                              int16_t *outB)
 {
     const __m128i zero = _mm_setzero_si128();
     int i = 0;
@@ -188,8 +195,7 @@ __attribute__((target("avx2"))) void verticalPairAvx2(const uchar *const *rows,
 namespace {
 
 // Eight partial sums of one output's dot product, 16 and then 8 taps at a time.
-__attribute__((target("avx2"), always_inline)) inline __m256i dotAvx2(const int16_t *in,
-                                                                      const int16_t *w, int taps)
+JB_AVX2_INLINE __m256i dotAvx2(const int16_t *in, const int16_t *w, int taps)
 {
     __m256i sum = _mm256_setzero_si256();
     int k = 0;
@@ -209,10 +215,8 @@ __attribute__((target("avx2"), always_inline)) inline __m256i dotAvx2(const int1
 } // namespace
 
 // Four outputs share one horizontal addition of their partial sums.
-__attribute__((target("avx2"))) void horizontalPassPlaneAvx2(const int16_t *source,
-                                                             const int *first,
-                                                             const int16_t *weights, int taps,
-                                                             int count, uchar *out)
+JB_AVX2 void horizontalPassPlaneAvx2(const int16_t *source, const int *first,
+                                     const int16_t *weights, int taps, int count, uchar *out)
 {
     const __m128i round = _mm_set1_epi32(1 << (kSecondShift - 1));
     int x = 0;
@@ -235,9 +239,33 @@ __attribute__((target("avx2"))) void horizontalPassPlaneAvx2(const int16_t *sour
                                     count - x, out + x);
 }
 
+namespace {
+
+bool cpuHasAvx2()
+{
+#if defined(_MSC_VER) && !defined(__clang__)
+    int info[4];
+    __cpuid(info, 0);
+    if (info[0] < 7)
+        return false;
+    __cpuid(info, 1);
+    const bool osSavesYmm =
+        (info[2] & (1 << 27)) != 0 && (info[2] & (1 << 28)) != 0 && (_xgetbv(0) & 6) == 6;
+    if (!osSavesYmm)
+        return false;
+    __cpuidex(info, 7, 0);
+    return (info[1] & (1 << 5)) != 0;
+#else
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#endif
+}
+
+} // namespace
+
 bool hasAvx2()
 {
-    static const bool supported = __builtin_cpu_supports("avx2");
+    static const bool supported = cpuHasAvx2();
     return supported;
 }
 
@@ -316,21 +344,18 @@ namespace {
 
 using detail::kIntermediateBits;
 
-// Built also for AVX2 where the toolchain can pick a version at load time
-// (ELF targets); elsewhere the baseline build runs.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
-#define JB_SIMD_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define JB_SIMD_CLONES
-#endif
-
 using detail::toSample;
 
 // Output samples of `table` from one row of C-channel intermediate pixels. A
 // gather per output pixel: the costly pass per tap, so it runs on target rows
-// only.
+// only. Plain code the compiler vectorises, compiled twice (baseline and
+// AVX2) and chosen once by a CPU check.
 template <int C>
-JB_SIMD_CLONES void horizontalPass(const int16_t *source, const FilterTable &table, uchar *out)
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((always_inline))
+#endif
+inline void
+horizontalPassBody(const int16_t *source, const FilterTable &table, uchar *out)
 {
     const int taps = table.taps;
     const int count = int(table.first.size());
@@ -347,7 +372,30 @@ JB_SIMD_CLONES void horizontalPass(const int16_t *source, const FilterTable &tab
     }
 }
 
-using detail::toSample;
+template <int C>
+void horizontalPassPortable(const int16_t *source, const FilterTable &table, uchar *out)
+{
+    horizontalPassBody<C>(source, table, out);
+}
+
+#ifdef JB_HAVE_AVX2_KERNELS
+template <int C>
+JB_AVX2 void horizontalPassAvx2(const int16_t *source, const FilterTable &table, uchar *out)
+{
+    horizontalPassBody<C>(source, table, out);
+}
+#endif
+
+using HorizontalPass = void (*)(const int16_t *, const FilterTable &, uchar *);
+
+template <int C> HorizontalPass horizontalPassFor()
+{
+#ifdef JB_HAVE_AVX2_KERNELS
+    if (detail::hasAvx2())
+        return &horizontalPassAvx2<C>;
+#endif
+    return &horizontalPassPortable<C>;
+}
 
 // Per target row: the vertical pass over just the source rows and columns
 // its filters read, then the horizontal pass on that one row. Vertical first
@@ -383,13 +431,14 @@ void resampleSeparable(const ConstPixelView &source, const PixelView &target, Fi
     std::vector<const uchar *> window(static_cast<size_t>(widest));
     std::vector<int16_t> weightsA(static_cast<size_t>(widest)), weightsB(weightsA.size());
 
+    static const HorizontalPass horizontalPass = horizontalPassFor<C>();
     const auto horizontal = [&](const std::vector<int16_t> &in, int y) {
         uchar *out = target.bits + qsizetype(y) * target.stride;
         if constexpr (C == 1)
             detail::horizontalPassPlane(in.data(), columns.first.data(), padded.data(), paddedTaps,
                                         width, out);
         else
-            horizontalPass<C>(in.data(), columns, out);
+            horizontalPass(in.data(), columns, out);
     };
     const auto rowPointers = [&](int first, int count) {
         for (int k = 0; k < count; ++k)

@@ -4,12 +4,39 @@
 #include <QThread>
 
 #include <condition_variable>
+#include <exception>
 #include <mutex>
+#include <new>
 
 struct UiHandOver::Shared {
     std::mutex mutex;
     std::condition_variable changed;
     bool cancelled = false;
+    bool failed = false;
+    QString failureText;
+
+    // Runs `work`; an exception is noted instead of left to unwind through
+    // the event loop, which would leave the worker waiting for ever.
+    bool run(const std::function<void()> &work)
+    {
+        QString text;
+        try {
+            work();
+            return true;
+        } catch (const std::bad_alloc &) {
+            text = QStringLiteral("内存不足");
+        } catch (const std::exception &e) {
+            text = QString::fromLocal8Bit(e.what());
+        } catch (...) {
+            text = QStringLiteral("未知错误");
+        }
+        std::lock_guard lock(mutex);
+        if (!failed) {
+            failed = true;
+            failureText = text;
+        }
+        return false;
+    }
 };
 
 UiHandOver::UiHandOver(QObject *context) : m_context(context), m_shared(std::make_shared<Shared>())
@@ -25,10 +52,8 @@ bool UiHandOver::call(const std::function<void()> &work)
     QObject *context = m_context.data();
     if (!context || isCancelled())
         return false;
-    if (QThread::currentThread() == context->thread()) {
-        work();
-        return true;
-    }
+    if (QThread::currentThread() == context->thread())
+        return m_shared->run(work);
 
     // The queued functor may outlive this call when it is cancelled, so the
     // state it shares with the waiting worker lives on the heap.
@@ -36,8 +61,9 @@ bool UiHandOver::call(const std::function<void()> &work)
         std::function<void()> work;
         bool started = false;
         bool done = false;
+        bool succeeded = false;
     };
-    auto job = std::make_shared<Job>(Job{work, false, false});
+    auto job = std::make_shared<Job>(Job{work, false, false, false});
     std::shared_ptr<Shared> shared = m_shared;
     const bool posted = QMetaObject::invokeMethod(
         context,
@@ -48,8 +74,9 @@ bool UiHandOver::call(const std::function<void()> &work)
                     return;
                 job->started = true;
             }
-            job->work();
+            const bool succeeded = shared->run(job->work);
             std::lock_guard lock(shared->mutex);
+            job->succeeded = succeeded;
             job->done = true;
             shared->changed.notify_all();
         },
@@ -63,7 +90,19 @@ bool UiHandOver::call(const std::function<void()> &work)
     // while it runs the work, so this cannot deadlock.
     std::unique_lock lock(shared->mutex);
     shared->changed.wait(lock, [&] { return job->done || (shared->cancelled && !job->started); });
-    return job->done;
+    return job->done && job->succeeded;
+}
+
+bool UiHandOver::failed() const
+{
+    std::lock_guard lock(m_shared->mutex);
+    return m_shared->failed;
+}
+
+QString UiHandOver::failureText() const
+{
+    std::lock_guard lock(m_shared->mutex);
+    return m_shared->failureText;
 }
 
 void UiHandOver::cancel()

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -19,8 +20,18 @@ public:
     UiHandOver &operator=(const UiHandOver &) = delete;
 
     // From the worker: runs `work` on the context's thread and returns when
-    // it has run (true) or when the hand-over was cancelled (false).
+    // it has run to its end (true), or when the hand-over was cancelled or
+    // the work threw (false; failed() tells the two apart).
     bool call(const std::function<void()> &work);
+
+    // Whether a handed-over work threw (say, std::bad_alloc while adding a
+    // file). The exception is caught on the context's thread and the worker
+    // is released at once; later calls still run, so that the worker can
+    // put the window back in order and say what happened.
+    [[nodiscard]] bool failed() const;
+    // The first failure in the user's words: "内存不足" for a failed
+    // allocation, else the exception's own text. Empty without a failure.
+    [[nodiscard]] QString failureText() const;
 
     // From the context's thread: refuses all further work and releases every
     // waiting worker.

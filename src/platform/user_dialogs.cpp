@@ -3,12 +3,17 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -84,14 +89,97 @@ QString qtNameFilter(const QString &filter)
 
 } // namespace
 
+namespace {
+
+// Several files at once, where a typed name need not exist (the caller
+// reports a file it cannot read). Qt's own dialog on every platform: the
+// native ones insist on existing files when several can be chosen.
+class OpenFilesDialog : public QFileDialog {
+public:
+    OpenFilesDialog(QWidget *parent, const QString &filter, const QString &defaultSuffix)
+        : QFileDialog(parent)
+    {
+        setOption(QFileDialog::DontUseNativeDialog, true);
+        setOption(QFileDialog::ReadOnly, true);
+        setFileMode(QFileDialog::ExistingFiles);
+        setDefaultSuffix(defaultSuffix);
+        // The filter's label is shown as the program writes it; the files
+        // shown are those its patterns name.
+        setNameFilter(filter);
+        const QString patterns = qtNameFilter(filter);
+        const qsizetype open = patterns.lastIndexOf(u'('), close = patterns.lastIndexOf(u')');
+        if (open >= 0 && close > open)
+            m_patterns = patterns.mid(open + 1, close - open - 1).split(u' ', Qt::SkipEmptyParts);
+        applyPatterns();
+        connect(this, &QFileDialog::filterSelected, this, &OpenFilesDialog::applyPatterns);
+    }
+
+    // The names chosen, in the order given; empty until accepted.
+    [[nodiscard]] QStringList chosen() const { return m_chosen; }
+
+    void accept() override
+    {
+        // Qt's dialog drops a typed name that does not exist (and, with
+        // several names, one that no file of the folder matches); the names
+        // are taken from the name field as they stand instead.
+        const QStringList names = typedNames();
+        const bool anyFolder = std::any_of(names.begin(), names.end(), [](const QString &name) {
+            return QFileInfo(name).isDir();
+        });
+        if (names.isEmpty() || anyFolder) {
+            QFileDialog::accept(); // opens a folder, or refuses nothing
+            if (result() == QDialog::Accepted)
+                m_chosen = selectedFiles();
+            return;
+        }
+        m_chosen = names;
+        QDialog::accept();
+    }
+
+private:
+    // The full paths in the name field: one name, or several in quotes (as
+    // the dialog writes a selection), each without an extension given the
+    // default suffix.
+    [[nodiscard]] QStringList typedNames() const
+    {
+        const auto *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        const QString text = edit ? edit->text().trimmed() : QString();
+        QStringList names;
+        if (text.contains(u'"')) {
+            const QStringList parts = text.split(u'"');
+            for (qsizetype i = 1; i < parts.size(); i += 2) {
+                if (!parts[i].isEmpty())
+                    names += parts[i];
+            }
+        } else if (!text.isEmpty()) {
+            names += text;
+        }
+        for (QString &name : names) {
+            name = directory().absoluteFilePath(name);
+            if (!defaultSuffix().isEmpty() && !QFileInfo(name).isDir() &&
+                !QFileInfo(name).fileName().contains(u'.'))
+                name += u'.' + defaultSuffix();
+        }
+        return names;
+    }
+
+    void applyPatterns()
+    {
+        if (auto *model = findChild<QFileSystemModel *>())
+            model->setNameFilters(m_patterns);
+    }
+
+    QStringList m_patterns;
+    QStringList m_chosen;
+};
+
+} // namespace
+
 QStringList UserDialogs::openFileNames(QWidget *parent, const QString &filter,
                                        const QString &defaultSuffix)
 {
-    QFileDialog dialog(parent, QString(), QString(), qtNameFilter(filter));
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setDefaultSuffix(defaultSuffix);
-    dialog.setOption(QFileDialog::ReadOnly, true);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+    OpenFilesDialog dialog(parent, filter, defaultSuffix);
+    return dialog.exec() == QDialog::Accepted ? dialog.chosen() : QStringList();
 }
 
 QString UserDialogs::existingFolder(QWidget *parent, const QString &title,

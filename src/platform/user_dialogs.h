@@ -23,7 +23,10 @@ public:
     // icon. True unless the answer is No.
     virtual bool ask(QWidget *parent, const QString &text);
 
-    // Several existing or typed file names; empty when cancelled.
+    // Several chosen or typed file names, which need not exist (a typed name
+    // without an extension gets `defaultSuffix`); empty when cancelled.
+    // `filter` is written the program's way, "JPEG文件(*.jpg,*.jpeg)", and
+    // shown as it stands.
     virtual QStringList openFileNames(QWidget *parent, const QString &filter,
                                       const QString &defaultSuffix);
     // A folder; empty when cancelled.

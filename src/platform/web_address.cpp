@@ -5,5 +5,5 @@
 
 void OpenWebAddress(const QString &address)
 {
-    QDesktopServices::openUrl(QUrl(address));
+    QDesktopServices::openUrl(QUrl::fromUserInput(address));
 }

@@ -1,6 +1,5 @@
 #include "app/file_entry.h"
 #include "app/file_list_model.h"
-#include "app/maker_address.h"
 #include "app/path_order.h"
 #include "fixture_jpeg.h"
 
@@ -52,9 +51,6 @@ private slots:
     void modelAppendsUntilSorted();
     void sortingKeepsRepeatsAndSelection();
     void modelTexts();
-
-    void shortWebAddress_data();
-    void shortWebAddress();
 
 private:
     QTemporaryDir m_dir;
@@ -263,27 +259,6 @@ void TestFileListLogic::modelTexts()
                  Qt::AlignHorizontal_Mask,
              int(Qt::AlignHCenter));
     QVERIFY(!(model.flags(model.index(row, 0)) & Qt::ItemIsEditable));
-}
-
-void TestFileListLogic::shortWebAddress_data()
-{
-    QTest::addColumn<QString>("address");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("https with slash") << "https://dirivid.example.org/"
-                                      << "dirivid.example.org";
-    QTest::newRow("http") << "http://www.example.com"
-                          << "www.example.com";
-    QTest::newRow("bare") << "www.example.com"
-                          << "www.example.com";
-    QTest::newRow("path kept") << "https://example.com/a/b/"
-                               << "example.com/a/b";
-}
-
-void TestFileListLogic::shortWebAddress()
-{
-    QFETCH(QString, address);
-    QFETCH(QString, shown);
-    QCOMPARE(ShortWebAddress(address), shown);
 }
 
 QTEST_GUILESS_MAIN(TestFileListLogic)

@@ -1,4 +1,5 @@
 #include "app/file_list_view.h"
+#include "app/folder_search.h"
 #include "app/main_window.h"
 #include "fixture_jpeg.h"
 #include "scripted_dialogs.h"
@@ -69,6 +70,9 @@ private slots:
     void closingDuringASearch();
     void destroyingDuringASearch();
     void listButtonsWorkBetweenAdditions();
+    void repeatsAreDecidedWhenAdded_data();
+    void repeatsAreDecidedWhenAdded();
+    void failureOnTheUiSideEndsTheSearch();
 
 private:
     // Starts a search of `folder` and waits for its end.
@@ -340,6 +344,66 @@ void TestFolderSearch::listButtonsWorkBetweenAdditions()
     // Clearing between two searches, and the count follows.
     QTest::mouseClick(m_form->SpeedButton5, Qt::LeftButton);
     QCOMPARE(m_form->FlatEdit1->text(), QStringLiteral("0"));
+}
+
+void TestFolderSearch::repeatsAreDecidedWhenAdded_data()
+{
+    QTest::addColumn<bool>("clearList");
+    QTest::addColumn<int>("listedAfter");
+    QTest::newRow("list cleared meanwhile") << true << 1;
+    QTest::newRow("option unticked meanwhile") << false << 3;
+}
+
+void TestFolderSearch::repeatsAreDecidedWhenAdded()
+{
+    // The worker asks about repeats for a whole batch before it reads the
+    // files; the list may change before they are added (here while the
+    // message about b.jpg is open). What counts is the list at the moment
+    // of adding: c.jpg, a repeat when asked, is added after all.
+    QFETCH(bool, clearList);
+    QFETCH(int, listedAfter);
+    QTemporaryDir dir;
+    makeJpeg(dir.path() + "/a.jpg");
+    makeBad(dir.path() + "/b.jpg");
+    const QString c = makeJpeg(dir.path() + "/c.jpg");
+    m_form->CheckBox2->setChecked(true);
+    search(dir.path());
+    QCOMPARE(m_form->ListView1->count(), 2);
+    m_dialogs->onMessage = [&](const ScriptedDialogs::Message &) {
+        if (clearList)
+            QTest::mouseClick(m_form->SpeedButton5, Qt::LeftButton);
+        else
+            m_form->CheckBox2->setChecked(false);
+    };
+    search(dir.path());
+    QCOMPARE(m_form->ListView1->count(), listedAfter);
+    QCOMPARE(m_form->ListView1->caption(listedAfter - 1), c);
+    QCOMPARE(m_form->FlatEdit1->text(), QString::number(listedAfter));
+}
+
+void TestFolderSearch::failureOnTheUiSideEndsTheSearch()
+{
+    // The list side throws (memory gone while adding): the worker is not
+    // left waiting, the walk stops, and the search tells why.
+    QTemporaryDir dir;
+    for (int i = 0; i < 5; ++i)
+        makeJpeg(dir.path() + QStringLiteral("/p%1.jpg").arg(i));
+    QObject context;
+    std::atomic<bool> stop = false;
+    const std::atomic<bool> checkRepeats = false;
+    int added = 0;
+    FolderSearch::Handlers handlers;
+    handlers.isRepeat = [](const QString &) { return false; };
+    handlers.addFile = [&](const QString &, const std::optional<PhotoHeader> &) {
+        ++added;
+        throw std::bad_alloc();
+    };
+    FolderSearch search(&context, dir.path(), stop, checkRepeats, handlers);
+    search.start();
+    QVERIFY(waitUntil([&] { return search.isFinished(); }));
+    QCOMPARE(added, 1);
+    QVERIFY(stop.load());
+    QCOMPARE(search.failureText(), QStringLiteral("内存不足"));
 }
 
 QTEST_MAIN(TestFolderSearch)

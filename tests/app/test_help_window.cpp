@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -33,6 +34,7 @@ private slots:
     void textCanBeCopiedNotChanged();
     void keepsItsScrollPosition();
     void buttons();
+    void centredOnTheScreen();
 };
 
 void TestHelpWindow::windowFrame()
@@ -57,6 +59,9 @@ void TestHelpWindow::windowFrame()
     QCOMPARE(help.SpeedButton1->text(), QStringLiteral("知道了"));
     QCOMPARE(help.SpeedButton2->geometry(), QRect(200, 504, 161, 30));
     QVERIFY(help.SpeedButton2->font().underline());
+    // The address as it stands, whole within the button.
+    QCOMPARE(help.SpeedButton2->text(), MakerWebAddress);
+    QVERIFY(help.SpeedButton2->fontMetrics().horizontalAdvance(MakerWebAddress) <= 161 - 8);
     QCOMPARE(help.SpeedButton2->palette().color(QPalette::ButtonText), QColor(46, 79, 175));
 }
 
@@ -174,19 +179,44 @@ void TestHelpWindow::keepsItsScrollPosition()
 void TestHelpWindow::buttons()
 {
     AddressCatcher catcher;
-    QDesktopServices::setUrlHandler(QUrl(MakerWebAddress).scheme(), &catcher, "open");
+    QDesktopServices::setUrlHandler(QUrl::fromUserInput(MakerWebAddress).scheme(), &catcher,
+                                    "open");
     ThelpDlg help;
     help.show();
     QVERIFY(QTest::qWaitForWindowExposed(&help));
     QTest::mouseClick(help.SpeedButton2, Qt::LeftButton);
-    QCOMPARE(catcher.opened, QList<QUrl>({QUrl(MakerWebAddress)}));
+    QCOMPARE(catcher.opened, QList<QUrl>({QUrl::fromUserInput(MakerWebAddress)}));
     QVERIFY(help.isVisible());
     // The logo does nothing.
     QTest::mouseClick(help.Image1, Qt::LeftButton);
     QCOMPARE(catcher.opened.size(), 1);
     QTest::mouseClick(help.SpeedButton1, Qt::LeftButton);
     QVERIFY(!help.isVisible());
-    QDesktopServices::unsetUrlHandler(QUrl(MakerWebAddress).scheme());
+    QDesktopServices::unsetUrlHandler(QUrl::fromUserInput(MakerWebAddress).scheme());
+}
+
+void TestHelpWindow::centredOnTheScreen()
+{
+    // On the screen's centre, not its owner's, each time it is shown.
+    QWidget owner;
+    owner.setGeometry(10, 10, 300, 200);
+    owner.show();
+    ThelpDlg help(&owner);
+    for (int round = 0; round < 2; ++round) {
+        help.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&help));
+        const QPoint screenCentre = owner.screen()->availableGeometry().center();
+        // Within the couple of pixels the offscreen platform shifts every
+        // window it places; the main window's centre is far off.
+        QVERIFY2((help.geometry().center() - screenCentre).manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("%1,%2 on %3,%4")
+                                .arg(help.geometry().center().x())
+                                .arg(help.geometry().center().y())
+                                .arg(screenCentre.x())
+                                .arg(screenCentre.y())));
+        help.close();
+        help.move(0, 0);
+    }
 }
 
 QTEST_MAIN(TestHelpWindow)

@@ -125,7 +125,8 @@ void TestMainWindow::initTestCase()
     // The sorted order follows the user's locale; pin one that differs from
     // byte order.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QDesktopServices::setUrlHandler(QUrl(MakerWebAddress).scheme(), &m_addresses, "open");
+    QDesktopServices::setUrlHandler(QUrl::fromUserInput(MakerWebAddress).scheme(), &m_addresses,
+                                    "open");
 }
 
 void TestMainWindow::init()
@@ -348,6 +349,10 @@ void TestMainWindow::startingValues()
     QVERIFY(f.SpeedButton9->isHidden());
     QVERIFY(f.SpeedButton10->isHidden());
     QCOMPARE(f.Label11->toolTip(), MakerWebAddress);
+    // The address as it stands, clear of the credit line beside it.
+    QCOMPARE(f.Label11->text(), MakerWebAddress);
+    QVERIFY(f.Label11->x() + f.Label11->fontMetrics().horizontalAdvance(MakerWebAddress) <=
+            f.Label10->x());
     QVERIFY(f.Label10->text().startsWith(QStringLiteral("程序设计：")));
     QVERIFY(f.Label10->text().endsWith(QStringLiteral("2008.12")));
     QVERIFY(!f.Image1->pixmap().isNull());
@@ -494,7 +499,8 @@ void TestMainWindow::sizeAndLengthTexts()
     QCOMPARE(subItem(*m_form, 0, 1), QString::fromUtf8("320×240"));
     QCOMPARE(subItem(*m_form, 0, 2), QStringLiteral("%1 K").arg(QFileInfo(path).size() / 1024));
     QCOMPARE(m_dialogs->openFilters, QStringList({QStringLiteral("JPEG文件(*.jpg,*.jpeg)")}));
-    QCOMPARE(m_dialogs->openSuffixes, QStringList({QStringLiteral("jpg")}));
+    // A name typed without an extension gets JPG.
+    QCOMPARE(m_dialogs->openSuffixes, QStringList({QStringLiteral("JPG")}));
 }
 
 void TestMainWindow::repeatsWithoutTheOption()
@@ -578,6 +584,16 @@ void TestMainWindow::lastEntrySelectedAfterAdding()
     addFiles({jpeg("0.jpg")});
     QCOMPARE(m_form->ListView1->selectedRow(), 3);
     QVERIFY(m_form->ListView1->caption(3).endsWith("3.jpg"));
+
+    // The selection moves to the last row without scrolling the list there.
+    m_form->CheckBox2->click();
+    addFiles(QStringList(40, jpeg("many.jpg")));
+    QScrollBar *bar = m_form->ListView1->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(0);
+    addFiles({jpeg("4.jpg")});
+    QCOMPARE(m_form->ListView1->selectedRow(), m_form->ListView1->count() - 1);
+    QCOMPARE(bar->value(), 0);
 }
 
 void TestMainWindow::undecodableFileMessage()
@@ -594,6 +610,19 @@ void TestMainWindow::undecodableFileMessage()
     QCOMPARE(m_dialogs->messages.last().text, missing + kLineBreak + kUndecodable);
     QCOMPARE(m_form->ListView1->count(), 1);
     QCOMPARE(m_form->FlatEdit1->text(), QStringLiteral("1"));
+
+    // A file refused for the memory its decode would take says so.
+    JpegSpec progressive;
+    progressive.progressive = true;
+    progressive.colour = JpegSpec::Colour::Rgb444;
+    QByteArray huge = withFrameSize(makeJpeg(progressive), 16000, 16000);
+    huge.append(QByteArray(4 << 20, '\0'));
+    const QString large = writeFile(m_dir.path(), QStringLiteral("huge.jpg"), huge);
+    addFiles({large});
+    QCOMPARE(m_dialogs->messages.size(), 3);
+    QCOMPARE(m_dialogs->messages.last().text,
+             large + kLineBreak + QStringLiteral("图片太大，无法处理"));
+    QCOMPARE(m_form->ListView1->count(), 1);
 }
 
 void TestMainWindow::removeEntry()
@@ -748,7 +777,7 @@ void TestMainWindow::makerLinksOpenTheAddress()
     for (QWidget *link :
          std::initializer_list<QWidget *>{m_form->Image1, m_form->Label9, m_form->Label11})
         QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(2, 2));
-    QCOMPARE(m_addresses.opened, QList<QUrl>(3, QUrl(MakerWebAddress)));
+    QCOMPARE(m_addresses.opened, QList<QUrl>(3, QUrl::fromUserInput(MakerWebAddress)));
 }
 
 void TestMainWindow::helpButtonShowsHelpModally()

@@ -28,6 +28,7 @@ public:
     QStringList entries;
     const ConversionJob *job = nullptr;
     std::function<void(int step)> onStep; // after step n (from 1)
+    std::function<void(int n)> onEntry;   // before entry n is read; may throw
 
     QStringList calls;
     int steps = 0;
@@ -64,6 +65,8 @@ public:
     QString entryPath(int n) override
     {
         record(QStringLiteral("entry %1").arg(n));
+        if (onEntry)
+            onEntry(n);
         return entries.value(n);
     }
     void restoreIdle() override { record("restoreIdle"); }
@@ -133,6 +136,8 @@ private slots:
     void existingOutputSurvivesAFailedSave();
     void secondStartWhileBusyIsRefused();
     void destroyingTheJobEndsTheWorker();
+    void windowSideFailureEndsTheRun();
+    void damagedAndTooLargePhotosAreReported();
     void reportText_data();
     void reportText();
 
@@ -387,6 +392,61 @@ void TestConversionJob::destroyingTheJobEndsTheWorker()
     QVERIFY(entriesOf(m_out).size() < 90);
 }
 
+void TestConversionJob::windowSideFailureEndsTheRun()
+{
+    // Memory running out on the UI thread while the worker waits there: the
+    // worker is released, the window goes back to idle and the report says
+    // why, instead of a run that never ends.
+    FakeHost host;
+    host.settings = settingsFor(m_out);
+    host.entries = m_photos;
+    host.onEntry = [](int n) {
+        if (n == 1)
+            throw std::bad_alloc();
+    };
+    ConversionJob job(host);
+    host.job = &job;
+    const ConversionReport report = runToEnd(job);
+    QCOMPARE(host.calls,
+             QStringList({"beginRun", "readSettings", "entryCount", "entryPaths", "step", "entry 0",
+                          "step", "entry 1", "restoreIdle", "showReport"}));
+    QVERIFY(!host.offUiThread);
+    QCOMPARE(report.written, 1);
+    QCOMPARE(report.abortReason, QStringLiteral("内存不足"));
+    QVERIFY(host.reportText.contains(QStringLiteral("转换因出错而中止：内存不足")));
+    QVERIFY(!job.isBusy());
+}
+
+void TestConversionJob::damagedAndTooLargePhotosAreReported()
+{
+    // A photo cut short is written from what it holds and listed as such; a
+    // progressive file claiming a huge frame is refused for its size.
+    const QByteArray whole = testkit::makeJpeg(testkit::JpegSpec{});
+    const QString cut =
+        testkit::writeFile(m_in, QStringLiteral("cut.jpg"), whole.left(whole.size() * 2 / 3));
+    testkit::JpegSpec progressive;
+    progressive.progressive = true;
+    progressive.colour = testkit::JpegSpec::Colour::Rgb444;
+    QByteArray huge = testkit::withFrameSize(testkit::makeJpeg(progressive), 16000, 16000);
+    huge.append(QByteArray(4 << 20, '\0')); // enough bytes for the frame's blocks
+    const QString large = testkit::writeFile(m_in, QStringLiteral("huge.jpg"), huge);
+
+    FakeHost host;
+    host.settings = settingsFor(m_out);
+    host.entries = {cut, large, m_photos[0]};
+    ConversionJob job(host);
+    host.job = &job;
+    const ConversionReport report = runToEnd(job);
+    QCOMPARE(report.written, 2);
+    QCOMPARE(report.failures.size(), 1);
+    QCOMPARE(report.failures[0].reason, ConvertFailure::TooLarge);
+    QCOMPARE(report.damaged.size(), 1);
+    QCOMPARE(report.damaged[0].sourcePath, cut);
+    QVERIFY(QFile::exists(report.damaged[0].outputPath));
+    QVERIFY(host.reportDetails.contains(QStringLiteral("图片太大，无法处理")));
+    QVERIFY(host.reportDetails.contains(QStringLiteral("图片数据不完整或已损坏")));
+}
+
 void TestConversionJob::reportText_data()
 {
     QTest::addColumn<ConversionReport>("report");
@@ -423,6 +483,22 @@ void TestConversionJob::reportText_data()
     QTest::newRow("stopped with a failure")
         << stopped << "图片转换完成!\n\n有 1 张图片未能转换。\n转换已停止，14 张图片未处理。"
         << QDir::toNativeSeparators("/p/x.jpg") + "：新尺寸过大，无法创建图像";
+
+    ConversionReport damaged{3, 3, 3, {}};
+    damaged.damaged = {{1, "/p/cut.jpg", "/o/1_cut.jpg", ConvertFailure::DamagedData}};
+    QTest::newRow("written from damaged data")
+        << damaged << "图片转换完成!\n\n有 1 张图片的数据不完整或已损坏，只写入了能恢复的部分。"
+        << QDir::toNativeSeparators("/p/cut.jpg") +
+               "：图片数据不完整或已损坏，只写入了能恢复的部分";
+
+    ConversionReport aborted{4, 2, 1, {}};
+    aborted.failures = {{0, "/p/big.jpg", "/o/0_big.jpg", ConvertFailure::TooLarge}};
+    aborted.abortReason = "内存不足";
+    QTest::newRow("too large, then aborted")
+        << aborted
+        << "图片转换完成!\n\n有 1 张图片未能转换。\n转换因出错而中止：内存不足\n转换已停止，2 "
+           "张图片未处理。"
+        << QDir::toNativeSeparators("/p/big.jpg") + "：图片太大，无法处理";
 }
 
 void TestConversionJob::reportText()

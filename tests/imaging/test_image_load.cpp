@@ -141,12 +141,14 @@ void TestImageLoad::undecodableFilesGiveAnEmptyImage()
 
 void TestImageLoad::pixelBoundIsInclusive()
 {
-    // Exactly 400 megapixels still loads (its size is known without decoding).
+    // Exactly 400 megapixels still loads (its size is known without decoding),
+    // given data enough for its blocks.
     JpegSpec fixture;
     fixture.width = 16;
     fixture.height = 16;
-    const QString path = writeFile(m_dir.path(), QStringLiteral("limit.jpg"),
-                                   withFrameSize(makeJpeg(fixture), 20000, 20000));
+    const QString path =
+        writeFile(m_dir.path(), QStringLiteral("limit.jpg"),
+                  withFrameSize(makeJpeg(fixture), 20000, 20000) + QByteArray(2 << 20, '\0'));
     const Image image = Image::load(path);
     QCOMPARE(image.size(), QSize(20000, 20000));
     QVERIFY(Image::load(m_dir.filePath(QStringLiteral("missing.jpg"))).isNull());

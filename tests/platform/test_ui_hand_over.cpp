@@ -6,12 +6,16 @@
 
 #include <atomic>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 class TestUiHandOver : public QObject {
     Q_OBJECT
 private slots:
     void handOverRunsOnTheContextThread();
     void cancelReleasesAWaitingWorker();
+    void throwingWorkReleasesTheWorker_data();
+    void throwingWorkReleasesTheWorker();
 };
 
 void TestUiHandOver::handOverRunsOnTheContextThread()
@@ -52,6 +56,48 @@ void TestUiHandOver::cancelReleasesAWaitingWorker()
     QCoreApplication::processEvents();
     QVERIFY(!ran);
     QVERIFY(!handOver.call([&] { ran = true; }));
+}
+
+void TestUiHandOver::throwingWorkReleasesTheWorker_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("allocation failed") << 0 << QStringLiteral("内存不足");
+    QTest::newRow("standard exception") << 1 << QStringLiteral("list broke");
+    QTest::newRow("anything else") << 2 << QStringLiteral("未知错误");
+}
+
+void TestUiHandOver::throwingWorkReleasesTheWorker()
+{
+    // Work that throws on the UI thread (std::bad_alloc while adding a file,
+    // say) must neither leave the worker waiting nor unwind through the
+    // event loop; the worker learns of it and can still hand over the work
+    // that puts the window back in order.
+    QFETCH(int, kind);
+    QObject context;
+    UiHandOver handOver(&context);
+    bool first = true, second = false, ranAfter = false;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        first = handOver.call([kind] {
+            if (kind == 0)
+                throw std::bad_alloc();
+            if (kind == 1)
+                throw std::runtime_error("list broke");
+            throw 42;
+        });
+        second = handOver.call([&] { ranAfter = true; });
+    }));
+    worker->start();
+    QVERIFY(QTest::qWaitFor([&] { return worker->isFinished(); }, 10000));
+    QVERIFY(!first);
+    QVERIFY(second && ranAfter);
+    QVERIFY(handOver.failed());
+    QVERIFY(!handOver.isCancelled());
+    QTEST(handOver.failureText(), "text");
+    // Called on the UI thread itself, a throwing work is caught the same way.
+    UiHandOver local(&context);
+    QVERIFY(!local.call([] { throw std::bad_alloc(); }));
+    QCOMPARE(local.failureText(), QStringLiteral("内存不足"));
 }
 
 QTEST_GUILESS_MAIN(TestUiHandOver)

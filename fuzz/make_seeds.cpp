@@ -1,0 +1,119 @@
+// Writes the fuzzers' seed corpus: small JPEG files in the flavours the
+// program meets (both EXIF byte orders, progressive, grey, CMYK and YCCK,
+// restart markers, arithmetic coding, odd samplings, EXIF thumbnails) into
+// <out>/jpeg, and their EXIF bodies into <out>/exif.
+//   make_fuzz_seeds <out>
+#include "fixture_jpeg.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+using namespace testkit;
+using Colour = JpegSpec::Colour;
+
+namespace {
+
+void write(const QString &folder, const QString &name, const QByteArray &bytes)
+{
+    QFile file(QDir(folder).filePath(name));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+QList<imaging::PropertyItem> cameraItems()
+{
+    return {asciiItem(271, "Maker"), asciiItem(272, "Model X"), rationalItem(282, {{72, 1}}),
+            shortItem(274, {6})};
+}
+
+QList<imaging::PropertyItem> shotItems()
+{
+    return {rationalItem(33434, {{1, 250}}),
+            rationalItem(33437, {{28, 10}}),
+            shortItem(34855, {400}),
+            asciiItem(36867, "2008:12:05 10:20:30"),
+            srationalItem(37380, {{-1, 3}}),
+            rationalItem(37386, {{185, 10}}),
+            shortItem(37383, {5}),
+            byteItem(41728, {3}),
+            undefinedItem(37500, "maker note")};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        fprintf(stderr, "usage: make_fuzz_seeds <out>\n");
+        return 2;
+    }
+    const QString jpegDir = QDir(argv[1]).filePath("jpeg");
+    const QString exifDir = QDir(argv[1]).filePath("exif");
+    QDir().mkpath(jpegDir);
+    QDir().mkpath(exifDir);
+
+    struct Flavour {
+        const char *name;
+        Colour colour;
+        bool progressive;
+        bool arithmetic;
+        int restartRows;
+    };
+    const Flavour flavours[] = {
+        {"baseline420", Colour::Rgb420, false, false, 0},
+        {"baseline444", Colour::Rgb444, false, false, 0},
+        {"baseline422_restart", Colour::Rgb422, false, false, 1},
+        {"progressive420", Colour::Rgb420, true, false, 0},
+        {"progressive_grey", Colour::Gray, true, false, 0},
+        {"grey", Colour::Gray, false, false, 0},
+        {"cmyk", Colour::Cmyk, false, false, 0},
+        {"ycck_progressive", Colour::Ycck, true, false, 0},
+        {"arithmetic", Colour::Rgb420, false, true, 0},
+        {"arithmetic_progressive", Colour::Rgb444, true, true, 0},
+        {"sampling440", Colour::Rgb440, false, false, 2},
+        {"sampling411", Colour::Rgb411, true, false, 0},
+    };
+    JpegSpec thumbSpec;
+    thumbSpec.width = 16;
+    thumbSpec.height = 12;
+    thumbSpec.quality = 60;
+    const QByteArray thumbnail = makeJpeg(thumbSpec);
+    int n = 0;
+    for (const Flavour &f : flavours) {
+        JpegSpec spec;
+        spec.width = 40 + 3 * n;
+        spec.height = 24 + n;
+        spec.quality = 70;
+        spec.colour = f.colour;
+        spec.progressive = f.progressive;
+        spec.arithmetic = f.arithmetic;
+        spec.restartRows = f.restartRows;
+        // Every other file carries EXIF, in alternating byte orders, some
+        // with a thumbnail.
+        if (n % 2 == 0) {
+            spec.ifd0 = cameraItems();
+            spec.exifIfd = shotItems();
+            spec.bigEndianExif = n % 4 == 0;
+            if (n % 3 == 0)
+                spec.exifThumbnail = thumbnail;
+        }
+        write(jpegDir, QStringLiteral("%1.jpg").arg(QLatin1String(f.name)), makeJpeg(spec));
+        ++n;
+    }
+    JpegSpec odd;
+    odd.width = 33;
+    odd.height = 17;
+    odd.sampling = {{3, 1}, {1, 1}, {1, 1}};
+    write(jpegDir, QStringLiteral("sampling31.jpg"), makeJpeg(odd));
+
+    for (bool bigEndian : {false, true}) {
+        const QString order = bigEndian ? QStringLiteral("be") : QStringLiteral("le");
+        write(exifDir, QStringLiteral("camera_%1.bin").arg(order),
+              buildExif(cameraItems(), shotItems(), bigEndian));
+        write(exifDir, QStringLiteral("thumbnail_%1.bin").arg(order),
+              buildExif(cameraItems(), {}, bigEndian, thumbnail));
+    }
+    return 0;
+}

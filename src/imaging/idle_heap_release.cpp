@@ -1,0 +1,31 @@
+#include "imaging/idle_heap_release.h"
+
+#include "imaging/heap_reuse.h"
+
+#include <QThreadPool>
+
+namespace imaging {
+
+IdleHeapRelease::IdleHeapRelease(QObject *parent, int idleMs)
+    : QObject(parent), m_lastSeen(heapWorkCount())
+{
+    connect(&m_timer, &QTimer::timeout, this, &IdleHeapRelease::check);
+    m_timer.start(idleMs);
+}
+
+void IdleHeapRelease::check()
+{
+    const unsigned long long seen = heapWorkCount();
+    if (seen != m_lastSeen) {
+        m_lastSeen = seen; // still busy; look again next time
+        m_released = false;
+        return;
+    }
+    if (m_released)
+        return;
+    m_released = true;
+    ++m_releases;
+    QThreadPool::globalInstance()->start([] { releaseFreedBlocks(); });
+}
+
+} // namespace imaging

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+namespace imaging {
+
+// Gives the heap kept for reuse (see keepFreedBlocksForReuse) back to the
+// system once a burst of work (a search, a walk through previews, the
+// editor, a conversion) has been followed by a moment without any. Lives on
+// the UI thread; the release itself runs on a pool thread, so the UI never
+// waits for it.
+class IdleHeapRelease : public QObject {
+    Q_OBJECT
+public:
+    // Idle means no noteHeapWork() for at least `idleMs` (up to twice that).
+    explicit IdleHeapRelease(QObject *parent = nullptr, int idleMs = 1000);
+
+    // How many releases were started; for tests.
+    [[nodiscard]] int releases() const { return m_releases; }
+
+private:
+    void check();
+
+    QTimer m_timer;
+    unsigned long long m_lastSeen = 0;
+    bool m_released = true; // nothing to give back before any work
+    int m_releases = 0;
+};
+
+} // namespace imaging
