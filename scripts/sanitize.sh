@@ -20,8 +20,9 @@ address)
     ;;
 thread)
     dir=build-tsan flags=thread
-    # Conversion, folder search, thumbnails and the hand-over between threads.
-    select=(-R '^test_(conversion_job|conversion_run|folder_search|thumbnail_loader|preview_panel|ui_hand_over)$')
+    # Conversion, folder search, thumbnails, the hand-over between threads,
+    # the windows' background worker and the editor's loading and commands.
+    select=(-R '^test_(conversion_job|conversion_run|folder_search|thumbnail_loader|preview_panel|ui_hand_over|latest_request_worker|editor_window|cut_job)$')
     ;;
 *)
     echo "usage: $0 [address|thread] [ctest arguments...]" >&2
