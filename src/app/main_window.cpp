@@ -75,6 +75,7 @@ void TForm1::setCompanions(ThelpDlg *helpDlg, TshowjpgDlg *showjpgDlg)
 {
     m_helpDlg = helpDlg;
     m_showjpgDlg = showjpgDlg;
+    connect(m_showjpgDlg, &QDialog::finished, GroupBox3, &PreviewGroup::MakeDeferredThumbnail);
 }
 
 void TForm1::FormCreate()
@@ -196,10 +197,10 @@ void TForm1::ListView1SelectItem()
     const int row = ListView1->selectedRow();
     if (row < 0)
         return;
-    // The editor covers the screen while it is open: the preview behind it
-    // need not hold up each step through the list for a quick thumbnail.
-    GroupBox3->ShowPreview(ListView1->caption(row),
-                           !(m_showjpgDlg && m_showjpgDlg->isVisible()));
+    // While the editor covers the screen, the preview behind it makes its
+    // thumbnail only once the editor closes, leaving the processor to the
+    // editor's own photo.
+    GroupBox3->ShowPreview(ListView1->caption(row), m_showjpgDlg && m_showjpgDlg->isVisible());
     // The editor walks the same list; its buttons follow the position.
     if (m_showjpgDlg) {
         const info::NavigationStates states = info::NavigationStatesFor(row, ListView1->count());

@@ -65,9 +65,10 @@ PreviewGroup::~PreviewGroup()
     delete m_thumbnails;
 }
 
-void PreviewGroup::ShowPreview(const QString &FileName, bool waitForQuickThumbnail)
+void PreviewGroup::ShowPreview(const QString &FileName, bool deferThumbnail)
 {
     m_thumbnails->cancel();
+    m_deferred.reset();
     Image2->clear();
     Panel2->hide();
 
@@ -85,14 +86,27 @@ void PreviewGroup::ShowPreview(const QString &FileName, bool waitForQuickThumbna
         ShowPanel();
         return;
     }
+    if (deferThumbnail) {
+        m_deferred.emplace(std::move(photo), layout->thumbnail);
+        return;
+    }
     m_thumbnails->request(std::move(photo), layout->thumbnail);
-    if (waitForQuickThumbnail)
-        m_thumbnails->waitForResult(m_quickThumbnailWait);
+    m_thumbnails->waitForResult(m_quickThumbnailWait);
+}
+
+void PreviewGroup::MakeDeferredThumbnail()
+{
+    if (!m_deferred)
+        return;
+    auto [photo, size] = std::move(*m_deferred);
+    m_deferred.reset();
+    m_thumbnails->request(std::move(photo), size);
+    m_thumbnails->waitForResult(m_quickThumbnailWait);
 }
 
 bool PreviewGroup::isBuildingPreview() const
 {
-    return m_thumbnails->isAwaitingResult();
+    return m_deferred || m_thumbnails->isAwaitingResult();
 }
 
 void PreviewGroup::ShowThumbnail(const QImage &thumbnail)
@@ -141,6 +155,7 @@ void PreviewGroup::SetLabelTexts(const info::PreviewTexts &texts)
 void PreviewGroup::ShowEmptyState()
 {
     m_thumbnails->cancel();
+    m_deferred.reset();
     Image2->clear();
     SetPanelSize(120, 120);
     Panel2->show();

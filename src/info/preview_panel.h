@@ -1,6 +1,11 @@
 #pragma once
 
+#include "imaging/image.h"
+
 #include <QGroupBox>
+
+#include <optional>
+#include <utility>
 
 class QImage;
 class QLabel;
@@ -27,9 +32,11 @@ public:
 
     // Rebuilds the thumbnail and the labels for one photo file (full path).
     // A file that cannot be read leaves the panel hidden and the labels as
-    // they were; nothing is reported. Without `waitForQuickThumbnail` the
-    // picture always follows later.
-    void ShowPreview(const QString &FileName, bool waitForQuickThumbnail = true);
+    // they were; nothing is reported. With `deferThumbnail` (the panel is
+    // covered) the thumbnail is not made until MakeDeferredThumbnail.
+    void ShowPreview(const QString &FileName, bool deferThumbnail = false);
+    // Makes the thumbnail ShowPreview deferred, if any.
+    void MakeDeferredThumbnail();
     // No picture, a 120 x 120 panel and the bare label captions; a thumbnail
     // still on its way is dropped.
     void ShowEmptyState();
@@ -68,5 +75,7 @@ private:
     void ShowPanel();
 
     info::ThumbnailLoader *m_thumbnails;
+    // A thumbnail put off while the panel is covered: the photo and its size.
+    std::optional<std::pair<imaging::Image, QSize>> m_deferred;
     int m_quickThumbnailWait;
 };
