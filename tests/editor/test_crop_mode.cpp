@@ -126,6 +126,7 @@ private:
 
 void TestCropMode::init()
 {
+    m_session.reset(); // a failed init() is not cleaned up
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_session = std::make_unique<EditorSession>();
