@@ -38,12 +38,6 @@ Q_DECLARE_METATYPE(WallpaperPlacement)
 
 namespace {
 
-constexpr QFile::Permissions kOpenFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                           QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                                           QFile::ExeOther;
-constexpr QFile::Permissions kReadOnlyFolder = QFile::ReadOwner | QFile::ExeOwner |
-                                               QFile::ReadGroup | QFile::ExeGroup |
-                                               QFile::ReadOther | QFile::ExeOther;
 
 // The photo as the editor shows it in orientation `index` of ComboBox1.
 QImage oriented(const QImage &photo, int index)
@@ -110,6 +104,10 @@ private:
     // prepared, then chooses the side, the number, the quality and the file
     // (with "文件") and confirms.
     void answerSetupDialog(bool byHeight, int number, int quality, const QString &file);
+    // Answers the dialog of `command` (N6, N7 or N14) with `file`.
+    void answerWith(const QString &command, const QString &file);
+    // The one message shown: an error that names `file`.
+    void verifyErrorNaming(const QString &file);
     [[nodiscard]] QString out(const QString &name) const { return m_out->filePath(name); }
     [[nodiscard]] QString bitmapPath() const
     {
@@ -256,6 +254,23 @@ void TestEditorSaving::answerSetupDialog(bool byHeight, int number, int quality,
         QTest::mouseClick(dlg->SpeedButton1, Qt::LeftButton); // "文件"
         QTest::mouseClick(dlg->SpeedButton2, Qt::LeftButton); // "确定"
     });
+}
+
+void TestEditorSaving::answerWith(const QString &command, const QString &file)
+{
+    if (command == u"N14")
+        answerSetupDialog(false, 50, 75, file);
+    else
+        m_session->dialogs.saveAnswers.enqueue(file);
+}
+
+void TestEditorSaving::verifyErrorNaming(const QString &file)
+{
+    QCOMPARE(m_session->dialogs.messages.size(), 1);
+    const ScriptedDialogs::Message &message = m_session->dialogs.messages[0];
+    QCOMPARE(message.caption, QStringLiteral("错误"));
+    QCOMPARE(message.icon, UserDialogs::Icon::Error);
+    QVERIFY2(message.text.contains(QDir::toNativeSeparators(file)), qPrintable(message.text));
 }
 
 // --- Saving the selection ------------------------------------------------------
@@ -469,18 +484,14 @@ void TestEditorSaving::refusesTheListedPhotos()
         if (readAll(target) != before)
             writeFile(m_dir.path(), QFileInfo(target).fileName(), before);
     });
-    if (command == u"N14")
-        answerSetupDialog(false, 50, 75, target);
-    else
-        m_session->dialogs.saveAnswers.enqueue(target);
+    answerWith(command, target);
     m_session->trigger(qPrintable(command));
     QVERIFY(m_session->waitForCommand());
-    QCOMPARE(m_session->dialogs.messages.size(), 1);
-    const ScriptedDialogs::Message &message = m_session->dialogs.messages[0];
-    QCOMPARE(message.caption, QStringLiteral("错误"));
-    QCOMPARE(message.icon, UserDialogs::Icon::Error);
-    QVERIFY2(message.text.contains(QDir::toNativeSeparators(target)), qPrintable(message.text));
-    QVERIFY2(message.text.contains(QStringLiteral("会覆盖列表中的原图")), qPrintable(message.text));
+    verifyErrorNaming(target);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(m_session->dialogs.messages[0].text.contains(QStringLiteral("会覆盖列表中的原图")),
+             qPrintable(m_session->dialogs.messages[0].text));
     QCOMPARE(readAll(target), before);
     QCOMPARE(entriesOf(m_dir.path()), (QStringList{"other.jpg", "photo.jpg"}));
 }
@@ -503,10 +514,7 @@ void TestEditorSaving::failedSaveLeavesNoFile()
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(QFile::setPermissions(folder, kReadOnlyFolder));
     const QString target = QDir(folder).filePath(QStringLiteral("new.JPG"));
-    if (command == u"N14")
-        answerSetupDialog(false, 50, 75, target);
-    else
-        m_session->dialogs.saveAnswers.enqueue(target);
+    answerWith(command, target);
     {
         const WithoutRootAccess asUser;
         if (!asUser.isActive())
@@ -514,11 +522,7 @@ void TestEditorSaving::failedSaveLeavesNoFile()
         m_session->trigger(qPrintable(command));
         QVERIFY(m_session->waitForCommand());
     }
-    QCOMPARE(m_session->dialogs.messages.size(), 1);
-    const ScriptedDialogs::Message &message = m_session->dialogs.messages[0];
-    QCOMPARE(message.caption, QStringLiteral("错误"));
-    QCOMPARE(message.icon, UserDialogs::Icon::Error);
-    QVERIFY2(message.text.contains(QDir::toNativeSeparators(target)), qPrintable(message.text));
+    verifyErrorNaming(target);
     QVERIFY(entriesOf(folder).isEmpty());
 }
 

@@ -28,14 +28,10 @@ namespace {
 
 using testkit::checkSavedJpeg;
 using testkit::entriesOf;
+using testkit::kOpenFolder;
+using testkit::kReadOnlyFolder;
 using testkit::readAll;
 
-constexpr QFile::Permissions kOpenFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                           QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                                           QFile::ExeOther;
-constexpr QFile::Permissions kReadOnlyFolder = QFile::ReadOwner | QFile::ExeOwner |
-                                               QFile::ReadGroup | QFile::ExeGroup |
-                                               QFile::ReadOther | QFile::ExeOther;
 
 // Gradients under 25-pixel squares: survives JPEG well, yet a region taken
 // a few pixels off shows.
