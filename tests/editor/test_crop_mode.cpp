@@ -69,6 +69,7 @@ private slots:
     void closingLeavesCropModeFirst_data();
     void closingLeavesCropModeFirst();
     void viewStandsStillInCropMode();
+    void enteringWhileAPhotoIsOnItsWay();
 
     void drawFromBottomRightToTopLeft();
     void clickWithoutDragIsEmpty();
@@ -351,6 +352,27 @@ void TestCropMode::viewStandsStillInCropMode()
     QVERIFY(waitUntil([this] { return m_editor->viewState().FPhotoWidth == 300; }));
     QVERIFY(m_session->settle());
     QCOMPARE(m_session->drawnPlace().size(), QSize(300, 450));
+}
+
+// "截图" right after a step to a photo still being read: the snapshot is
+// of that photo, as the window's caption says.
+void TestCropMode::enteringWhileAPhotoIsOnItsWay()
+{
+    const QString last = photo("c.jpg", QSize(300, 450));
+    openOn({photo("a.jpg"), photo("b.jpg", QSize(400, 300)), last});
+    QTest::mouseClick(m_editor->SpeedButton8, Qt::LeftButton);
+    QVERIFY(m_editor->isLoadingPhoto());
+    m_session->toggleCropMode();
+    QCOMPARE(m_editor->windowTitle(), last);
+    QCOMPARE(m_editor->viewState().FPhotoWidth, 300);
+    const QRect place(m_session->drawnPlace().topLeft(), QSize(301, 451));
+    QCOMPARE(m_editor->Image1->geometry(), place);
+    const QImage snapshot = m_editor->Image1->snapshot().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(m_session->screen().copy(place), snapshot);
+    // The view shows the same once crop mode ends.
+    m_session->toggleCropMode();
+    QVERIFY(m_session->settle());
+    QCOMPARE(m_session->screen().copy(place), snapshot);
 }
 
 // --- The selection by mouse ---------------------------------------------------

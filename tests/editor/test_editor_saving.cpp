@@ -80,6 +80,8 @@ private slots:
     void cancelledDialogSavesNothing();
     void refusesTheListedPhotos_data();
     void refusesTheListedPhotos();
+    void customSizeOutOfReach_data();
+    void customSizeOutOfReach();
     void failedSaveLeavesNoFile_data();
     void failedSaveLeavesNoFile();
 
@@ -494,6 +496,35 @@ void TestEditorSaving::refusesTheListedPhotos()
              qPrintable(m_session->dialogs.messages[0].text));
     QCOMPARE(readAll(target), before);
     QCOMPARE(entriesOf(m_dir.path()), (QStringList{"other.jpg", "photo.jpg"}));
+}
+
+void TestEditorSaving::customSizeOutOfReach_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("reason");
+    // The cut is 200 x 160 photo pixels.
+    QTest::newRow("0") << 0 << QStringLiteral("新尺寸无效");
+    QTest::newRow("-5") << -5 << QStringLiteral("新尺寸无效");
+    QTest::newRow("40000 x 32000") << 40000 << QStringLiteral("新尺寸过大");
+}
+
+// A typed number the imaging layer cannot make a picture of: a message
+// naming the file, and no file.
+void TestEditorSaving::customSizeOutOfReach()
+{
+    QFETCH(int, number);
+    QFETCH(QString, reason);
+    select(QSize(100, 80));
+    const QString file = out(QStringLiteral("custom.JPG"));
+    answerSetupDialog(false, number, 75, file);
+    m_session->trigger("N14");
+    QVERIFY(m_session->waitForCommand());
+    verifyErrorNaming(file);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(m_session->dialogs.messages[0].text.contains(reason),
+             qPrintable(m_session->dialogs.messages[0].text));
+    QVERIFY(entriesOf(m_out->path()).isEmpty());
 }
 
 void TestEditorSaving::failedSaveLeavesNoFile_data()
