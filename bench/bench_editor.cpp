@@ -168,19 +168,8 @@ public:
         m_list->listModel()->clear();
         list(paths);
         open(0);
-        QElapsedTimer clock;
-        clock.start();
-        qint64 lastTick = 0, longest = 0;
-        QTimer ticker;
-        ticker.setTimerType(Qt::PreciseTimer);
-        ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            longest = std::max(longest, now - lastTick);
-            lastTick = now;
-        });
-        ticker.start();
-        lastTick = clock.nsecsElapsed();
+        benchkit::UiHoldMeter hold;
+        hold.start();
         auto *next = m_editor->SpeedButton7;
         std::vector<double> inClick;
         for (int click = 0; click < 10; ++click) {
@@ -190,10 +179,10 @@ public:
         while (m_editor->isLoadingPhoto())
             spin(1);
         spin(50);
-        ticker.stop();
+        hold.stop();
         std::printf("ten clicks on \"next\" 40 ms apart: UI thread held at most %.1f ms (the "
                     "click itself at most %.1f ms); last photo shown: %s\n",
-                    longest / 1e6, *std::max_element(inClick.begin(), inClick.end()),
+                    hold.longestMs(), *std::max_element(inClick.begin(), inClick.end()),
                     m_editor->windowTitle() == paths[10] ? "yes" : "NO");
         settle();
         m_editor->close();

@@ -3,6 +3,7 @@
 // Wall and CPU time of repeated runs, for the benchmark programs.
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -54,5 +55,41 @@ inline Timing timeIt(int runs, const std::function<void()> &work)
     std::sort(cpus.begin(), cpus.end());
     return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
 }
+
+// The longest gap a 1 ms timer on the UI thread sees between two of its
+// ticks while it runs: the longest time anything held the thread.
+class UiHoldMeter {
+public:
+    UiHoldMeter()
+    {
+        m_ticker.setTimerType(Qt::PreciseTimer);
+        m_ticker.setInterval(1);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longest = std::max(m_longest, now - m_lastTick);
+            m_lastTick = now;
+            if (onTick)
+                onTick();
+        });
+    }
+    void start()
+    {
+        m_clock.start();
+        m_lastTick = 0;
+        m_longest = 0;
+        m_ticker.start();
+    }
+    void stop() { m_ticker.stop(); }
+    [[nodiscard]] double longestMs() const { return m_longest / 1e6; }
+
+    // Runs at each tick, for sampling some state along the way.
+    std::function<void()> onTick;
+
+private:
+    QTimer m_ticker;
+    QElapsedTimer m_clock;
+    qint64 m_lastTick = 0;
+    qint64 m_longest = 0;
+};
 
 } // namespace benchkit

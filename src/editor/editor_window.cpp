@@ -107,6 +107,7 @@ void TshowjpgDlg::ShowPhoto(const editor::ShownPhoto &photo)
         const QRect place = editor::FitPicture(displayed.width(), displayed.height(),
                                                area.width(), area.height(), Panel2->width());
         photoView->setPicture(photo.picture, place);
+        m_shownPath = photo.path;
         m_view.FPicLeft = place.left();
         m_view.FPicTop = place.top();
         m_view.FPicRight = place.left() + place.width();

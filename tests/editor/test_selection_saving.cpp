@@ -3,6 +3,7 @@
 #include "editor/custom_save_size.h"
 #include "editor/photo_list.h"
 #include "editor/selection_saving.h"
+#include "editor_outputs.h"
 #include "fixture_jpeg.h"
 #include "imaging/encoders.h"
 #include "test_helpers.h"
@@ -25,51 +26,12 @@ Q_DECLARE_METATYPE(editor::CustomSide)
 
 namespace {
 
+using testkit::checkSavedJpeg;
 using testkit::entriesOf;
+using testkit::kOpenFolder;
+using testkit::kReadOnlyFolder;
 using testkit::readAll;
 
-constexpr QFile::Permissions kOpenFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                           QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                                           QFile::ExeOther;
-constexpr QFile::Permissions kReadOnlyFolder = QFile::ReadOwner | QFile::ExeOwner |
-                                               QFile::ReadGroup | QFile::ExeGroup |
-                                               QFile::ReadOther | QFile::ExeOther;
-
-QByteArray quantisationTables(const QByteArray &jpeg)
-{
-    QByteArray tables;
-    for (const testkit::JpegSegment &segment : testkit::headerSegments(jpeg)) {
-        if (segment.marker == 0xDB)
-            tables += segment.body;
-    }
-    return tables;
-}
-
-// Empty when the file at `path` is a baseline JPEG of `size` written at
-// `quality` without an APP1 (EXIF) segment; otherwise what is wrong.
-QString checkSavedJpeg(const QString &path, QSize size, int quality)
-{
-    const QByteArray jpeg = readAll(path);
-    if (jpeg.isEmpty())
-        return QStringLiteral("no file");
-    const qsizetype frame = testkit::frameMarkerOffset(jpeg);
-    if (frame < 0 || quint8(jpeg[frame + 1]) != 0xC0)
-        return QStringLiteral("not baseline");
-    const QSize written = imaging::Image::load(path).size();
-    if (written != size)
-        return QStringLiteral("size %1x%2").arg(written.width()).arg(written.height());
-    // The tables depend on the quality alone.
-    QImage any(8, 8, QImage::Format_RGB32);
-    any.fill(Qt::gray);
-    const QByteArray reference = imaging::encodeJpeg(imaging::Image::fromQImage(any), quality);
-    if (quantisationTables(jpeg) != quantisationTables(reference))
-        return QStringLiteral("not the tables of quality %1").arg(quality);
-    for (const testkit::JpegSegment &segment : testkit::headerSegments(jpeg)) {
-        if (segment.marker == 0xE1)
-            return QStringLiteral("carries an APP1 segment");
-    }
-    return {};
-}
 
 // Gradients under 25-pixel squares: survives JPEG well, yet a region taken
 // a few pixels off shows.

@@ -2,6 +2,7 @@
 // desktop background to it.
 #include "editor/cut_job.h"
 #include "editor/selection_wallpaper.h"
+#include "editor_outputs.h"
 #include "fixture_jpeg.h"
 #include "platform/command_runner.h"
 #include "test_helpers.h"
@@ -21,35 +22,10 @@ Q_DECLARE_METATYPE(WallpaperPlacement)
 
 namespace {
 
+using testkit::bmpBitsPerPixel;
 using testkit::entriesOf;
+using testkit::RecordingDesktop;
 using testkit::readAll;
-
-// The bits per pixel a BMP file's header gives, or 0.
-int bmpBitsPerPixel(const QByteArray &bmp)
-{
-    if (bmp.size() < 30 || !bmp.startsWith("BM"))
-        return 0;
-    return qFromLittleEndian<quint16>(bmp.constData() + 28);
-}
-
-class RecordingDesktop : public DesktopBackground {
-public:
-    struct Call {
-        QString file;
-        WallpaperPlacement placement;
-        QByteArray contents; // of the file when the desktop was asked
-    };
-    QList<Call> calls;
-    bool succeed = true;
-
-    WallpaperResult setBackground(const QString &file, WallpaperPlacement placement) override
-    {
-        calls.append({file, placement, readAll(file)});
-        if (succeed)
-            return {true, file, {}};
-        return {false, {}, QStringLiteral("无法设置桌面背景：不支持当前桌面（Test）。")};
-    }
-};
 
 } // namespace
 

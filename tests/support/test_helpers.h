@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -48,6 +49,15 @@ int maxChannelDifference(const QImage &a, const QImage &b);
 
 // Average colour of a region, each channel rounded.
 QRgb meanColour(const QImage &image, const QRect &region);
+
+// A folder open to everyone but writable by its owner only, and one nobody
+// may write (see WithoutRootAccess).
+inline constexpr QFile::Permissions kOpenFolder =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+    QFile::ReadOther | QFile::ExeOther;
+inline constexpr QFile::Permissions kReadOnlyFolder = QFile::ReadOwner | QFile::ExeOwner |
+                                                      QFile::ReadGroup | QFile::ExeGroup |
+                                                      QFile::ReadOther | QFile::ExeOther;
 
 // While it lives, file permissions hold for this process as for an ordinary
 // user, even when it runs as root (it then takes the effective ids of
