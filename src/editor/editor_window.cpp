@@ -113,7 +113,7 @@ void TshowjpgDlg::ShowPhoto(const editor::ShownPhoto &photo)
         m_view.FPicRight = place.left() + place.width();
         m_view.FPicBottom = place.top() + place.height();
     }
-    if (isVisible())
+    if (isVisible() && !photo.preliminary)
         ReadNeighboursAhead();
 }
 

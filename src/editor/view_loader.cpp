@@ -2,13 +2,17 @@
 
 #include "editor/view_fit.h"
 #include "imaging/image.h"
+#include "imaging/jpeg_codec.h"
 #include "imaging/resample.h"
 #include "platform/latest_request_worker.h"
 
 #include <QHash>
 #include <QSet>
 
+#include <QMetaObject>
+
 #include <array>
+#include <functional>
 #include <mutex>
 
 namespace editor {
@@ -44,7 +48,7 @@ struct Fitted {
 struct ViewLoader::Decoded {
     FileStamp stamp; // of the file decoded
     QImage pixels;
-    QSizeF photoInPixels; // the whole photo's extent in `pixels`
+    QRectF photo; // where the whole photo lies in `pixels`
 };
 
 struct ViewLoader::Cache {
@@ -71,13 +75,12 @@ QImage fitTo(const Decoded &decoded, QSize size)
 {
     if (decoded.pixels.isNull() || size.isEmpty())
         return {};
-    if (decoded.pixels.size() == size && decoded.photoInPixels == QSizeF(size))
+    if (decoded.pixels.size() == size && decoded.photo == QRectF(QPointF(0, 0), QSizeF(size)))
         return decoded.pixels;
     QImage fitted(size, QImage::Format_RGB32);
     if (fitted.isNull())
         return {};
-    if (!imaging::resample(imaging::pixelView(decoded.pixels),
-                           QRectF(QPointF(0, 0), decoded.photoInPixels),
+    if (!imaging::resample(imaging::pixelView(decoded.pixels), decoded.photo,
                            imaging::mutablePixelView(fitted), QRectF(QPointF(0, 0), QSizeF(size)),
                            imaging::ResampleFilter::Lanczos3))
         return {};
@@ -86,8 +89,21 @@ QImage fitTo(const Decoded &decoded, QSize size)
 
 Decoded decode(const imaging::Image &image, QSize needed)
 {
-    const imaging::Image::Reduced reduced = image.reducedPixels(needed);
-    return {{}, reduced.pixels, QSizeF(image.size()) / reduced.denominator};
+    const imaging::Image::Covering covering = image.pixelsCovering(needed);
+    return {{}, covering.pixels, covering.photo};
+}
+
+// The DC scans of a progressive file fitted to `size`: a soft first look,
+// when a decode covering `size` would have to read the whole stream.
+QImage firstLook(const imaging::Image &image, QSize size)
+{
+    const QSize dcSize = imaging::scaledDecodeSize(image.size(), 8);
+    if (!image.isProgressive() || (dcSize.width() >= size.width() && dcSize.height() >= size.height()))
+        return {};
+    const imaging::Image::Reduced dc = image.reducedPixels(QSize(1, 1));
+    if (dc.denominator != 8)
+        return {};
+    return fitTo({{}, dc.pixels, QRectF(dc.offset / 8, QSizeF(image.size()) / 8)}, size);
 }
 
 // Makes the photo's fitted pictures for the sides classes in `classes`, from
@@ -95,7 +111,8 @@ Decoded decode(const imaging::Image &image, QSize needed)
 // serves when it is large enough; `decoded` receives the decode made, if any.
 Fitted loadFitted(ViewLoader::Cache &cache, const QString &path, QSize area,
                   std::array<bool, 2> classes, const Decoded *hint = nullptr,
-                  Decoded *decoded = nullptr)
+                  Decoded *decoded = nullptr,
+                  const std::function<void(const Fitted &)> &showFirstLook = {})
 {
     const std::optional<FileStamp> stamp = fileStampOf(path);
     std::optional<Fitted> known;
@@ -132,6 +149,16 @@ Fitted loadFitted(ViewLoader::Cache &cache, const QString &path, QSize area,
         } else {
             if (image.isNull())
                 image = imaging::Image::load(path);
+            if (showFirstLook) {
+                Fitted first = *known;
+                for (int sides : {0, 1})
+                    if (missing(sides))
+                        first.fit[sides] = firstLook(
+                            image, FittedStoredSize(known->stored, classOrientation(sides), area));
+                if (!first.fit[0].value_or(QImage()).isNull() ||
+                    !first.fit[1].value_or(QImage()).isNull())
+                    showFirstLook(first);
+            }
             made = decode(image, needed);
             made.stamp = known->stamp;
         }
@@ -207,6 +234,7 @@ std::optional<ShownPhoto> ViewLoader::request(const QString &path, RotateFlipTyp
         // A file that cannot be reached needs no thread to say so.
         if (!stamp || (known && (it->fit[sides] || it->stored.isEmpty()))) {
             // Whatever was on its way for an earlier request is not wanted now.
+            ++m_requestSerial;
             m_worker->cancel();
             return shownPhoto(path, orientation, known ? *it : Fitted());
         }
@@ -214,11 +242,24 @@ std::optional<ShownPhoto> ViewLoader::request(const QString &path, RotateFlipTyp
 
     std::array<bool, 2> classes{};
     classes[sides] = true;
-    m_worker->request([this, cache = m_cache, path, orientation, area = m_area,
-                       classes]() -> LatestRequestWorker::Delivery {
+    const quint64 serial = ++m_requestSerial;
+    m_worker->request([this, cache = m_cache, path, orientation, area = m_area, classes,
+                       serial]() -> LatestRequestWorker::Delivery {
+        const auto showFirstLook = [&](const Fitted &first) {
+            ShownPhoto look = shownPhoto(path, orientation, first);
+            look.preliminary = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this, look, serial] {
+                    if (serial == m_requestSerial && isLoading())
+                        emit shown(look);
+                },
+                Qt::QueuedConnection);
+        };
         auto decoded = std::make_shared<Decoded>();
-        const ShownPhoto photo = shownPhoto(
-            path, orientation, loadFitted(*cache, path, area, classes, nullptr, decoded.get()));
+        const ShownPhoto photo =
+            shownPhoto(path, orientation,
+                       loadFitted(*cache, path, area, classes, nullptr, decoded.get(), showFirstLook));
         return [this, photo, decoded] {
             if (photo.path == m_current)
                 m_currentDecode = decoded;
@@ -267,6 +308,7 @@ void ViewLoader::readAhead(const QStringList &paths)
 
 void ViewLoader::forgetNeighbours()
 {
+    ++m_requestSerial;
     m_worker->cancel();
     m_currentDecode.reset();
     std::lock_guard lock(m_cache->mutex);

@@ -26,6 +26,9 @@ struct ShownPhoto {
     // Fitted into the image area and turned as shown; null when the file's
     // header reads but its pixels do not decode.
     QImage picture;
+    // A first look from the DC scans of a progressive file, soft; the sharp
+    // picture follows.
+    bool preliminary = false;
 
     [[nodiscard]] bool isReadable() const { return !stored.isEmpty(); }
     // The size as displayed, after the turn.
@@ -43,7 +46,10 @@ struct ShownPhoto {
 // the view and stepping to a neighbour are copies from memory, and a repaint
 // never decodes. Each photo is decoded at the smallest DCT reduction that
 // still covers its fitted size and then filtered down with the high-quality
-// filter. Memory stays at a few pictures of the area's size.
+// filter. A progressive file, whose whole stream must be read for that, is
+// first shown from its DC scans alone (a decode at 1/8, a fraction of the
+// time), and sharp once read. Memory stays at a few pictures of the area's
+// size.
 //
 // Used from one thread (the UI thread); results arrive there.
 class ViewLoader : public QObject {
@@ -61,7 +67,7 @@ public:
     // all; otherwise loaded in the background, superseding every earlier
     // request, and `shown` follows.
     std::optional<ShownPhoto> request(const QString &path, imaging::RotateFlipType orientation);
-    // A request is on its way.
+    // A request is on its way (also while its first look is shown).
     [[nodiscard]] bool isLoading() const;
     // Waits up to `milliseconds` for the request on its way and emits
     // `shown` for it before returning, if it comes in time.
@@ -85,6 +91,7 @@ signals:
 private:
     QSize m_area;
     QString m_current;
+    quint64 m_requestSerial = 0; // which request a first look belongs to
     std::shared_ptr<Cache> m_cache;
     // The decode the current photo was fitted from, while it may still serve
     // its other orientation class.

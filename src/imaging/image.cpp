@@ -47,6 +47,19 @@ bool qtDecodeAllowed(QSize size)
     return qint64(size.width()) * size.height() * 8 <= decodeMemoryBudget();
 }
 
+// A JPEG file decoded at `eighths` / 8 of its size.
+QImage decodeFileInEighths(const QString &path, int eighths, DecodeStatus &status)
+{
+    status = DecodeStatus::Failed;
+    try {
+        const QByteArray data = readWholeFile(path);
+        return data.isEmpty() ? QImage() : decodeJpegInEighths(data, eighths, &status);
+    } catch (const std::bad_alloc &) {
+        status = DecodeStatus::TooLarge;
+        return {};
+    }
+}
+
 QImage decodeFile(const QString &path, bool isJpeg, int denominator, DecodeStatus &status)
 {
     status = DecodeStatus::Failed;
@@ -114,6 +127,7 @@ QRectF pictureBetweenBars(const QImage &thumb, QSize photo)
 struct Image::Data {
     QString path; // set while the pixels are still the file's
     bool isJpeg = false;
+    bool progressive = false;
     QSize storedSize{0, 0}; // as stored in the file, before any turn
     RotateFlipType orientation = RotateNoneFlipNone;
     PixelFormat format = PixelFormat32bppRGB;
@@ -185,6 +199,7 @@ Image Image::loadHeader(const QString &path)
             jpegDecodeMemory(header, fileSize, 8, DecodeOutput::Rgb32) > decodeMemoryBudget())
             return failed(DecodeStatus::TooLarge);
         image.d->isJpeg = true;
+        image.d->progressive = header.progressive;
         image.d->storedSize = {header.width, header.height};
         image.d->exif = header.exif;
     } else {
@@ -324,6 +339,47 @@ Image::Reduced Image::reducedPixels(QSize minimum) const
     const QPointF offset =
         mapRect(QRectF(QPointF(0, 0), QSizeF(d->storedSize)), frame, d->orientation).topLeft();
     return {applyRotateFlip(d->reduced, d->orientation), denominator, offset};
+}
+
+Image::Covering Image::pixelsCovering(QSize minimum) const
+{
+    const auto whole = [this] {
+        const QImage full = pixels();
+        return Covering{full, QRectF(QPointF(0, 0), QSizeF(full.size()))};
+    };
+    if (!d->decoded.isNull() || d->planar || !d->isJpeg || d->path.isEmpty() || d->decodeFailed)
+        return whole();
+    // In stored orientation.
+    const QSize wanted = rotatedSize(minimum, d->orientation);
+    int eighths = 1;
+    while (eighths < 8) {
+        const QSize scaled = scaledDecodeSizeInEighths(d->storedSize, eighths);
+        if (scaled.width() >= wanted.width() && scaled.height() >= wanted.height())
+            break;
+        ++eighths;
+    }
+    if (eighths == 8)
+        return whole();
+    DecodeStatus status;
+    QImage scaled = decodeFileInEighths(d->path, eighths, status);
+    if (scaled.size() != scaledDecodeSizeInEighths(d->storedSize, eighths))
+        scaled = QImage();
+    noteDecode(scaled.isNull() && status != DecodeStatus::TooLarge ? DecodeStatus::Failed
+                                                                   : status);
+    if (scaled.isNull())
+        return {};
+    // The decoded frame covers whole blocks; find where the photo sits in it
+    // once turned.
+    const double scale = eighths / 8.0;
+    const QSizeF frame = QSizeF(scaled.size()) / scale;
+    const QRectF photo = mapRect(QRectF(QPointF(0, 0), QSizeF(d->storedSize)), frame, d->orientation);
+    return {applyRotateFlip(scaled, d->orientation),
+            QRectF(photo.topLeft() * scale, photo.size() * scale)};
+}
+
+bool Image::isProgressive() const
+{
+    return d->isJpeg && d->progressive;
 }
 
 QImage Image::embeddedThumbnail(QSize minimum, QRectF *picture) const

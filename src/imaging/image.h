@@ -85,6 +85,21 @@ public:
         return reducedPixels(minimum).pixels;
     }
 
+    // The whole picture in the current orientation, decoded at the finest
+    // DCT scale (n/8) that still covers `minimum` in both directions:
+    // `photo` is where the picture lies in `pixels` (the last column and row
+    // may stand for a part block). The full pixels when they are decoded
+    // already or the image is not a JPEG file. For a view that filters the
+    // picture down to `minimum`: the fewest pixels to decode and to filter.
+    struct Covering {
+        QImage pixels;
+        QRectF photo;
+    };
+    [[nodiscard]] Covering pixelsCovering(QSize minimum) const;
+    // A progressive JPEG file: its whole stream must be read for any scale
+    // but 1/8, which its DC scans alone give.
+    [[nodiscard]] bool isProgressive() const;
+
     // A new bitmap of exactly width x height showing the whole picture,
     // filtered with the high-quality filter. Made from the EXIF thumbnail
     // when that is at least this big and has the photo's proportions,

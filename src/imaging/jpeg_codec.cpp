@@ -121,13 +121,20 @@ QSize scaledDecodeSize(QSize full, int denominator)
     return {TJSCALED(full.width(), factor), TJSCALED(full.height(), factor)};
 }
 
-QImage decodeJpeg(const QByteArray &data, int denominator, DecodeStatus *status)
+QSize scaledDecodeSizeInEighths(QSize full, int eighths)
 {
-    DecodeStatus ignored;
-    DecodeStatus &outcome = status ? *status : ignored;
+    const tjscalingfactor factor{eighths, 8};
+    return {TJSCALED(full.width(), factor), TJSCALED(full.height(), factor)};
+}
+
+namespace {
+
+// The decode at `eighths` / 8, checked and with the usual care for damage.
+QImage decodeScaled(const QByteArray &data, int eighths, DecodeStatus &outcome)
+{
     outcome = DecodeStatus::Failed;
-    if (denominator != 1 && denominator != 2 && denominator != 4 && denominator != 8)
-        return {};
+    // For the budget, the next halving at least as large counts.
+    const int denominator = eighths > 4 ? 1 : eighths > 2 ? 2 : eighths == 2 ? 4 : 8;
     // Our own header reader decides, not tjDecompressHeader3: that one fails
     // on sampling layouts outside TurboJPEG's named set (4:1:0, 3:1, CMYK with
     // a subsampled K...) and on harmless warnings, all of which decode fine.
@@ -137,7 +144,7 @@ QImage decodeJpeg(const QByteArray &data, int denominator, DecodeStatus *status)
         !decodeAllowed(data, header, denominator, DecodeOutput::Rgb32, outcome))
         return {};
     const bool cmyk = header.components == 4;
-    const QSize size = scaledDecodeSize({header.width, header.height}, denominator);
+    const QSize size = scaledDecodeSizeInEighths({header.width, header.height}, eighths);
 
     TjHandle tj(tjInitDecompress());
     QImage image = zeroedImage(size);
@@ -146,7 +153,7 @@ QImage decodeJpeg(const QByteArray &data, int denominator, DecodeStatus *status)
 
     // At 1/8 a progressive stream needs its DC scans only. Any trouble there
     // and the whole stream is decoded with the usual care.
-    if (denominator == 8) {
+    if (eighths == 1) {
         const QByteArray dc = dcScansOnly(data, header);
         if (!dc.isEmpty()) {
             if (decompress(tj.get(), dc, image, cmyk) == 0) {
@@ -178,6 +185,28 @@ QImage decodeJpeg(const QByteArray &data, int denominator, DecodeStatus *status)
         cmykToRgbInPlace(image);
     outcome = attempt == Attempt::Clean && !shortened ? DecodeStatus::Clean : DecodeStatus::Damaged;
     return image;
+}
+
+} // namespace
+
+QImage decodeJpeg(const QByteArray &data, int denominator, DecodeStatus *status)
+{
+    DecodeStatus ignored;
+    DecodeStatus &outcome = status ? *status : ignored;
+    outcome = DecodeStatus::Failed;
+    if (denominator != 1 && denominator != 2 && denominator != 4 && denominator != 8)
+        return {};
+    return decodeScaled(data, 8 / denominator, outcome);
+}
+
+QImage decodeJpegInEighths(const QByteArray &data, int eighths, DecodeStatus *status)
+{
+    DecodeStatus ignored;
+    DecodeStatus &outcome = status ? *status : ignored;
+    outcome = DecodeStatus::Failed;
+    if (eighths < 1 || eighths > 8)
+        return {};
+    return decodeScaled(data, eighths, outcome);
 }
 
 std::optional<JpegPlanes> decodeJpegPlanes(const QByteArray &data, int denominator, QSizeF coarsest,

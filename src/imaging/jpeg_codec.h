@@ -46,6 +46,16 @@ enum class DecodeStatus {
 [[nodiscard]] QImage decodeJpeg(const QByteArray &data, int denominator = 1,
                                 DecodeStatus *status = nullptr);
 
+// The size a decode at eighths / 8 of the full size gives (1 to 8 eighths):
+// each side scaled and rounded up.
+[[nodiscard]] QSize scaledDecodeSizeInEighths(QSize full, int eighths);
+
+// As decodeJpeg, at eighths / 8 of the full size (1 to 8), the reduction done
+// by libjpeg's scaled inverse DCT: finer steps than the halvings, for a
+// picture that must cover a given size with as few pixels as possible.
+[[nodiscard]] QImage decodeJpegInEighths(const QByteArray &data, int eighths,
+                                         DecodeStatus *status = nullptr);
+
 // Baseline JFIF at quality 0 to 100 (clamped; 0 is libjpeg's lowest, the
 // same as 1), 4:2:0 chroma below quality 90 and 4:4:4 from there on. Empty on
 // failure.

@@ -27,6 +27,8 @@ private slots:
     void fileChangedAfterLoadGivesNoPixels();
     void newBitmapFormatsAndBounds_data();
     void newBitmapFormatsAndBounds();
+    void pixelsCoveringASize_data();
+    void pixelsCoveringASize();
 
 private:
     QTemporaryDir m_dir;
@@ -245,6 +247,56 @@ void TestImageLoad::newBitmapFormatsAndBounds()
     QCOMPARE(pixels.format(), QImage::Format_RGB32);
     QCOMPARE(pixels.pixel(width - 1, height - 1), qRgb(0, 0, 0));
     QVERIFY(bitmap.propertyItems().isEmpty());
+}
+
+void TestImageLoad::pixelsCoveringASize_data()
+{
+    QTest::addColumn<QSize>("photo");
+    QTest::addColumn<int>("turn");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QSize>("pixels");
+    QTest::addColumn<QRectF>("placed");
+    QTest::newRow("3/8 just covers") << QSize(800, 600) << 0 << QSize(300, 200) << QSize(300, 225)
+                                     << QRectF(0, 0, 300, 225);
+    QTest::newRow("a pixel more: 4/8") << QSize(800, 600) << 0 << QSize(301, 200)
+                                       << QSize(400, 300) << QRectF(0, 0, 400, 300);
+    QTest::newRow("the whole size: full decode") << QSize(800, 600) << 0 << QSize(800, 600)
+                                                 << QSize(800, 600) << QRectF(0, 0, 800, 600);
+    QTest::newRow("turned a quarter") << QSize(800, 600) << 1 << QSize(200, 300) << QSize(225, 300)
+                                      << QRectF(0, 0, 225, 300);
+    // 203 x 157 at 3/8: 76.125 x 58.875 of a 77 x 59 frame; turned a
+    // quarter, the part column moves to the left.
+    QTest::newRow("part blocks") << QSize(203, 157) << 0 << QSize(70, 50) << QSize(77, 59)
+                                 << QRectF(0, 0, 76.125, 58.875);
+    QTest::newRow("part blocks turned") << QSize(203, 157) << 1 << QSize(50, 70) << QSize(59, 77)
+                                        << QRectF(0.125, 0, 58.875, 76.125);
+}
+
+// The finest DCT scale that covers a size, and where the photo lies in it.
+void TestImageLoad::pixelsCoveringASize()
+{
+    QFETCH(QSize, photo);
+    QFETCH(int, turn);
+    QFETCH(QSize, minimum);
+    QFETCH(QSize, pixels);
+    QFETCH(QRectF, placed);
+    JpegSpec fixture;
+    fixture.pixels = QImage(photo, QImage::Format_RGB32);
+    fixture.pixels.fill(Qt::blue);
+    // A red top-left quarter, to see the turn.
+    for (int y = 0; y < photo.height() / 2; ++y)
+        for (int x = 0; x < photo.width() / 2; ++x)
+            fixture.pixels.setPixel(x, y, qRgb(255, 0, 0));
+    Image image = Image::load(writeJpeg(m_dir.path(), "covering.jpg", fixture));
+    image.rotateFlip(imaging::RotateFlipType(turn));
+    const Image::Covering covering = image.pixelsCovering(minimum);
+    QCOMPARE(covering.pixels.size(), pixels);
+    QCOMPARE(covering.photo, placed);
+    QVERIFY(!image.hasDecodedPixels() || minimum == photo);
+    // The red quarter ends up top left, or top right once turned.
+    const QPoint red = turn ? QPoint(pixels.width() * 3 / 4, pixels.height() / 4)
+                            : QPoint(pixels.width() / 4, pixels.height() / 4);
+    QVERIFY(qRed(covering.pixels.pixel(red)) > 200 && qBlue(covering.pixels.pixel(red)) < 60);
 }
 
 QTEST_GUILESS_MAIN(TestImageLoad)

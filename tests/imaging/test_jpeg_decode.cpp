@@ -18,6 +18,8 @@
 
 using namespace testkit;
 using imaging::decodeJpeg;
+using imaging::decodeJpegInEighths;
+using imaging::scaledDecodeSizeInEighths;
 using imaging::Image;
 using imaging::Rotate90FlipX;
 using Colour = JpegSpec::Colour;
@@ -92,6 +94,8 @@ private slots:
     void everyFlavourDecodes();
     void reducedScaleDecodes_data();
     void reducedScaleDecodes();
+    void eighthsScaleDecodes_data();
+    void eighthsScaleDecodes();
     void cutOffSequentialKeepsTheTopPart_data();
     void cutOffSequentialKeepsTheTopPart();
     void cutOffProgressiveDecodesWhatItHas();
@@ -220,6 +224,51 @@ void TestJpegDecode::reducedScaleDecodes()
     const double difference =
         meanAbsoluteDifference(reduced.copy(QRect(QPoint(0, 0), whole)), averaged);
     QVERIFY2(difference < 3.0, qPrintable(QString::number(difference)));
+}
+
+void TestJpegDecode::eighthsScaleDecodes_data()
+{
+    QTest::addColumn<int>("eighths");
+    QTest::addColumn<Colour>("colour");
+    QTest::addColumn<bool>("progressive");
+    QTest::addColumn<QSize>("expected");
+    // 203 x 157 at n/8, each side rounded up.
+    QTest::newRow("3/8") << 3 << Colour::Rgb420 << false << QSize(77, 59);
+    QTest::newRow("5/8") << 5 << Colour::Rgb444 << false << QSize(127, 99);
+    QTest::newRow("7/8 progressive") << 7 << Colour::Rgb422 << true << QSize(178, 138);
+    QTest::newRow("3/8 grey") << 3 << Colour::Gray << false << QSize(77, 59);
+    QTest::newRow("4/8 as 1/2") << 4 << Colour::Rgb420 << false << QSize(102, 79);
+    QTest::newRow("1/8 progressive, DC scans") << 1 << Colour::Rgb420 << true << QSize(26, 20);
+    QTest::newRow("8/8") << 8 << Colour::Rgb420 << false << QSize(203, 157);
+}
+
+void TestJpegDecode::eighthsScaleDecodes()
+{
+    QFETCH(int, eighths);
+    QFETCH(Colour, colour);
+    QFETCH(bool, progressive);
+    QFETCH(QSize, expected);
+    JpegSpec fixture;
+    fixture.pixels = smoothPattern(203, 157);
+    fixture.colour = colour;
+    fixture.progressive = progressive;
+    const QByteArray jpeg = makeJpeg(fixture);
+
+    QCOMPARE(scaledDecodeSizeInEighths({203, 157}, eighths), expected);
+    const QImage scaled = decodeJpegInEighths(jpeg, eighths);
+    QCOMPARE(scaled.size(), expected);
+    // The whole blocks (25 x 19) against the full decode shrunk to their
+    // size (a smooth shrink, not the decoder's block averages: a little
+    // apart, most at 1/8 where the chroma of the DC scans is softer).
+    const QImage full = decodeJpeg(jpeg, 1);
+    const QSize whole(25 * eighths, 19 * eighths);
+    const QImage shrunk =
+        full.copy(0, 0, 200, 152).scaled(whole, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const double difference =
+        meanAbsoluteDifference(scaled.copy(QRect(QPoint(0, 0), whole)), shrunk);
+    QVERIFY2(difference < 5.0, qPrintable(QString::number(difference)));
+    QVERIFY(decodeJpegInEighths(jpeg, 0).isNull());
+    QVERIFY(decodeJpegInEighths(jpeg, 9).isNull());
 }
 
 void TestJpegDecode::cutOffSequentialKeepsTheTopPart_data()

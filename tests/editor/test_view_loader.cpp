@@ -1,0 +1,153 @@
+// The editor's photo loading: from memory while the file is unchanged, a
+// soft first look for progressive files, the latest request shown.
+#include "editor/view_loader.h"
+#include "fixture_jpeg.h"
+#include "test_helpers.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace testkit;
+using editor::ShownPhoto;
+using editor::ViewLoader;
+
+namespace {
+
+const QSize kArea(400, 300);
+
+} // namespace
+
+class TestViewLoader : public QObject {
+    Q_OBJECT
+private slots:
+    void progressiveFileShowsAFirstLook();
+    void baselineFileShowsOnce();
+    void unchangedFileComesFromMemory();
+    void latestRequestIsShown();
+    void unreachableFileAtOnce();
+
+private:
+    QString photo(const QString &name, QSize size, bool progressive, QColor colour = Qt::red);
+    static QList<ShownPhoto> shownBy(ViewLoader &loader, const QSignalSpy &spy);
+
+    QTemporaryDir m_dir;
+};
+
+QString TestViewLoader::photo(const QString &name, QSize size, bool progressive, QColor colour)
+{
+    JpegSpec fixture;
+    fixture.pixels = QImage(size, QImage::Format_RGB32);
+    fixture.pixels.fill(colour);
+    fixture.progressive = progressive;
+    return writeJpeg(m_dir.path(), name, fixture);
+}
+
+QList<ShownPhoto> TestViewLoader::shownBy(ViewLoader &loader, const QSignalSpy &spy)
+{
+    if (!waitUntil([&] { return !loader.isLoading() && loader.isIdle(); }))
+        return {};
+    QCoreApplication::processEvents();
+    QList<ShownPhoto> shown;
+    for (const QList<QVariant> &arguments : spy)
+        shown.append(arguments.first().value<ShownPhoto>());
+    return shown;
+}
+
+// A progressive photo whose 1/8 decode does not cover the area: its DC
+// scans give a first look at the fitted size, then the sharp picture comes.
+void TestViewLoader::progressiveFileShowsAFirstLook()
+{
+    const QString path = photo("progressive.jpg", {2400, 1800}, true);
+    ViewLoader loader;
+    loader.setArea(kArea);
+    QSignalSpy spy(&loader, &ViewLoader::shown);
+    QVERIFY(!loader.request(path, imaging::RotateNoneFlipNone));
+    const QList<ShownPhoto> shown = shownBy(loader, spy);
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(shown[0].preliminary);
+    QVERIFY(!shown[1].preliminary);
+    for (const ShownPhoto &photo : shown) {
+        QCOMPARE(photo.path, path);
+        QCOMPARE(photo.stored, QSize(2400, 1800));
+        QCOMPARE(photo.picture.size(), QSize(400, 300));
+        QVERIFY(qRed(photo.picture.pixel(200, 150)) > 230);
+    }
+    // Sharp and in memory now: no first look again.
+    QVERIFY(loader.request(path, imaging::RotateNoneFlipNone));
+}
+
+void TestViewLoader::baselineFileShowsOnce()
+{
+    const QString path = photo("baseline.jpg", {2400, 1800}, false);
+    ViewLoader loader;
+    loader.setArea(kArea);
+    QSignalSpy spy(&loader, &ViewLoader::shown);
+    QVERIFY(!loader.request(path, imaging::Rotate90FlipNone));
+    const QList<ShownPhoto> shown = shownBy(loader, spy);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(!shown[0].preliminary);
+    QCOMPARE(shown[0].displayed(), QSize(1800, 2400));
+    QCOMPARE(shown[0].picture.size(), QSize(225, 300));
+}
+
+void TestViewLoader::unchangedFileComesFromMemory()
+{
+    const QString path = photo("a.jpg", {1600, 1200}, false);
+    ViewLoader loader;
+    loader.setArea(kArea);
+    QSignalSpy spy(&loader, &ViewLoader::shown);
+    QVERIFY(!loader.request(path, imaging::RotateNoneFlipNone));
+    QCOMPARE(shownBy(loader, spy).size(), 1);
+    const std::optional<ShownPhoto> again = loader.request(path, imaging::Rotate180FlipNone);
+    QVERIFY(again);
+    QCOMPARE(again->picture.size(), QSize(400, 300));
+
+    // Written over with another picture: read again, the new one shown.
+    JpegSpec replacement;
+    replacement.pixels = QImage(1200, 1600, QImage::Format_RGB32);
+    replacement.pixels.fill(Qt::green);
+    const QByteArray bytes = makeJpeg(replacement);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    spy.clear();
+    QVERIFY(!loader.request(path, imaging::RotateNoneFlipNone));
+    const QList<ShownPhoto> shown = shownBy(loader, spy);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].stored, QSize(1200, 1600));
+    QVERIFY(qGreen(shown[0].picture.pixel(100, 150)) > 200);
+}
+
+void TestViewLoader::latestRequestIsShown()
+{
+    QStringList paths;
+    for (int i = 0; i < 4; ++i)
+        paths << photo(QStringLiteral("%1.jpg").arg(i), {1600 + 16 * i, 1200}, i % 2);
+    ViewLoader loader;
+    loader.setArea(kArea);
+    QSignalSpy spy(&loader, &ViewLoader::shown);
+    for (const QString &path : paths)
+        loader.request(path, imaging::RotateNoneFlipNone);
+    const QList<ShownPhoto> shown = shownBy(loader, spy);
+    QVERIFY(!shown.isEmpty());
+    for (const ShownPhoto &photo : shown)
+        QCOMPARE(photo.path, paths.last());
+}
+
+void TestViewLoader::unreachableFileAtOnce()
+{
+    ViewLoader loader;
+    loader.setArea(kArea);
+    const std::optional<ShownPhoto> shown =
+        loader.request(m_dir.filePath("missing.jpg"), imaging::RotateNoneFlipNone);
+    QVERIFY(shown);
+    QVERIFY(!shown->isReadable());
+    QCOMPARE(shown->stored, QSize(0, 0));
+    QVERIFY(shown->picture.isNull());
+}
+
+QTEST_MAIN(TestViewLoader)
+#include "test_view_loader.moc"
