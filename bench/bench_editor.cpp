@@ -1,6 +1,8 @@
 // Times the photo editor in the real windows: from a navigation click to the
 // new photo drawn, against one full decode of the same photo, for a neighbour
-// that was read ahead and for a photo that was not; a repaint and an
+// that was read ahead and for a photo that was not ("cold": first drawn,
+// which for a progressive file is its soft first look; "sharp": drawn from
+// the full reduced decode); a repaint and an
 // orientation change with the photo shown; the longest time the UI thread is
 // held during ten quick navigation clicks; and the memory while stepping
 // through 25 photos.
@@ -101,17 +103,42 @@ public:
         QCoreApplication::processEvents();
     }
 
-    // Clicks `button` and returns the time until the new photo is drawn.
-    double clickToDrawn(const char *button)
+    // Clicks `button` and returns the times until the new photo is first
+    // drawn (a progressive file's first look) and until it is drawn sharp.
+    std::pair<double, double> clickToDrawn(const char *button)
     {
         auto *target = m_editor->findChild<QToolButton *>(QLatin1StringView(button));
+        const QString before = m_editor->windowTitle();
         QElapsedTimer timer;
         timer.start();
         emit target->clicked();
-        while (m_editor->isLoadingPhoto())
-            m_editor->waitForPhoto(1);
+        double first = -1;
+        // Waiting in the event loop, which sleeps between events, so that the
+        // UI thread takes no processor from the work it waits for.
+        const auto firstDrawn = [&] {
+            if (first < 0 && m_editor->windowTitle() != before) {
+                m_editor->photoView->repaint();
+                first = timer.nsecsElapsed() / 1e6;
+            }
+        };
+        firstDrawn();
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            firstDrawn();
+            if (!m_editor->isLoadingPhoto())
+                loop.quit();
+        });
+        const auto titled = QObject::connect(m_editor, &QWidget::windowTitleChanged, firstDrawn);
+        if (m_editor->isLoadingPhoto()) {
+            poll.start(1);
+            loop.exec();
+        }
+        QObject::disconnect(titled);
+        QCoreApplication::processEvents();
         m_editor->photoView->repaint();
-        return timer.nsecsElapsed() / 1e6;
+        const double sharp = timer.nsecsElapsed() / 1e6;
+        return {first < 0 ? sharp : first, sharp};
     }
 
     void timePhoto(const QString &path, const QString &small)
@@ -128,18 +155,20 @@ public:
 
         // Read ahead: the photo is the next row of the one shown.
         // Not read ahead: a jump to the last row, two rows away.
-        std::vector<double> ahead, cold, repaint, turn;
+        std::vector<double> ahead, cold, sharp, repaint, turn;
         for (int run = 0; run < 5; ++run) {
             m_list->listModel()->clear();
             list({small, path});
             open(0);
-            ahead.push_back(clickToDrawn("SpeedButton7"));
+            ahead.push_back(clickToDrawn("SpeedButton7").second);
             settle();
 
             m_list->listModel()->clear();
             list({small, small, path});
             open(0);
-            cold.push_back(clickToDrawn("SpeedButton8"));
+            const auto [first, drawnSharp] = clickToDrawn("SpeedButton8");
+            cold.push_back(first);
+            sharp.push_back(drawnSharp);
             settle();
 
             repaint.push_back(millisecondsOf([&] { m_editor->photoView->repaint(); }));
@@ -155,10 +184,11 @@ public:
             m_editor->close();
         }
         const double decode = median(full);
-        std::printf("%-36s %5dx%-5d %8.1f %8.1f %6.3f %8.1f %6.3f %8.2f %8.2f\n",
-                    qPrintable(QFileInfo(path).fileName().left(36)), probe.width(),
+        std::printf("%-30s %5dx%-5d %8.1f %7.1f %6.3f %7.1f %6.3f %7.1f %6.3f %7.2f %7.2f\n",
+                    qPrintable(QFileInfo(path).fileName().left(30)), probe.width(),
                     probe.height(), decode, median(ahead), median(ahead) / decode, median(cold),
-                    median(cold) / decode, median(repaint), *std::max_element(turn.begin(), turn.end()));
+                    median(cold) / decode, median(sharp), median(sharp) / decode,
+                    median(repaint), *std::max_element(turn.begin(), turn.end()));
     }
 
     // Ten navigation clicks 40 ms apart through photos not read ahead, with a
@@ -253,8 +283,8 @@ int main(int argc, char **argv)
     const QSize screen = QApplication::primaryScreen()->geometry().size();
     std::printf("screen %dx%d; times in ms, medians of 5 (full decode: of 3)\n", screen.width(),
                 screen.height());
-    std::printf("%-36s %-11s %8s %8s %6s %8s %6s %8s %8s\n", "photo", "size", "full dec", "ahead",
-                "ratio", "cold", "ratio", "repaint", "turn max");
+    std::printf("%-30s %-11s %8s %7s %6s %7s %6s %7s %6s %7s %7s\n", "photo", "size", "full dec",
+                "ahead", "ratio", "cold", "ratio", "sharp", "ratio", "repaint", "turn");
     for (const QString &path : paths)
         bench.timePhoto(path, small);
 

@@ -93,17 +93,26 @@ Decoded decode(const imaging::Image &image, QSize needed)
     return {{}, covering.pixels, covering.photo};
 }
 
-// The DC scans of a progressive file fitted to `size`: a soft first look,
-// when a decode covering `size` would have to read the whole stream.
+// The DC scans of a progressive file stretched to `size`: a soft first
+// look, when a decode covering `size` has to read the whole stream. Null
+// when the file is none such.
 QImage firstLook(const imaging::Image &image, QSize size)
 {
     const QSize dcSize = imaging::scaledDecodeSize(image.size(), 8);
-    if (!image.isProgressive() || (dcSize.width() >= size.width() && dcSize.height() >= size.height()))
+    if (!image.isProgressive() || size.isEmpty() ||
+        (dcSize.width() >= size.width() && dcSize.height() >= size.height()))
         return {};
     const imaging::Image::Reduced dc = image.reducedPixels(QSize(1, 1));
-    if (dc.denominator != 8)
+    if (dc.denominator != 8 || dc.pixels.isNull())
         return {};
-    return fitTo({{}, dc.pixels, QRectF(dc.offset / 8, QSizeF(image.size()) / 8)}, size);
+    QImage look(size, QImage::Format_RGB32);
+    if (look.isNull() ||
+        !imaging::resample(imaging::pixelView(dc.pixels),
+                           QRectF(dc.offset / 8, QSizeF(image.size()) / 8),
+                           imaging::mutablePixelView(look), QRectF(QPointF(0, 0), QSizeF(size)),
+                           imaging::ResampleFilter::Bilinear))
+        return {};
+    return look;
 }
 
 // Makes the photo's fitted pictures for the sides classes in `classes`, from
@@ -111,8 +120,7 @@ QImage firstLook(const imaging::Image &image, QSize size)
 // serves when it is large enough; `decoded` receives the decode made, if any.
 Fitted loadFitted(ViewLoader::Cache &cache, const QString &path, QSize area,
                   std::array<bool, 2> classes, const Decoded *hint = nullptr,
-                  Decoded *decoded = nullptr,
-                  const std::function<void(const Fitted &)> &showFirstLook = {})
+                  Decoded *decoded = nullptr)
 {
     const std::optional<FileStamp> stamp = fileStampOf(path);
     std::optional<Fitted> known;
@@ -149,16 +157,6 @@ Fitted loadFitted(ViewLoader::Cache &cache, const QString &path, QSize area,
         } else {
             if (image.isNull())
                 image = imaging::Image::load(path);
-            if (showFirstLook) {
-                Fitted first = *known;
-                for (int sides : {0, 1})
-                    if (missing(sides))
-                        first.fit[sides] = firstLook(
-                            image, FittedStoredSize(known->stored, classOrientation(sides), area));
-                if (!first.fit[0].value_or(QImage()).isNull() ||
-                    !first.fit[1].value_or(QImage()).isNull())
-                    showFirstLook(first);
-            }
             made = decode(image, needed);
             made.stamp = known->stamp;
         }
@@ -202,10 +200,15 @@ ViewLoader::ViewLoader(QObject *parent)
     : QObject(parent), m_cache(std::make_shared<Cache>()), m_worker(new LatestRequestWorker(this))
 {
     qRegisterMetaType<editor::ShownPhoto>();
+    // A first look in progress when the next photo is asked for is not
+    // waited for; only the latest counts.
+    m_firstLooks.setMaxThreadCount(1);
 }
 
 ViewLoader::~ViewLoader()
 {
+    m_firstLooks.clear();
+    m_firstLooks.waitForDone();
     delete m_worker; // the thread ends before the cache it shares goes
 }
 
@@ -243,23 +246,32 @@ std::optional<ShownPhoto> ViewLoader::request(const QString &path, RotateFlipTyp
     std::array<bool, 2> classes{};
     classes[sides] = true;
     const quint64 serial = ++m_requestSerial;
-    m_worker->request([this, cache = m_cache, path, orientation, area = m_area, classes,
-                       serial]() -> LatestRequestWorker::Delivery {
-        const auto showFirstLook = [&](const Fitted &first) {
-            ShownPhoto look = shownPhoto(path, orientation, first);
-            look.preliminary = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this, look, serial] {
-                    if (serial == m_requestSerial && isLoading())
-                        emit shown(look);
-                },
-                Qt::QueuedConnection);
-        };
+    m_firstLooks.clear();
+    m_firstLooks.start([this, path, orientation, area = m_area, serial] {
+        const imaging::Image image = imaging::Image::load(path);
+        const QImage look = firstLook(image, FittedStoredSize(image.size(), orientation, area));
+        if (look.isNull())
+            return;
+        ShownPhoto photo;
+        photo.path = path;
+        photo.orientation = orientation;
+        photo.stored = image.size();
+        photo.facts = info::ReadPhotoFacts(image);
+        photo.picture = imaging::applyRotateFlip(look, orientation);
+        photo.preliminary = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, photo, serial] {
+                if (serial == m_requestSerial && isLoading())
+                    emit shown(photo);
+            },
+            Qt::QueuedConnection);
+    });
+    m_worker->request([this, cache = m_cache, path, orientation, area = m_area,
+                       classes]() -> LatestRequestWorker::Delivery {
         auto decoded = std::make_shared<Decoded>();
-        const ShownPhoto photo =
-            shownPhoto(path, orientation,
-                       loadFitted(*cache, path, area, classes, nullptr, decoded.get(), showFirstLook));
+        const ShownPhoto photo = shownPhoto(
+            path, orientation, loadFitted(*cache, path, area, classes, nullptr, decoded.get()));
         return [this, photo, decoded] {
             if (photo.path == m_current)
                 m_currentDecode = decoded;
@@ -309,6 +321,7 @@ void ViewLoader::readAhead(const QStringList &paths)
 void ViewLoader::forgetNeighbours()
 {
     ++m_requestSerial;
+    m_firstLooks.clear();
     m_worker->cancel();
     m_currentDecode.reset();
     std::lock_guard lock(m_cache->mutex);

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QObject>
 #include <QSize>
+#include <QThreadPool>
 #include <QString>
 #include <QStringList>
 
@@ -48,8 +49,8 @@ struct ShownPhoto {
 // still covers its fitted size and then filtered down with the high-quality
 // filter. A progressive file, whose whole stream must be read for that, is
 // first shown from its DC scans alone (a decode at 1/8, a fraction of the
-// time), and sharp once read. Memory stays at a few pictures of the area's
-// size.
+// time, made on a second thread meanwhile), and sharp once read. Memory
+// stays at a few pictures of the area's size.
 //
 // Used from one thread (the UI thread); results arrive there.
 class ViewLoader : public QObject {
@@ -97,6 +98,7 @@ private:
     // its other orientation class.
     std::shared_ptr<const Decoded> m_currentDecode;
     LatestRequestWorker *m_worker;
+    QThreadPool m_firstLooks; // one thread: progressive files' first looks
 };
 
 } // namespace editor

@@ -59,9 +59,10 @@ QList<ShownPhoto> TestViewLoader::shownBy(ViewLoader &loader, const QSignalSpy &
 // scans give a first look at the fitted size, then the sharp picture comes.
 void TestViewLoader::progressiveFileShowsAFirstLook()
 {
-    const QString path = photo("progressive.jpg", {2400, 1800}, true);
+    // Large against its first look, so that the look comes well before.
+    const QString path = photo("progressive.jpg", {3200, 2400}, true);
     ViewLoader loader;
-    loader.setArea(kArea);
+    loader.setArea({800, 600});
     QSignalSpy spy(&loader, &ViewLoader::shown);
     QVERIFY(!loader.request(path, imaging::RotateNoneFlipNone));
     const QList<ShownPhoto> shown = shownBy(loader, spy);
@@ -70,9 +71,9 @@ void TestViewLoader::progressiveFileShowsAFirstLook()
     QVERIFY(!shown[1].preliminary);
     for (const ShownPhoto &photo : shown) {
         QCOMPARE(photo.path, path);
-        QCOMPARE(photo.stored, QSize(2400, 1800));
-        QCOMPARE(photo.picture.size(), QSize(400, 300));
-        QVERIFY(qRed(photo.picture.pixel(200, 150)) > 230);
+        QCOMPARE(photo.stored, QSize(3200, 2400));
+        QCOMPARE(photo.picture.size(), QSize(800, 600));
+        QVERIFY(qRed(photo.picture.pixel(400, 300)) > 230);
     }
     // Sharp and in memory now: no first look again.
     QVERIFY(loader.request(path, imaging::RotateNoneFlipNone));
