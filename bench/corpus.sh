@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 out=${1:-corpus}
 
-command -v convert >/dev/null || { echo "ImageMagick is needed: apt-get install imagemagick" >&2; exit 1; }
+command -v /usr/bin/convert >/dev/null || { echo "ImageMagick is needed: apt-get install imagemagick" >&2; exit 1; }
 
 work=$(mktemp -d)
 chmod 777 "$work" # apt-get downloads as the _apt user where it can
@@ -27,14 +27,14 @@ find "$work/x/usr/share/wallpapers" \( -name 2560x1600.jpg -o -name 5120x2880.jp
 # Camera-style baseline 4:2:0 versions of a few progressive or 4:4:4 photos.
 for n in Autumn ColdRipple Kite summer_1am; do
     src="$out/${n}_2560x1600.jpg"
-    [ -f "$src" ] && convert -quiet "$src" -interlace none -sampling-factor 2x2 -quality 92 \
+    [ -f "$src" ] && /usr/bin/convert -quiet "$src" -interlace none -sampling-factor 2x2 -quality 92 \
         "$out/${n}_2560x1600_baseline420.jpg"
 done
 
 # About 24 megapixels in each photo's own aspect (16:10): 6200x3875.
 for n in FallenLeaf Kite Path; do
     src="$out/${n}_2560x1600.jpg"
-    [ -f "$src" ] && convert -quiet "$src" -filter Lanczos -resize 6200x3875 -interlace none \
+    [ -f "$src" ] && /usr/bin/convert -quiet "$src" -filter Lanczos -resize 6200x3875 -interlace none \
         -sampling-factor 2x2 -quality 92 "$out/${n}_6200x3875_24mp.jpg"
 done
 

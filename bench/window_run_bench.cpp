@@ -100,8 +100,10 @@ int main(int argc, char *argv[])
     clock.start();
     ticker.start();
     form.SpeedButton7Click();
+    // Blocks between events, as the program's own loop does (the overload
+    // with a time limit drops WaitForMoreEvents and would spin a core).
     while (form.IsConverting())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const qint64 total = clock.nsecsElapsed();
     ticker.stop();
 
