@@ -155,6 +155,7 @@ private:
     QStringList entryPaths() override;
     void stepProgress() override;
     QString entryPath(int n) override;
+    QStringList entryPaths(int first, int count) override;
     void restoreIdle() override;
     void showReport(const QString &text, const QString &details) override;
     std::unique_ptr<convert::ConversionJob> m_job;

@@ -13,14 +13,18 @@ SaveResult SaveJpegWithQuality(const imaging::Image &Image, const QString &FileN
 {
     // Encode before touching the file system, so an encoder failure costs
     // nothing on disk.
-    const QByteArray jpeg = imaging::encodeJpeg(Image, std::clamp(JpegQuality, 0, 100));
-    if (jpeg.isEmpty())
+    return SaveEncodedJpeg(imaging::encodeJpeg(Image, std::clamp(JpegQuality, 0, 100)), FileName);
+}
+
+SaveResult SaveEncodedJpeg(const QByteArray &Jpeg, const QString &FileName)
+{
+    if (Jpeg.isEmpty())
         return {SaveResult::EncodeFailed, QStringLiteral("encoding failed")};
 
     QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly))
         return {SaveResult::OpenFailed, file.errorString()};
-    if (file.write(jpeg) != jpeg.size()) {
+    if (file.write(Jpeg) != Jpeg.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return {SaveResult::WriteFailed, reason};
