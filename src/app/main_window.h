@@ -60,6 +60,8 @@ public:
     [[nodiscard]] bool IsSearching() const;
     // From "执行转换" until the conversion worker has ended.
     [[nodiscard]] bool IsConverting() const;
+    // The window's conversion job, for its test seams.
+    [[nodiscard]] convert::ConversionJob &conversionJob() { return *m_job; }
 
     // --- Folder search state ---------------------------------------------
     QString SearchFolder;
