@@ -28,8 +28,8 @@ struct ConversionSettings {
 // (the UI thread) while its worker waits (see UiHandOver), in this order:
 //   beginRun, readSettings, entryCount, entryPaths,
 //   { stepProgress, entryPath(n), entryPaths(n + 1, k) } for each entry
-//   reached, in one hand-over (k = workers - 1: the entries prepared ahead),
-//   restoreIdle, showReport (not after a stop for closing).
+//   reached, in one hand-over (k: how far the look-ahead goes; none with
+//   one worker), restoreIdle, showReport (not after a stop for closing).
 // Every read of the window's settings and list and every change of its
 // controls goes through here; nothing else of the window is touched by the
 // worker. A window can implement this interface itself.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 using namespace convert;
 using converttest::ageFiles;
@@ -137,6 +138,35 @@ ConversionReport runToEnd(ConversionJob &job)
         return {};
     return finished.first().first().value<ConversionReport>();
 }
+
+// A run with `workers` workers in which the host, at progress step `step`,
+// waits until the entries `ahead` have been prepared ahead of the run and
+// then does `action`.
+struct RunWithLookAhead {
+    FakeHost host;
+    PreparedLog log;
+    ConversionJob job{host};
+    bool aheadInTime = false;
+
+    RunWithLookAhead(const ConversionSettings &settings, const QStringList &entries, int workers)
+    {
+        host.settings = settings;
+        host.entries = entries;
+        host.job = &job;
+        job.setWorkerCount(workers);
+        job.setPreparedHook(log.hook());
+    }
+    ConversionReport run(int step, const std::set<int> &ahead, const std::function<void()> &action)
+    {
+        host.onStep = [=, this](int reached) {
+            if (reached == step) {
+                aheadInTime = log.waitFor(ahead);
+                action();
+            }
+        };
+        return runToEnd(job);
+    }
+};
 
 } // namespace
 
@@ -498,23 +528,11 @@ void TestConversionJob::resortingDropsWorkForMovedEntries()
 {
     const QStringList photos = distinctPhotos(6);
     QVERIFY(!photos.isEmpty());
-    PreparedLog log;
-    FakeHost host;
-    host.settings = settingsFor(m_out);
-    host.entries = photos;
-    ConversionJob job(host);
-    host.job = &job;
-    job.setWorkerCount(4);
-    job.setPreparedHook(log.hook());
-    bool prepared = false;
-    host.onStep = [&](int step) {
-        if (step != 2)
-            return;
-        prepared = log.waitFor({1, 2, 3, 4, 5});
-        std::reverse(host.entries.begin() + 1, host.entries.end());
-    };
-    const ConversionReport report = runToEnd(job);
-    QVERIFY(prepared);
+    RunWithLookAhead r(settingsFor(m_out), photos, 4);
+    const ConversionReport report = r.run(2, {1, 2, 3, 4, 5}, [&] {
+        std::reverse(r.host.entries.begin() + 1, r.host.entries.end());
+    });
+    QVERIFY(r.aheadInTime);
     QCOMPARE(report.written, 6);
     const QStringList names{"0_p0.jpg", "1_p5.jpg", "2_p4.jpg", "3_p3.jpg", "4_p2.jpg",
                             "5_p1.jpg"};
@@ -522,7 +540,7 @@ void TestConversionJob::resortingDropsWorkForMovedEntries()
     for (const QString &name : names) {
         const QString source = m_in + u'/' + name.section(u'_', 1);
         QVERIFY2(readAll(m_out + u'/' + name) ==
-                     PreparePhoto(source, host.settings.rule, host.settings.quality).jpeg,
+                     PreparePhoto(source, r.host.settings.rule, r.host.settings.quality).jpeg,
                  qPrintable(name));
     }
 }
@@ -533,28 +551,14 @@ void TestConversionJob::stopWithEntriesPreparedAhead()
 {
     const QStringList photos = distinctPhotos(20);
     QVERIFY(!photos.isEmpty());
-    PreparedLog log;
-    FakeHost host;
-    host.settings = settingsFor(m_out);
-    host.entries = photos;
-    ConversionJob job(host);
-    host.job = &job;
-    job.setWorkerCount(4);
-    job.setPreparedHook(log.hook());
-    bool prepared = false;
-    host.onStep = [&](int step) {
-        if (step == 6) {
-            prepared = log.waitFor({6, 7, 8});
-            job.requestStop();
-        }
-    };
-    const ConversionReport report = runToEnd(job);
-    QVERIFY(prepared);
-    QCOMPARE(host.calls, expectedCalls(20, 6));
+    RunWithLookAhead r(settingsFor(m_out), photos, 4);
+    const ConversionReport report = r.run(6, {6, 7, 8}, [&] { r.job.requestStop(); });
+    QVERIFY(r.aheadInTime);
+    QCOMPARE(r.host.calls, expectedCalls(20, 6));
     QCOMPARE(report.begun, 6);
     QCOMPARE(report.written, 6);
     QCOMPARE(entriesOf(m_out), outputNames(0, 5));
-    QCOMPARE(host.reportText, "图片转换完成!\n转换已停止，14 张图片未处理。");
+    QCOMPARE(r.host.reportText, "图片转换完成!\n转换已停止，14 张图片未处理。");
 }
 
 // Closing the window during entry 2 with later entries prepared: entries 0
@@ -563,24 +567,10 @@ void TestConversionJob::closingWithEntriesPreparedAhead()
 {
     const QStringList photos = distinctPhotos(10);
     QVERIFY(!photos.isEmpty());
-    PreparedLog log;
-    FakeHost host;
-    host.settings = settingsFor(m_out);
-    host.entries = photos;
-    ConversionJob job(host);
-    host.job = &job;
-    job.setWorkerCount(4);
-    job.setPreparedHook(log.hook());
-    bool prepared = false;
-    host.onStep = [&](int step) {
-        if (step == 3) {
-            prepared = log.waitFor({3, 4, 5});
-            job.requestStopForClose();
-        }
-    };
-    runToEnd(job);
-    QVERIFY(prepared);
-    QCOMPARE(host.calls, expectedCalls(10, 3, false));
+    RunWithLookAhead r(settingsFor(m_out), photos, 4);
+    r.run(3, {3, 4, 5}, [&] { r.job.requestStopForClose(); });
+    QVERIFY(r.aheadInTime);
+    QCOMPARE(r.host.calls, expectedCalls(10, 3, false));
     QCOMPARE(entriesOf(m_out), outputNames(0, 2));
     for (const QString &name : outputNames(0, 2))
         QVERIFY(!Image::load(m_out + u'/' + name).isNull());
@@ -592,30 +582,21 @@ void TestConversionJob::replacedPhotoIsConvertedFromTheNewFile()
 {
     const QStringList photos = distinctPhotos(4);
     QVERIFY(!photos.isEmpty());
-    PreparedLog log;
-    FakeHost host;
-    host.settings = settingsFor(m_out);
-    host.entries = photos;
-    ConversionJob job(host);
-    host.job = &job;
-    job.setWorkerCount(3);
-    job.setPreparedHook(log.hook());
+    RunWithLookAhead r(settingsFor(m_out), photos, 3);
     bool replaced = false;
-    host.onStep = [&](int step) {
-        if (step != 2 || !log.waitFor({2}))
-            return;
+    const ConversionReport report = r.run(2, {2}, [&] {
         testkit::JpegSpec wide;
         wide.width = 120;
         wide.height = 60;
         const QString other = testkit::writeJpeg(m_dir->path(), QStringLiteral("new.jpg"), wide);
         replaced = QFile::remove(photos[2]) && QFile::rename(other, photos[2]);
-    };
-    const ConversionReport report = runToEnd(job);
+    });
+    QVERIFY(r.aheadInTime);
     QVERIFY(replaced);
     QCOMPARE(report.written, 4);
     QCOMPARE(Image::load(m_out + QStringLiteral("/2_p2.jpg")).size(), QSize(32, 16));
     QCOMPARE(readAll(m_out + QStringLiteral("/2_p2.jpg")),
-             PreparePhoto(photos[2], host.settings.rule, host.settings.quality).jpeg);
+             PreparePhoto(photos[2], r.host.settings.rule, r.host.settings.quality).jpeg);
 }
 
 void TestConversionJob::reportText_data()

@@ -13,7 +13,6 @@
 using namespace convert;
 using converttest::ageFiles;
 using converttest::PreparedLog;
-using converttest::readAll;
 using converttest::setModified;
 
 namespace {
@@ -55,10 +54,10 @@ private slots:
     void init();
 
     void oneWorkerPreparesNothingAhead();
-    void usesWorkForAnUnchangedFile();
+    void rewriteBehindAnUnchangedStamp_data();
+    void rewriteBehindAnUnchangedStamp();
     void changedFileIsPreparedAnew_data();
     void changedFileIsPreparedAnew();
-    void recentlyChangedFileIsNotTrusted();
     void movedEntriesArePreparedAnew();
 
 private:
@@ -92,15 +91,27 @@ void TestLookAhead::oneWorkerPreparesNothingAhead()
     QCOMPARE(log.entries(), std::set<int>{0});
 }
 
-// Work done ahead for a file that keeps its stamp is what the run writes,
-// even if the bytes changed behind an unchanged stamp (which is why a file
-// changed moments before is not trusted, see below).
-void TestLookAhead::usesWorkForAnUnchangedFile()
+void TestLookAhead::rewriteBehindAnUnchangedStamp_data()
 {
+    QTest::addColumn<int>("age"); // seconds since the file was written
+    QTest::addColumn<bool>("usesWorkDoneAhead");
+    QTest::newRow("an hour old: the work done ahead is used") << 3600 << true;
+    QTest::newRow("just written: prepared anew") << 0 << false;
+}
+
+// A file rewritten after it was prepared ahead, keeping its identity, length
+// and time. Work done ahead is what the run writes while the stamp holds
+// (which shows that it is used), except from a file written moments before
+// it was read: that may have been written again within the same tick of the
+// file system's clock, so it is prepared anew when the run reaches it.
+void TestLookAhead::rewriteBehindAnUnchangedStamp()
+{
+    QFETCH(int, age);
+    QFETCH(bool, usesWorkDoneAhead);
     const auto [before, after] = sameLengthPair();
     const QString path = testkit::writeFile(m_dir->path(), "same.jpg", before);
-    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
-    QVERIFY(setModified(path, hourAgo));
+    const QDateTime written = QDateTime::currentDateTime().addSecs(-age);
+    QVERIFY(setModified(path, written));
     const QByteArray preparedBefore = convertedNow(path);
 
     PreparedLog log;
@@ -111,12 +122,12 @@ void TestLookAhead::usesWorkForAnUnchangedFile()
     QVERIFY(log.waitFor({1}));
     const auto stamp = fileStampOf(path);
     testkit::writeFile(m_dir->path(), "same.jpg", after);
-    QVERIFY(setModified(path, hourAgo));
+    QVERIFY(setModified(path, written));
     QCOMPARE(fileStampOf(path), stamp);
 
     QCOMPARE(ahead.take(0, m_first).jpeg, convertedNow(m_first));
     ahead.reach(1, path, {});
-    QCOMPARE(ahead.take(1, path).jpeg, preparedBefore);
+    QCOMPARE(ahead.take(1, path).jpeg, usesWorkDoneAhead ? preparedBefore : convertedNow(path));
 }
 
 void TestLookAhead::changedFileIsPreparedAnew_data()
@@ -171,31 +182,6 @@ void TestLookAhead::changedFileIsPreparedAnew()
         QCOMPARE(photo.jpeg, convertedNow(path));
         QVERIFY(photo.jpeg != preparedBefore);
     }
-}
-
-// A file written moments before it was read may be written again within the
-// same tick of the file system's clock, its stamp unchanged: such work is
-// prepared again when the run reaches the entry.
-void TestLookAhead::recentlyChangedFileIsNotTrusted()
-{
-    const auto [before, after] = sameLengthPair();
-    const QString path = testkit::writeFile(m_dir->path(), "fresh.jpg", before);
-    const QDateTime now = QDateTime::currentDateTime();
-    QVERIFY(setModified(path, now));
-
-    PreparedLog log;
-    LookAhead ahead(kRule, kQuality, 2);
-    ahead.setPreparedHook(log.hook());
-    ahead.reach(0, m_first, {path});
-    QVERIFY(log.waitFor({1}));
-    const auto stamp = fileStampOf(path);
-    testkit::writeFile(m_dir->path(), "fresh.jpg", after);
-    QVERIFY(setModified(path, now));
-    QCOMPARE(fileStampOf(path), stamp);
-
-    QCOMPARE(ahead.take(0, m_first).jpeg, convertedNow(m_first));
-    ahead.reach(1, path, {});
-    QCOMPARE(ahead.take(1, path).jpeg, convertedNow(path));
 }
 
 // The list was re-sorted after entries 1 to 3 were prepared: each position
