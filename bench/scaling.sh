@@ -15,9 +15,10 @@
 #   bench/scaling.sh [CORPUS_DIR]      (default bench/corpus)
 #
 # Run it under the exclusive build lock. "others" is the CPU time that other
-# processes at normal priority used during a run; a round in which any run
-# saw more than 0.25 s of it had a core taken away and is left out of the
-# medians. (Niced work is not counted; see the README about it.)
+# processes used during a run; a round in which any run saw more than 0.25 s
+# of it had a core taken away and is left out of the medians. Niced work
+# counts too: with the kernel's session groups (autogroup) it takes its share
+# of the machine whatever its nice value.
 #
 # Needs: a Release build with the benchmarks (cmake --build build --target
 # convert_bench window_run_bench), bench/corpus.sh run once, libvips-tools.
@@ -31,8 +32,8 @@ trap 'rm -rf "$out"' EXIT
 command -v vipsthumbnail >/dev/null || { echo "missing: vipsthumbnail (libvips-tools)" >&2; exit 1; }
 export QT_QPA_PLATFORM=offscreen
 
-# CPU seconds the machine spent at normal priority so far (user, system, irq).
-busy() { awk '/^cpu / { printf "%.2f\n", ($2 + $4 + $7 + $8) / 100 }' /proc/stat; }
+# CPU seconds the machine spent so far (user, nice, system, irq).
+busy() { awk '/^cpu / { printf "%.2f\n", ($2 + $3 + $4 + $7 + $8) / 100 }' /proc/stat; }
 
 # measure ROUND NAME COMMAND...: appends "round name wall cpu peak_mb others".
 # Wall and CPU time are the run's own where the program reports them (from
