@@ -59,8 +59,8 @@ struct ConvertResult {
 
 // Converts one photo: loads SourcePath, computes the new size by Rule, draws
 // the whole photo (0, 0, W, H) into a new 32-bit bitmap of that size (0, 0,
-// new width, new height) with the filter for Quality, and saves it through
-// SaveJpegWithQuality at Quality. An OutputPath that names a listed photo is
+// new width, new height) with the filter for Quality, and saves it as
+// SaveJpegWithQuality does, at Quality. An OutputPath that names a listed photo is
 // never written. The photo's recorded orientation is not applied and none of
 // its metadata reaches the new file. Never throws; the result says what
 // happened.
