@@ -1,12 +1,15 @@
 // Runs the batch conversion engine (the code the job calls for each entry)
 // over every JPEG of a folder and prints what it cost.
 //
-//   convert_bench [--size N] [--quality Q] [--floor] [--per-photo] INPUT_DIR OUTPUT_DIR
+//   convert_bench [--size N] [--quality Q] [--floor] [--per-photo] [--workers N]
+//                 INPUT_DIR OUTPUT_DIR
 //
 // --per-photo also prints each photo's CPU milliseconds.
 //
 // The photos are converted one after another on a worker thread, as the
-// conversion job does.
+// conversion job does with one worker. --workers N runs the conversion job
+// itself with N workers (0: one per core), its host a plain list of the
+// photos with no window; outputs are named by the job ("0_name.jpg").
 //
 // --floor measures the least any resizer built on libjpeg-turbo must spend:
 // the largest DCT-reduced decode that keeps at least twice the target, to
@@ -15,12 +18,14 @@
 // planes as 4:2:0; no resampling, no colour conversion at all. Photos the
 // planes do not serve (CMYK, rare sampling, damage) are decoded to RGB.
 // The same reading of the file and the same writing of the result.
+#include "convert/conversion_job.h"
 #include "convert/convert_one_file.h"
 #include "convert/jpeg_saving.h"
 #include "imaging/image.h"
 #include "imaging/jpeg_codec.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -29,6 +34,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <sys/resource.h>
@@ -121,6 +127,51 @@ bool floorOne(const QString &source, const QString &output, const convert::SizeR
     return writeFile(output, imaging::encodeJpeg(reduced.copy(QRect(QPoint(), *size)), quality));
 }
 
+// The conversion job's host without a window: the photos of a list, the
+// default naming scheme, nothing shown.
+class ListHost : public convert::ConversionHost {
+public:
+    ListHost(QStringList photos, convert::ConversionSettings settings)
+        : m_photos(std::move(photos)), m_settings(std::move(settings))
+    {}
+    void beginRun() override {}
+    convert::ConversionSettings readSettings() override { return m_settings; }
+    int entryCount() override { return int(m_photos.size()); }
+    QStringList entryPaths() override { return m_photos; }
+    void stepProgress() override {}
+    QString entryPath(int n) override { return m_photos.value(n); }
+    QStringList entryPaths(int first, int count) override { return m_photos.mid(first, count); }
+    void restoreIdle() override {}
+    void showReport(const QString &, const QString &) override {}
+
+private:
+    QStringList m_photos;
+    convert::ConversionSettings m_settings;
+};
+
+// Runs the job over the photos; the number written.
+int runJob(const QStringList &photos, const QString &output, const convert::SizeRule &rule,
+           int quality, int workers)
+{
+    convert::ConversionSettings settings;
+    settings.naming.OutputFolder = output;
+    settings.rule = rule;
+    settings.quality = quality;
+    ListHost host(photos, settings);
+    convert::ConversionJob job(host);
+    job.setWorkerCount(workers);
+    int written = 0;
+    QEventLoop loop;
+    QObject::connect(&job, &convert::ConversionJob::finished, &loop,
+                     [&](const convert::ConversionReport &report) {
+                         written = report.written;
+                         loop.quit();
+                     });
+    job.start();
+    loop.exec();
+    return written;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -130,6 +181,7 @@ int main(int argc, char *argv[])
     int size = 800, quality = 75;
     bool floor = false;
     bool perPhoto = false;
+    int workers = -1; // the engine alone
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         const QString option = args.takeFirst();
         if (option == QLatin1String("--floor"))
@@ -140,11 +192,13 @@ int main(int argc, char *argv[])
             size = args.takeFirst().toInt();
         else if (option == QLatin1String("--quality") && !args.isEmpty())
             quality = args.takeFirst().toInt();
+        else if (option == QLatin1String("--workers") && !args.isEmpty())
+            workers = std::max(0, args.takeFirst().toInt());
     }
     if (args.size() != 2) {
         std::fprintf(stderr,
                      "usage: convert_bench [--size N] [--quality Q] [--floor] [--per-photo] "
-                     "INPUT_DIR OUTPUT_DIR\n");
+                     "[--workers N] INPUT_DIR OUTPUT_DIR\n");
         return 2;
     }
     const QDir input(args[0]);
@@ -163,21 +217,30 @@ int main(int argc, char *argv[])
     QElapsedTimer wall;
     wall.start();
     const double cpuStart = cpuSeconds();
-    std::unique_ptr<QThread> worker(QThread::create([&] {
-        for (const QString &name : names) {
-            const QString source = input.filePath(name);
-            const QString target = output.filePath(QFileInfo(name).completeBaseName() + ".jpg");
-            const double start = threadCpuSeconds();
-            const bool ok = floor ? floorOne(source, target, rule, quality)
-                                  : convert::ConvertOneFile(source, target, rule, quality, {}).ok();
-            written += ok ? 1 : 0;
-            if (perPhoto)
-                std::printf("%-44s %8.2f ms\n", qPrintable(name),
-                            (threadCpuSeconds() - start) * 1000);
-        }
-    }));
-    worker->start();
-    worker->wait();
+    if (workers >= 0) {
+        QStringList photos;
+        for (const QString &name : names)
+            photos += input.filePath(name);
+        written = runJob(photos, output.path(), rule, quality, workers);
+    } else {
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            for (const QString &name : names) {
+                const QString source = input.filePath(name);
+                const QString target =
+                    output.filePath(QFileInfo(name).completeBaseName() + ".jpg");
+                const double start = threadCpuSeconds();
+                const bool ok =
+                    floor ? floorOne(source, target, rule, quality)
+                          : convert::ConvertOneFile(source, target, rule, quality, {}).ok();
+                written += ok ? 1 : 0;
+                if (perPhoto)
+                    std::printf("%-44s %8.2f ms\n", qPrintable(name),
+                                (threadCpuSeconds() - start) * 1000);
+            }
+        }));
+        worker->start();
+        worker->wait();
+    }
     const double cpu = cpuSeconds() - cpuStart;
     std::printf("photos %lld written %d megapixels %.1f wall %.3f s cpu %.3f s "
                 "MP/cpu-s %.1f peak %.1f MB\n",

@@ -4,11 +4,14 @@
 // completion message. Prints each entry's time (from one step of the progress
 // bar to the next), the mean per photo, and the longest pause of the UI
 // thread during the run (a 5 ms timer's largest gap), which shows how
-// responsive the window stayed.
+// responsive the window stayed, and the CPU time the UI thread spent.
+// --workers N sets the job's number of workers (default: one per core).
+// --no-probe leaves out the timer, whose wake-ups cost the run a few per
+// cent: for comparing the run's time with the engine's.
 //
 //   cmake --build build --target window_run_bench
-//   QT_QPA_PLATFORM=offscreen build/bench/window_run_bench [--size N] [--quality Q] INPUT_DIR
-//   [OUTPUT_DIR]
+//   QT_QPA_PLATFORM=offscreen build/bench/window_run_bench [--size N] [--quality Q]
+//   [--workers N] [--no-probe] INPUT_DIR [OUTPUT_DIR]
 #include "app/file_list_view.h"
 #include "app/main_window.h"
 #include "imaging/image.h"
@@ -27,23 +30,36 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <time.h>
 #include <vector>
+
+static double cpuSeconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    int size = 800, quality = 75;
+    int size = 800, quality = 75, workers = 0;
+    bool probe = true;
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         const QString option = args.takeFirst();
         if (option == QLatin1String("--size") && !args.isEmpty())
             size = args.takeFirst().toInt();
         else if (option == QLatin1String("--quality") && !args.isEmpty())
             quality = args.takeFirst().toInt();
+        else if (option == QLatin1String("--workers") && !args.isEmpty())
+            workers = std::max(0, args.takeFirst().toInt());
+        else if (option == QLatin1String("--no-probe"))
+            probe = false;
     }
     if (args.isEmpty() || args.size() > 2) {
-        std::fprintf(stderr, "usage: window_run_bench [--size N] [--quality Q] INPUT_DIR "
-                             "[OUTPUT_DIR]\n");
+        std::fprintf(stderr, "usage: window_run_bench [--size N] [--quality Q] [--workers N] "
+                             "[--no-probe] INPUT_DIR [OUTPUT_DIR]\n");
         return 2;
     }
     const QDir input(args[0]);
@@ -68,6 +84,7 @@ int main(int argc, char *argv[])
     form.SpeedButton6Click();
     form.SpinEdit1->setValue(size);
     form.TrackBar1->setValue(quality);
+    form.conversionJob().setWorkerCount(workers);
     dialogs.messages.clear();
 
     QElapsedTimer clock;
@@ -97,12 +114,19 @@ int main(int argc, char *argv[])
         lastTick = now;
     });
 
+    const double uiCpuStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double cpuStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     clock.start();
-    ticker.start();
+    if (probe)
+        ticker.start();
     form.SpeedButton7Click();
+    // Blocks between events, as the program's own loop does (the overload
+    // with a time limit drops WaitForMoreEvents and would spin a core).
     while (form.IsConverting())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const qint64 total = clock.nsecsElapsed();
+    const double uiCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - uiCpuStart;
+    const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
     ticker.stop();
 
     if (steps.size() != size_t(photos.size()) || dialogs.messages.size() != 1) {
@@ -123,10 +147,15 @@ int main(int argc, char *argv[])
                 static_cast<long long>(photos.size()), megapixels, size, quality);
     std::printf("whole run %.2f s: %.1f ms per photo, %.1f megapixels/s\n", seconds,
                 seconds * 1000 / photos.size(), megapixels / seconds);
-    std::printf("longest UI pause during the run: %.1f ms (with %zu entries begun)\n",
-                longestGap / 1e6, longestGapEntry);
-    std::printf("longest UI pause once the first entry had begun: %.1f ms\n",
-                longestLaterGap / 1e6);
+    std::printf("run wall %.3f s cpu %.3f s\n", seconds, cpu);
+    if (probe) {
+        std::printf("longest UI pause during the run: %.1f ms (with %zu entries begun)\n",
+                    longestGap / 1e6, longestGapEntry);
+        std::printf("longest UI pause once the first entry had begun: %.1f ms\n",
+                    longestLaterGap / 1e6);
+    }
+    std::printf("UI thread CPU during the run: %.1f ms (%.2f ms per photo)\n", uiCpu * 1000,
+                uiCpu * 1000 / photos.size());
     std::printf("report: %s\n", qPrintable(dialogs.messages.first().text));
     return 0;
 }

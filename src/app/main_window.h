@@ -61,6 +61,8 @@ public:
     [[nodiscard]] bool IsSearching() const;
     // From "执行转换" until the conversion worker has ended.
     [[nodiscard]] bool IsConverting() const;
+    // The window's conversion job, for its test seams.
+    [[nodiscard]] convert::ConversionJob &conversionJob() { return *m_job; }
 
     // --- Folder search state ---------------------------------------------
     QString SearchFolder;
@@ -156,6 +158,7 @@ private:
     QStringList entryPaths() override;
     void stepProgress() override;
     QString entryPath(int n) override;
+    QStringList entryPaths(int first, int count) override;
     void restoreIdle() override;
     void showReport(const QString &text, const QString &details) override;
     std::unique_ptr<convert::ConversionJob> m_job;

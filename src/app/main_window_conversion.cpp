@@ -189,10 +189,15 @@ int TForm1::entryCount()
 
 QStringList TForm1::entryPaths()
 {
+    return entryPaths(0, ListView1->count());
+}
+
+QStringList TForm1::entryPaths(int first, int count)
+{
     QStringList paths;
-    const int count = ListView1->count();
-    paths.reserve(count);
-    for (int row = 0; row < count; ++row)
+    const int end = qMin(ListView1->count(), first + count);
+    paths.reserve(qMax(0, end - first));
+    for (int row = qMax(0, first); row < end; ++row)
         paths.append(ListView1->caption(row));
     return paths;
 }

@@ -1,6 +1,7 @@
 #include "convert/conversion_job.h"
 
 #include "convert/convert_one_file.h"
+#include "convert/look_ahead.h"
 
 #include <QThread>
 
@@ -89,22 +90,37 @@ bool ConversionJob::ConvertEntries(ConversionReport &report)
         !m_handOver.call([&] { listed = m_host.entryPaths(); }))
         return false;
     const ListedPhotoGuard guard(listed);
+    // Declared after the settings it reads; it ends before the worker does,
+    // dropping whatever it still holds.
+    LookAhead lookAhead(settings.rule, settings.quality,
+                        m_workerCount > 0 ? m_workerCount : QThread::idealThreadCount());
+    lookAhead.setPreparedHook(m_preparedHook);
+    const bool knownScheme = IsKnownScheme(settings.naming.SchemeIndex);
 
     for (int n = 0; n < report.count && ConvertThreadRunning; ++n) {
-        if (!m_handOver.call([&] { m_host.stepProgress(); }))
-            return false;
-        if (!IsKnownScheme(settings.naming.SchemeIndex))
-            break;
+        // One hand-over per entry: the step, the entry as it stands now, and
+        // the entries after it for the look-ahead.
         QString sourcePath;
-        if (!m_handOver.call([&] { sourcePath = m_host.entryPath(n); }))
+        QStringList ahead;
+        if (!m_handOver.call([&] {
+                m_host.stepProgress();
+                if (!knownScheme)
+                    return;
+                sourcePath = m_host.entryPath(n);
+                if (lookAhead.depth() > 0)
+                    ahead = m_host.entryPaths(n + 1, lookAhead.depth());
+            }))
             return false;
+        if (!knownScheme)
+            break;
         ++report.begun;
+        lookAhead.reach(n, sourcePath, ahead);
 
         const auto outputPath = OutputPathOf(settings.naming, n, sourcePath);
         ConvertResult result;
         if (outputPath)
-            result =
-                ConvertOneFile(sourcePath, *outputPath, settings.rule, settings.quality, guard);
+            result = WritePreparedPhoto(*outputPath, guard,
+                                        [&] { return lookAhead.take(n, sourcePath); });
         else
             result.failure = ConvertFailure::InvalidName;
         if (result.failure == ConvertFailure::None)
@@ -115,6 +131,9 @@ bool ConversionJob::ConvertEntries(ConversionReport &report)
         if (result.ok() && result.damagedSource)
             report.damaged.append({n, sourcePath, *outputPath, ConvertFailure::DamagedData});
     }
+    // Nothing prepared is written after the loop; the photos still in hand
+    // are finished while the report shows and then thrown away.
+    lookAhead.dropAll();
     return true;
 }
 

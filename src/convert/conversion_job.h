@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QThread;
@@ -26,8 +27,9 @@ struct ConversionSettings {
 // The window side of a run. The job calls these on the thread it lives on
 // (the UI thread) while its worker waits (see UiHandOver), in this order:
 //   beginRun, readSettings, entryCount, entryPaths,
-//   { stepProgress, entryPath(n) } for each entry reached,
-//   restoreIdle, showReport (not after a stop for closing).
+//   { stepProgress, entryPath(n), entryPaths(n + 1, k) } for each entry
+//   reached, in one hand-over (k: how far the look-ahead goes; none with
+//   one worker), restoreIdle, showReport (not after a stop for closing).
 // Every read of the window's settings and list and every change of its
 // controls goes through here; nothing else of the window is touched by the
 // worker. A window can implement this interface itself.
@@ -47,6 +49,9 @@ public:
     virtual void stepProgress() = 0;
     // The full path of entry n as the list holds it now; empty if none.
     virtual QString entryPath(int n) = 0;
+    // The full paths of up to `count` entries from `first` on, as the list
+    // holds them now; fewer at the end of the list.
+    virtual QStringList entryPaths(int first, int count) = 0;
     // Enable the buttons and groups again, swap the stop button for the start
     // button, hide the progress bar, show the maker's panel.
     virtual void restoreIdle() = 0;
@@ -64,6 +69,10 @@ public:
 // hands every window access to the UI thread through the host and waits for
 // it, then restores the idle state, clears the flag, shows the report and
 // ends. finished() follows on the UI thread.
+//
+// The outputs are written by the worker alone, one at a time in list order;
+// meanwhile the other cores prepare the next entries in memory (LookAhead).
+// What the run reads, writes and reports is the same as with one core.
 //
 // Closing the window during a run: call requestStopForClose(), ignore the
 // close event, and close again on finished(). The UI thread never waits for
@@ -91,6 +100,12 @@ public:
     // As requestStop, and the completion message is not shown.
     void requestStopForClose();
 
+    // Test seams, for the next start(): how many threads convert (0, the
+    // default, means one per core), and a hook called on a worker thread
+    // each time an entry has been prepared ahead of the run (see LookAhead).
+    void setWorkerCount(int count) { m_workerCount = count; }
+    void setPreparedHook(std::function<void(int n)> hook) { m_preparedHook = std::move(hook); }
+
 signals:
     // The worker has ended; the report of its run.
     void finished(const convert::ConversionReport &report);
@@ -106,6 +121,8 @@ private:
     UiHandOver m_handOver{this};
     std::atomic<bool> ConvertThreadRunning{false};
     std::atomic<bool> m_quiet{false};
+    int m_workerCount = 0;
+    std::function<void(int)> m_preparedHook;
     std::unique_ptr<QThread> m_thread;
     ConversionReport m_report; // the worker's until it ends
 };

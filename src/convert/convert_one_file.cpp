@@ -1,6 +1,9 @@
 #include "convert/convert_one_file.h"
 
+#include "imaging/encoders.h"
 #include "imaging/image.h"
+
+#include <algorithm>
 
 namespace convert {
 
@@ -16,40 +19,69 @@ imaging::InterpolationMode InterpolationModeForQuality(int Quality)
 ConvertResult ConvertOneFile(const QString &SourcePath, const QString &OutputPath,
                              const SizeRule &Rule, int Quality, const ListedPhotoGuard &Guard)
 {
-    ConvertResult result;
-    result.interpolation = InterpolationModeForQuality(Quality);
+    return WritePreparedPhoto(OutputPath, Guard,
+                              [&] { return PreparePhoto(SourcePath, Rule, Quality); });
+}
 
+ConvertResult WritePreparedPhoto(const QString &OutputPath, const ListedPhotoGuard &Guard,
+                                 const std::function<PreparedPhoto()> &prepare)
+{
     // Checked first: it costs one stat, and such an entry is never written.
     if (Guard.wouldReplaceListedPhoto(OutputPath)) {
+        ConvertResult result;
         result.failure = ConvertFailure::WouldReplaceListedPhoto;
         return result;
     }
+    const PreparedPhoto prepared = prepare();
+    ConvertResult result = prepared.result;
+    if (!result.ok())
+        return result;
+    result.save = SaveEncodedJpeg(prepared.jpeg, OutputPath);
+    if (!result.save.ok())
+        result.failure = ConvertFailure::CannotWrite;
+    return result;
+}
+
+namespace {
+
+// Why a photo gave no pixels: too large to decode, or not decodable at all.
+ConvertFailure decodeFailureOf(const imaging::Image &photo)
+{
+    return photo.decodeStatus() == imaging::DecodeStatus::TooLarge ? ConvertFailure::TooLarge
+                                                                   : ConvertFailure::Undecodable;
+}
+
+} // namespace
+
+PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule, int Quality)
+{
+    PreparedPhoto prepared;
+    ConvertResult &result = prepared.result;
+    result.interpolation = InterpolationModeForQuality(Quality);
 
     const imaging::Image photo =
         SourcePath.isEmpty() ? imaging::Image() : imaging::Image::load(SourcePath);
     if (photo.isNull()) {
-        result.failure = photo.decodeStatus() == imaging::DecodeStatus::TooLarge
-                             ? ConvertFailure::TooLarge
-                             : ConvertFailure::Undecodable;
-        return result;
+        result.failure = decodeFailureOf(photo);
+        return prepared;
     }
 
     const auto newSize = ComputeNewSize(Rule, photo.width(), photo.height());
     if (!newSize) {
         result.failure = ConvertFailure::NoSize;
-        return result;
+        return prepared;
     }
     result.newSize = *newSize;
     if (newSize->width() <= 0 || newSize->height() <= 0) {
         result.failure = ConvertFailure::ZeroSize;
-        return result;
+        return prepared;
     }
 
     imaging::Image bitmap = imaging::Image::newBitmap(newSize->width(), newSize->height(),
                                                       imaging::PixelFormat32bppRGB);
     if (bitmap.isNull()) {
         result.failure = ConvertFailure::CannotCreateBitmap;
-        return result;
+        return prepared;
     }
 
     imaging::Graphics graphics(bitmap);
@@ -57,17 +89,14 @@ ConvertResult ConvertOneFile(const QString &SourcePath, const QString &OutputPat
     // The header was fine but the pixels could not be decoded: nothing drawn.
     if (!graphics.drawImage(photo, QRect(QPoint(0, 0), *newSize),
                             QRect(0, 0, photo.width(), photo.height()))) {
-        result.failure = photo.decodeStatus() == imaging::DecodeStatus::TooLarge
-                             ? ConvertFailure::TooLarge
-                             : ConvertFailure::Undecodable;
-        return result;
+        result.failure = decodeFailureOf(photo);
+        return prepared;
     }
     result.damagedSource = photo.decodeStatus() == imaging::DecodeStatus::Damaged;
 
-    result.save = SaveJpegWithQuality(bitmap, OutputPath, Quality);
-    if (!result.save.ok())
-        result.failure = ConvertFailure::CannotWrite;
-    return result;
+    // Empty when encoding fails, which the save reports (EncodeFailed).
+    prepared.jpeg = imaging::encodeJpeg(bitmap, std::clamp(Quality, 0, 100));
+    return prepared;
 }
 
 } // namespace convert

@@ -5,9 +5,12 @@
 #include "convert/size_rules.h"
 #include "imaging/scaled_draw.h"
 
+#include <QByteArray>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace convert {
 
@@ -53,5 +56,25 @@ struct ConvertResult {
 [[nodiscard]] ConvertResult ConvertOneFile(const QString &SourcePath, const QString &OutputPath,
                                            const SizeRule &Rule, int Quality,
                                            const ListedPhotoGuard &Guard);
+
+// ConvertOneFile in two halves, so that the reading half can run ahead of
+// the writing one on another thread.
+//
+// The reading half: the photo loaded, sized, drawn and encoded in memory;
+// nothing is written. When `result` says nothing failed, `jpeg` holds the
+// new file's bytes (empty if encoding failed: the save reports that).
+struct PreparedPhoto {
+    ConvertResult result;
+    QByteArray jpeg;
+};
+[[nodiscard]] PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule,
+                                         int Quality);
+
+// The writing half: an OutputPath that names a listed photo is refused
+// before `prepare` is called; otherwise the photo `prepare` gives is saved
+// there atomically.
+[[nodiscard]] ConvertResult WritePreparedPhoto(const QString &OutputPath,
+                                               const ListedPhotoGuard &Guard,
+                                               const std::function<PreparedPhoto()> &prepare);
 
 } // namespace convert

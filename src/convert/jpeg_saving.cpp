@@ -28,10 +28,14 @@ SaveResult SaveJpegWithQuality(const imaging::Image &Image, const QString &FileN
 {
     // Encode before touching the file system, so an encoder failure costs
     // nothing on disk.
-    const QByteArray jpeg = imaging::encodeJpeg(Image, std::clamp(JpegQuality, 0, 100));
-    if (jpeg.isEmpty())
+    return SaveEncodedJpeg(imaging::encodeJpeg(Image, std::clamp(JpegQuality, 0, 100)), FileName);
+}
+
+SaveResult SaveEncodedJpeg(const QByteArray &Jpeg, const QString &FileName)
+{
+    if (Jpeg.isEmpty())
         return {SaveResult::EncodeFailed, QStringLiteral("encoding failed")};
-    return WriteFileAtomically(FileName, jpeg);
+    return WriteFileAtomically(FileName, Jpeg);
 }
 
 } // namespace convert

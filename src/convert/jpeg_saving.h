@@ -35,4 +35,8 @@ struct SaveResult {
 [[nodiscard]] SaveResult SaveJpegWithQuality(const imaging::Image &Image, const QString &FileName,
                                              int JpegQuality);
 
+// The writing half of SaveJpegWithQuality, for a stream encoded beforehand:
+// the same temporary file and replacement; an empty stream is EncodeFailed.
+[[nodiscard]] SaveResult SaveEncodedJpeg(const QByteArray &Jpeg, const QString &FileName);
+
 } // namespace convert

@@ -5,9 +5,16 @@
 #include "imaging/scaled_draw.h"
 #include "test_helpers.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <mutex>
+#include <set>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -38,6 +45,59 @@ inline QByteArray expectedJpeg(const QString &source, QSize size, imaging::Inter
     graphics.drawImage(photo, QRect(QPoint(0, 0), size), QRect(QPoint(0, 0), photo.size()));
     return imaging::encodeJpeg(bitmap, quality);
 }
+
+// Sets a file's modification time. Whole milliseconds: setting the same time
+// again after a change restores the file's stamp exactly.
+inline bool setModified(const QString &path, const QDateTime &time)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) &&
+           file.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
+// Makes the files an hour old, as photos usually are: work prepared from
+// them ahead of a run is then trusted while they stay unchanged (a file
+// changed moments before is prepared again when the run reaches it).
+inline bool ageFiles(const QStringList &paths)
+{
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QString &path : paths) {
+        if (!setModified(path, hourAgo))
+            return false;
+    }
+    return true;
+}
+
+// The entries a look-ahead reports as prepared (its hook), from any thread.
+class PreparedLog {
+public:
+    std::function<void(int)> hook()
+    {
+        return [this](int n) {
+            std::lock_guard lock(m_mutex);
+            m_entries.insert(n);
+        };
+    }
+    [[nodiscard]] std::set<int> entries()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_entries;
+    }
+    // Waits until all of `wanted` have been prepared.
+    [[nodiscard]] bool waitFor(const std::set<int> &wanted)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const std::set<int> seen = entries();
+                return std::includes(seen.begin(), seen.end(), wanted.begin(), wanted.end());
+            },
+            60000);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::set<int> m_entries;
+};
 
 #ifdef Q_OS_UNIX
 // While it lives, no file of this process can grow beyond `bytes`: writes past

@@ -9,10 +9,14 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 
 using namespace convert;
+using converttest::ageFiles;
 using converttest::entriesOf;
+using converttest::PreparedLog;
 using converttest::expectedJpeg;
 using converttest::readAll;
 using converttest::sorted;
@@ -31,6 +35,7 @@ public:
     std::function<void(int n)> onEntry;   // before entry n is read; may throw
 
     QStringList calls;
+    QStringList aheadReads;
     int steps = 0;
     bool offUiThread = false;
     bool flagDuringSteps = true;
@@ -69,6 +74,14 @@ public:
             onEntry(n);
         return entries.value(n);
     }
+    // The look-ahead's reads, kept apart: how many there are depends on the
+    // number of workers.
+    QStringList entryPaths(int first, int count) override
+    {
+        record(QString());
+        aheadReads.append(QStringLiteral("%1+%2").arg(first).arg(count));
+        return entries.mid(first, count);
+    }
     void restoreIdle() override { record("restoreIdle"); }
     void showReport(const QString &text, const QString &details) override
     {
@@ -81,7 +94,8 @@ public:
 private:
     void record(const QString &call)
     {
-        calls.append(call);
+        if (!call.isEmpty())
+            calls.append(call);
         offUiThread =
             offUiThread || QThread::currentThread() != QCoreApplication::instance()->thread();
     }
@@ -110,6 +124,15 @@ ConversionSettings settingsFor(const QString &folder, int scheme = SchemeNumberA
     return settings;
 }
 
+// The outputs "n_pn.jpg" of entries `from` to `to`, sorted.
+QStringList outputNames(int from, int to)
+{
+    QStringList names;
+    for (int n = from; n <= to; ++n)
+        names += QStringLiteral("%1_p%1.jpg").arg(n);
+    return sorted(names);
+}
+
 // Runs the job to its end; the report it finished with.
 ConversionReport runToEnd(ConversionJob &job)
 {
@@ -118,6 +141,35 @@ ConversionReport runToEnd(ConversionJob &job)
         return {};
     return finished.first().first().value<ConversionReport>();
 }
+
+// A run with `workers` workers in which the host, at progress step `step`,
+// waits until the entries `ahead` have been prepared ahead of the run and
+// then does `action`.
+struct RunWithLookAhead {
+    FakeHost host;
+    PreparedLog log;
+    ConversionJob job{host};
+    bool aheadInTime = false;
+
+    RunWithLookAhead(const ConversionSettings &settings, const QStringList &entries, int workers)
+    {
+        host.settings = settings;
+        host.entries = entries;
+        host.job = &job;
+        job.setWorkerCount(workers);
+        job.setPreparedHook(log.hook());
+    }
+    ConversionReport run(int step, const std::set<int> &ahead, const std::function<void()> &action)
+    {
+        host.onStep = [=, this](int reached) {
+            if (reached == step) {
+                aheadInTime = log.waitFor(ahead);
+                action();
+            }
+        };
+        return runToEnd(job);
+    }
+};
 
 } // namespace
 
@@ -138,10 +190,19 @@ private slots:
     void destroyingTheJobEndsTheWorker();
     void windowSideFailureEndsTheRun();
     void damagedAndTooLargePhotosAreReported();
+    void moreWorkersWriteWhatOneWrites_data();
+    void moreWorkersWriteWhatOneWrites();
+    void resortingDropsWorkForMovedEntries();
+    void stopWithEntriesPreparedAhead();
+    void closingWithEntriesPreparedAhead();
+    void replacedPhotoIsConvertedFromTheNewFile();
     void reportText_data();
     void reportText();
 
 private:
+    // `count` photos of different sizes, an hour old, named p0.jpg, p1.jpg...
+    QStringList distinctPhotos(int count);
+
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_in;
     QString m_out;
@@ -445,6 +506,157 @@ void TestConversionJob::damagedAndTooLargePhotosAreReported()
     QVERIFY(QFile::exists(report.damaged[0].outputPath));
     QVERIFY(host.reportDetails.contains(QStringLiteral("图片太大，无法处理")));
     QVERIFY(host.reportDetails.contains(QStringLiteral("图片数据不完整或已损坏")));
+}
+
+QStringList TestConversionJob::distinctPhotos(int count)
+{
+    QStringList photos;
+    for (int i = 0; i < count; ++i) {
+        testkit::JpegSpec fixture;
+        fixture.width = 40 + 8 * i;
+        fixture.height = 30 + 4 * (i % 5);
+        photos += testkit::writeJpeg(m_in, QStringLiteral("p%1.jpg").arg(i), fixture);
+    }
+    if (!ageFiles(photos))
+        return {};
+    return photos;
+}
+
+void TestConversionJob::moreWorkersWriteWhatOneWrites_data()
+{
+    QTest::addColumn<int>("workers");
+    QTest::newRow("two workers") << 2;
+    QTest::newRow("five workers") << 5;
+}
+
+// The same files, names and report with more workers as with one, across
+// the decoder's routes and the failures.
+void TestConversionJob::moreWorkersWriteWhatOneWrites()
+{
+    QFETCH(int, workers);
+    QStringList entries = m_photos;
+    const QList<testkit::JpegSpec::Colour> colours{testkit::JpegSpec::Colour::Gray,
+                                                   testkit::JpegSpec::Colour::Rgb444,
+                                                   testkit::JpegSpec::Colour::Cmyk};
+    for (int i = 0; i < colours.size(); ++i) {
+        testkit::JpegSpec fixture;
+        fixture.width = 120 - 10 * i;
+        fixture.height = 90;
+        fixture.colour = colours[i];
+        fixture.progressive = i != 1;
+        entries += testkit::writeJpeg(m_in, QStringLiteral("route%1.jpg").arg(i), fixture);
+    }
+    entries += testkit::writeFile(m_in, QStringLiteral("broken.jpg"), "not a photo");
+    QVERIFY(ageFiles(entries));
+    entries += m_in + QStringLiteral("/deleted.jpg");
+    entries += m_photos[1]; // listed twice
+
+    QStringList folders;
+    QList<ConversionReport> reports;
+    for (const int count : {1, workers}) {
+        const QString folder = m_dir->filePath(QStringLiteral("out%1").arg(count));
+        QVERIFY(QDir().mkpath(folder));
+        FakeHost host;
+        host.settings = settingsFor(folder);
+        host.entries = entries;
+        ConversionJob job(host);
+        host.job = &job;
+        job.setWorkerCount(count);
+        reports += runToEnd(job);
+        QCOMPARE(host.calls, expectedCalls(entries.size(), entries.size()));
+        folders += folder;
+    }
+    QCOMPARE(reports[0].written, int(entries.size()) - 2);
+    QCOMPARE(reports[1].written, reports[0].written);
+    QCOMPARE(reports[1].failures.size(), reports[0].failures.size());
+    for (int i = 0; i < reports[0].failures.size(); ++i) {
+        QCOMPARE(reports[1].failures[i].index, reports[0].failures[i].index);
+        QCOMPARE(reports[1].failures[i].reason, reports[0].failures[i].reason);
+    }
+    const QStringList names = entriesOf(folders[0]);
+    QCOMPARE(names.size(), entries.size() - 2);
+    QCOMPARE(entriesOf(folders[1]), names);
+    for (const QString &name : names)
+        QVERIFY2(readAll(folders[1] + u'/' + name) == readAll(folders[0] + u'/' + name),
+                 qPrintable(name));
+}
+
+// Re-sorting the list during a run after the entries ahead were prepared:
+// each position is still converted from the photo standing there when the
+// run reaches it.
+void TestConversionJob::resortingDropsWorkForMovedEntries()
+{
+    const QStringList photos = distinctPhotos(6);
+    QVERIFY(!photos.isEmpty());
+    RunWithLookAhead r(settingsFor(m_out), photos, 4);
+    const ConversionReport report = r.run(2, {1, 2, 3, 4, 5}, [&] {
+        std::reverse(r.host.entries.begin() + 1, r.host.entries.end());
+    });
+    QVERIFY(r.aheadInTime);
+    QCOMPARE(report.written, 6);
+    const QStringList names{"0_p0.jpg", "1_p5.jpg", "2_p4.jpg", "3_p3.jpg", "4_p2.jpg",
+                            "5_p1.jpg"};
+    QCOMPARE(entriesOf(m_out), sorted(names));
+    for (const QString &name : names) {
+        const QString source = m_in + u'/' + name.section(u'_', 1);
+        QVERIFY2(readAll(m_out + u'/' + name) ==
+                     PreparePhoto(source, r.host.settings.rule, r.host.settings.quality).jpeg,
+                 qPrintable(name));
+    }
+}
+
+// "停止转换" during entry 5 of 20 while entries 6 to 8 are already prepared:
+// entries 0 to 5 are written and nothing else.
+void TestConversionJob::stopWithEntriesPreparedAhead()
+{
+    const QStringList photos = distinctPhotos(20);
+    QVERIFY(!photos.isEmpty());
+    RunWithLookAhead r(settingsFor(m_out), photos, 4);
+    const ConversionReport report = r.run(6, {6, 7, 8}, [&] { r.job.requestStop(); });
+    QVERIFY(r.aheadInTime);
+    QCOMPARE(r.host.calls, expectedCalls(20, 6));
+    QCOMPARE(report.begun, 6);
+    QCOMPARE(report.written, 6);
+    QCOMPARE(entriesOf(m_out), outputNames(0, 5));
+    QCOMPARE(r.host.reportText, "图片转换完成!\n转换已停止，14 张图片未处理。");
+}
+
+// Closing the window during entry 2 with later entries prepared: entries 0
+// to 2 are written whole, no other file appears, no message is shown.
+void TestConversionJob::closingWithEntriesPreparedAhead()
+{
+    const QStringList photos = distinctPhotos(10);
+    QVERIFY(!photos.isEmpty());
+    RunWithLookAhead r(settingsFor(m_out), photos, 4);
+    r.run(3, {3, 4, 5}, [&] { r.job.requestStopForClose(); });
+    QVERIFY(r.aheadInTime);
+    QCOMPARE(r.host.calls, expectedCalls(10, 3, false));
+    QCOMPARE(entriesOf(m_out), outputNames(0, 2));
+    for (const QString &name : outputNames(0, 2))
+        QVERIFY(!Image::load(m_out + u'/' + name).isNull());
+}
+
+// A photo replaced on disk after it was prepared ahead is converted from the
+// new file.
+void TestConversionJob::replacedPhotoIsConvertedFromTheNewFile()
+{
+    const QStringList photos = distinctPhotos(4);
+    QVERIFY(!photos.isEmpty());
+    RunWithLookAhead r(settingsFor(m_out), photos, 3);
+    bool replaced = false;
+    const ConversionReport report = r.run(2, {2}, [&] {
+        testkit::JpegSpec wide;
+        wide.width = 120;
+        wide.height = 60;
+        const QString other = testkit::writeJpeg(m_dir->path(), QStringLiteral("new.jpg"), wide);
+        replaced = QFile::remove(photos[2]) && QFile::rename(other, photos[2]);
+    });
+    QVERIFY(r.aheadInTime);
+    QVERIFY(replaced);
+    QCOMPARE(report.written, 4);
+    QCOMPARE(Image::load(m_out + QStringLiteral("/2_p2.jpg")).size(), QSize(32, 16));
+    QCOMPARE(readAll(m_out + QStringLiteral("/2_p2.jpg")),
+             PreparePhoto(photos[2], r.host.settings.rule, r.host.settings.quality).jpeg);
 }
 
 void TestConversionJob::reportText_data()
