@@ -28,27 +28,37 @@ int sidesClass(RotateFlipType orientation)
     return imaging::swapsSides(orientation) ? 1 : 0;
 }
 
+// The turn each class's picture is kept in: from there every turn of the
+// class is at most a mirror (plain row and pixel copies), never a quarter
+// turn, so that turning the view costs a copy.
 RotateFlipType classOrientation(int sides)
 {
     return sides ? imaging::Rotate90FlipNone : imaging::RotateNoneFlipNone;
 }
 
-// One photo, fitted to the area in the stored orientation.
+// One photo fitted to the area.
 struct Fitted {
     FileStamp stamp;
     QSize stored{0, 0};
     info::PhotoFacts facts;
-    // Per sides class; none until made, a null picture when it did not decode.
+    // Per sides class, turned by classOrientation; none until made, a null
+    // picture when it did not decode.
     std::array<std::optional<QImage>, 2> fit;
 };
+
+// The class's picture fitted and turned to its class orientation.
+QImage fittedPicture(const imaging::Image::Covering &covering, QSize stored, int sides, QSize area)
+{
+    const RotateFlipType turn = classOrientation(sides);
+    return imaging::applyRotateFlip(covering.drawn(FittedStoredSize(stored, turn, area)), turn);
+}
 
 } // namespace
 
 // A decode at a reduced DCT scale, kept for a while to fit the photo once more.
 struct ViewLoader::Decoded {
     FileStamp stamp; // of the file decoded
-    QImage pixels;
-    QRectF photo; // where the whole photo lies in `pixels`
+    imaging::Image::Covering covering;
 };
 
 struct ViewLoader::Cache {
@@ -69,29 +79,6 @@ QSize FittedStoredSize(QSize stored, RotateFlipType orientation, QSize area)
 namespace {
 
 using Decoded = ViewLoader::Decoded;
-
-// The whole photo filtered down (or copied) to `size`.
-QImage fitTo(const Decoded &decoded, QSize size)
-{
-    if (decoded.pixels.isNull() || size.isEmpty())
-        return {};
-    if (decoded.pixels.size() == size && decoded.photo == QRectF(QPointF(0, 0), QSizeF(size)))
-        return decoded.pixels;
-    QImage fitted(size, QImage::Format_RGB32);
-    if (fitted.isNull())
-        return {};
-    if (!imaging::resample(imaging::pixelView(decoded.pixels), decoded.photo,
-                           imaging::mutablePixelView(fitted), QRectF(QPointF(0, 0), QSizeF(size)),
-                           imaging::ResampleFilter::Lanczos3))
-        return {};
-    return fitted;
-}
-
-Decoded decode(const imaging::Image &image, QSize needed)
-{
-    const imaging::Image::Covering covering = image.pixelsCovering(needed);
-    return {{}, covering.pixels, covering.photo};
-}
 
 // The DC scans of a progressive file stretched to `size`: a soft first
 // look, when a decode covering `size` has to read the whole stream. Null
@@ -151,19 +138,16 @@ Fitted loadFitted(ViewLoader::Cache &cache, const QString &path, QSize area,
                 needed = needed.expandedTo(
                     FittedStoredSize(known->stored, classOrientation(sides), area));
         Decoded made;
-        if (hint && hint->stamp == known->stamp && !hint->pixels.isNull() &&
-            hint->pixels.width() >= needed.width() && hint->pixels.height() >= needed.height()) {
+        if (hint && hint->stamp == known->stamp && hint->covering.covers(needed)) {
             made = *hint;
         } else {
             if (image.isNull())
                 image = imaging::Image::load(path);
-            made = decode(image, needed);
-            made.stamp = known->stamp;
+            made = {known->stamp, image.pixelsCovering(needed)};
         }
         for (int sides : {0, 1})
             if (missing(sides))
-                known->fit[sides] =
-                    fitTo(made, FittedStoredSize(known->stored, classOrientation(sides), area));
+                known->fit[sides] = fittedPicture(made.covering, known->stored, sides, area);
         if (decoded)
             *decoded = made;
     }
@@ -189,8 +173,13 @@ ShownPhoto shownPhoto(const QString &path, RotateFlipType orientation, const Fit
     photo.orientation = orientation;
     photo.stored = fitted.stored;
     photo.facts = fitted.facts;
-    if (const std::optional<QImage> &picture = fitted.fit[sidesClass(orientation)])
-        photo.picture = imaging::applyRotateFlip(*picture, orientation);
+    const int sides = sidesClass(orientation);
+    if (const std::optional<QImage> &picture = fitted.fit[sides]) {
+        // What is left of the turn after the class's own: a mirror at most.
+        const RotateFlipType undo = sides ? imaging::Rotate270FlipNone : imaging::RotateNoneFlipNone;
+        photo.picture =
+            imaging::applyRotateFlip(*picture, imaging::composeRotateFlip(undo, orientation));
+    }
     return photo;
 }
 

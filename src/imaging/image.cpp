@@ -345,7 +345,7 @@ Image::Covering Image::pixelsCovering(QSize minimum) const
 {
     const auto whole = [this] {
         const QImage full = pixels();
-        return Covering{full, QRectF(QPointF(0, 0), QSizeF(full.size()))};
+        return Covering{nullptr, full, QRectF(QPointF(0, 0), QSizeF(full.size()))};
     };
     if (!d->decoded.isNull() || d->planar || !d->isJpeg || d->path.isEmpty() || d->decodeFailed)
         return whole();
@@ -360,21 +360,69 @@ Image::Covering Image::pixelsCovering(QSize minimum) const
     }
     if (eighths == 8)
         return whole();
-    DecodeStatus status;
-    QImage scaled = decodeFileInEighths(d->path, eighths, status);
-    if (scaled.size() != scaledDecodeSizeInEighths(d->storedSize, eighths))
-        scaled = QImage();
-    noteDecode(scaled.isNull() && status != DecodeStatus::TooLarge ? DecodeStatus::Failed
-                                                                   : status);
-    if (scaled.isNull())
+    try {
+        const QByteArray data = readWholeFile(d->path);
+        if (data.isEmpty()) {
+            noteDecode(DecodeStatus::Failed);
+            return {};
+        }
+        if (d->orientation == RotateNoneFlipNone) {
+            DecodeStatus status;
+            if (auto planes = decodeJpegPlanesInEighths(data, eighths, &status);
+                planes && planes->photo == d->storedSize)
+                return {std::make_shared<const JpegPlanes>(std::move(*planes)), {}, {}};
+        }
+        DecodeStatus status;
+        QImage scaled = decodeJpegInEighths(data, eighths, &status);
+        if (scaled.size() != scaledDecodeSizeInEighths(d->storedSize, eighths))
+            scaled = QImage();
+        noteDecode(scaled.isNull() && status != DecodeStatus::TooLarge ? DecodeStatus::Failed
+                                                                       : status);
+        if (scaled.isNull())
+            return {};
+        // The decoded frame covers whole blocks; find where the photo sits in
+        // it once turned.
+        const double scale = eighths / 8.0;
+        const QSizeF frame = QSizeF(scaled.size()) / scale;
+        const QRectF photo =
+            mapRect(QRectF(QPointF(0, 0), QSizeF(d->storedSize)), frame, d->orientation);
+        return {nullptr, applyRotateFlip(scaled, d->orientation),
+                QRectF(photo.topLeft() * scale, photo.size() * scale)};
+    } catch (const std::bad_alloc &) {
+        noteDecode(DecodeStatus::TooLarge);
         return {};
-    // The decoded frame covers whole blocks; find where the photo sits in it
-    // once turned.
-    const double scale = eighths / 8.0;
-    const QSizeF frame = QSizeF(scaled.size()) / scale;
-    const QRectF photo = mapRect(QRectF(QPointF(0, 0), QSizeF(d->storedSize)), frame, d->orientation);
-    return {applyRotateFlip(scaled, d->orientation),
-            QRectF(photo.topLeft() * scale, photo.size() * scale)};
+    }
+}
+
+bool Image::Covering::covers(QSize size) const
+{
+    if (planes) {
+        const SamplePlane &luma = planes->planes.front();
+        return luma.width >= size.width() && luma.height >= size.height();
+    }
+    return pixels.width() >= size.width() && pixels.height() >= size.height();
+}
+
+QImage Image::Covering::drawn(QSize size) const
+{
+    if (size.isEmpty())
+        return {};
+    if (planes)
+        return PlanarDraw(planes, size).pixels();
+    if (pixels.isNull())
+        return {};
+    if (pixels.size() == size && photo == QRectF(QPointF(0, 0), QSizeF(size)))
+        return pixels;
+    try {
+        QImage result(size, QImage::Format_RGB32);
+        if (result.isNull() || !resample(pixelView(pixels), photo, mutablePixelView(result),
+                                         QRectF(QPointF(0, 0), QSizeF(size)),
+                                         ResampleFilter::Lanczos3))
+            return {};
+        return result;
+    } catch (const std::bad_alloc &) {
+        return {};
+    }
 }
 
 bool Image::isProgressive() const

@@ -85,15 +85,27 @@ public:
         return reducedPixels(minimum).pixels;
     }
 
-    // The whole picture in the current orientation, decoded at the finest
-    // DCT scale (n/8) that still covers `minimum` in both directions:
-    // `photo` is where the picture lies in `pixels` (the last column and row
-    // may stand for a part block). The full pixels when they are decoded
-    // already or the image is not a JPEG file. For a view that filters the
-    // picture down to `minimum`: the fewest pixels to decode and to filter.
+    // The whole picture decoded at the finest DCT scale (n/8) that still
+    // covers `minimum` (current orientation) in both directions, to be drawn
+    // whole at sizes up to that: for a view that filters the picture down to
+    // its size, the fewest samples to decode and to filter. A JPEG file not
+    // turned whose stream the decoder gives as planes is held as its Y, Cb
+    // and Cr planes (no colour conversion at the larger size); any other as
+    // pixels in the current orientation, where `photo` is where the picture
+    // lies in them (the last column and row may stand for a part block): the
+    // full pixels when they are decoded already or the image is not a JPEG
+    // file.
     struct Covering {
+        std::shared_ptr<const JpegPlanes> planes;
         QImage pixels;
         QRectF photo;
+
+        [[nodiscard]] bool isNull() const { return !planes && pixels.isNull(); }
+        // At least this large in both directions.
+        [[nodiscard]] bool covers(QSize size) const;
+        // The whole picture filtered to exactly `size` with the high-quality
+        // filter; null on failure.
+        [[nodiscard]] QImage drawn(QSize size) const;
     };
     [[nodiscard]] Covering pixelsCovering(QSize minimum) const;
     // A progressive JPEG file: its whole stream must be read for any scale

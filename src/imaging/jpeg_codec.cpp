@@ -129,12 +129,18 @@ QSize scaledDecodeSizeInEighths(QSize full, int eighths)
 
 namespace {
 
+// For the memory budget, a decode at eighths / 8 counts as the next halving
+// at least as large.
+int budgetDenominator(int eighths)
+{
+    return eighths > 4 ? 1 : eighths > 2 ? 2 : eighths == 2 ? 4 : 8;
+}
+
 // The decode at `eighths` / 8, checked and with the usual care for damage.
 QImage decodeScaled(const QByteArray &data, int eighths, DecodeStatus &outcome)
 {
     outcome = DecodeStatus::Failed;
-    // For the budget, the next halving at least as large counts.
-    const int denominator = eighths > 4 ? 1 : eighths > 2 ? 2 : eighths == 2 ? 4 : 8;
+    const int denominator = budgetDenominator(eighths);
     // Our own header reader decides, not tjDecompressHeader3: that one fails
     // on sampling layouts outside TurboJPEG's named set (4:1:0, 3:1, CMYK with
     // a subsampled K...) and on harmless warnings, all of which decode fine.
@@ -209,23 +215,21 @@ QImage decodeJpegInEighths(const QByteArray &data, int eighths, DecodeStatus *st
     return decodeScaled(data, eighths, outcome);
 }
 
-std::optional<JpegPlanes> decodeJpegPlanes(const QByteArray &data, int denominator, QSizeF coarsest,
-                                           DecodeStatus *status)
+namespace {
+
+std::optional<JpegPlanes> decodePlanesScaled(const QByteArray &data, int eighths,
+                                             QSizeF coarsest, DecodeStatus &outcome)
 {
-    DecodeStatus ignored;
-    DecodeStatus &outcome = status ? *status : ignored;
     outcome = DecodeStatus::Failed;
-    if (denominator != 1 && denominator != 2 && denominator != 4 && denominator != 8)
-        return std::nullopt;
     HeaderParse state;
     const JpegHeader header = parseJpegHeader(data, &state);
     if (state != HeaderParse::Complete || header.components == 4 ||
-        !decodeAllowed(data, header, denominator, DecodeOutput::Planes, outcome))
+        !decodeAllowed(data, header, budgetDenominator(eighths), DecodeOutput::Planes, outcome))
         return std::nullopt;
     TjHandle tj(tjInitDecompress());
     if (!tj)
         return std::nullopt;
-    const QByteArray dc = denominator == 8 ? dcScansOnly(data, header) : QByteArray();
+    const QByteArray dc = eighths == 1 ? dcScansOnly(data, header) : QByteArray();
     const QByteArray &stream = dc.isEmpty() ? data : dc;
     const auto *bytes = reinterpret_cast<const unsigned char *>(stream.constData());
     const auto length = static_cast<unsigned long>(stream.size());
@@ -241,14 +245,15 @@ std::optional<JpegPlanes> decodeJpegPlanes(const QByteArray &data, int denominat
 
     JpegPlanes result;
     result.photo = {width, height};
-    result.denominator = denominator;
-    const QSize scaled = scaledDecodeSize(result.photo, denominator);
+    result.eighths = eighths;
+    const QSize scaled = scaledDecodeSizeInEighths(result.photo, eighths);
     // Subsampling of the chroma planes, in Y samples.
     const int chromaX = tjMCUWidth[subsampling] / 8;
     const int chromaY = tjMCUHeight[subsampling] / 8;
     const int count = grey ? 1 : 3;
-    const int pitchX = denominator * (grey ? 1 : chromaX);
-    const int pitchY = denominator * (grey ? 1 : chromaY);
+    const double sampleStep = 8.0 / eighths; // photo pixels per Y sample
+    const double pitchX = sampleStep * (grey ? 1 : chromaX);
+    const double pitchY = sampleStep * (grey ? 1 : chromaY);
     if (!coarsest.isEmpty() && (pitchX > coarsest.width() || pitchY > coarsest.height()))
         return std::nullopt;
     unsigned char *planes[3] = {};
@@ -267,13 +272,37 @@ std::optional<JpegPlanes> decodeJpegPlanes(const QByteArray &data, int denominat
         planes[i] = plane.samples.get();
         strides[i] = plane.stride;
         result.planes.push_back(std::move(plane));
-        result.pitch.push_back({denominator * fx, denominator * fy});
+        result.pitch.push_back({sampleStep * fx, sampleStep * fy});
     }
     if (tjDecompressToYUVPlanes(tj.get(), bytes, length, planes, scaled.width(), strides,
                                 scaled.height(), TJFLAG_LIMITSCANS) != 0)
         return std::nullopt; // a warning too: the RGB decode copes with damage
     outcome = DecodeStatus::Clean;
     return result;
+}
+
+} // namespace
+
+std::optional<JpegPlanes> decodeJpegPlanes(const QByteArray &data, int denominator, QSizeF coarsest,
+                                           DecodeStatus *status)
+{
+    DecodeStatus ignored;
+    DecodeStatus &outcome = status ? *status : ignored;
+    outcome = DecodeStatus::Failed;
+    if (denominator != 1 && denominator != 2 && denominator != 4 && denominator != 8)
+        return std::nullopt;
+    return decodePlanesScaled(data, 8 / denominator, coarsest, outcome);
+}
+
+std::optional<JpegPlanes> decodeJpegPlanesInEighths(const QByteArray &data, int eighths,
+                                                    DecodeStatus *status)
+{
+    DecodeStatus ignored;
+    DecodeStatus &outcome = status ? *status : ignored;
+    outcome = DecodeStatus::Failed;
+    if (eighths < 1 || eighths > 8)
+        return std::nullopt;
+    return decodePlanesScaled(data, eighths, {}, outcome);
 }
 
 QByteArray encodeJpegPlanes(const uchar *const planes[3], const int strides[3], QSize size,

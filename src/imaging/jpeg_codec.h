@@ -81,10 +81,10 @@ struct SamplePlane {
 struct JpegPlanes {
     std::vector<SamplePlane> planes; // 1 for grey, 3 for YCbCr
     QSize photo;                     // the full picture in pixels
-    int denominator = 1;             // DCT reduction of the decode
+    int eighths = 8;                 // DCT scale of the decode, in eighths
     // Per plane, pixels of the full picture from one sample to the next
-    // (denominator times the plane's subsampling).
-    std::vector<QSize> pitch;
+    // (8 / eighths times the plane's subsampling).
+    std::vector<QSizeF> pitch;
 };
 
 // Decodes a YCbCr or grey stream whose sampling TurboJPEG names (4:4:4,
@@ -98,6 +98,9 @@ struct JpegPlanes {
 [[nodiscard]] std::optional<JpegPlanes> decodeJpegPlanes(const QByteArray &data, int denominator,
                                                          QSizeF coarsest = {},
                                                          DecodeStatus *status = nullptr);
+// The same at eighths / 8 of the full size (1 to 8), as decodeJpegInEighths.
+[[nodiscard]] std::optional<JpegPlanes>
+decodeJpegPlanesInEighths(const QByteArray &data, int eighths, DecodeStatus *status = nullptr);
 
 // A baseline JFIF colour stream from Y, Cb and Cr planes as encodeJpeg would
 // give for the same picture: `subsampled` chroma planes hold (width + 1) / 2

@@ -254,32 +254,31 @@ void TestImageLoad::pixelsCoveringASize_data()
     QTest::addColumn<QSize>("photo");
     QTest::addColumn<int>("turn");
     QTest::addColumn<QSize>("minimum");
-    QTest::addColumn<QSize>("pixels");
-    QTest::addColumn<QRectF>("placed");
+    QTest::addColumn<QSize>("decoded"); // in the current orientation
+    QTest::addColumn<bool>("asPlanes");
     QTest::newRow("3/8 just covers") << QSize(800, 600) << 0 << QSize(300, 200) << QSize(300, 225)
-                                     << QRectF(0, 0, 300, 225);
+                                     << true;
     QTest::newRow("a pixel more: 4/8") << QSize(800, 600) << 0 << QSize(301, 200)
-                                       << QSize(400, 300) << QRectF(0, 0, 400, 300);
-    QTest::newRow("the whole size: full decode") << QSize(800, 600) << 0 << QSize(800, 600)
-                                                 << QSize(800, 600) << QRectF(0, 0, 800, 600);
-    QTest::newRow("turned a quarter") << QSize(800, 600) << 1 << QSize(200, 300) << QSize(225, 300)
-                                      << QRectF(0, 0, 225, 300);
-    // 203 x 157 at 3/8: 76.125 x 58.875 of a 77 x 59 frame; turned a
-    // quarter, the part column moves to the left.
-    QTest::newRow("part blocks") << QSize(203, 157) << 0 << QSize(70, 50) << QSize(77, 59)
-                                 << QRectF(0, 0, 76.125, 58.875);
-    QTest::newRow("part blocks turned") << QSize(203, 157) << 1 << QSize(50, 70) << QSize(59, 77)
-                                        << QRectF(0.125, 0, 58.875, 76.125);
+                                       << QSize(400, 300) << true;
+    QTest::newRow("the whole size: full decode")
+        << QSize(800, 600) << 0 << QSize(800, 600) << QSize(800, 600) << false;
+    QTest::newRow("turned a quarter: pixels")
+        << QSize(800, 600) << 1 << QSize(200, 300) << QSize(225, 300) << false;
+    // 203 x 157 at 3/8: 76.125 x 58.875 of a 77 x 59 frame.
+    QTest::newRow("part blocks") << QSize(203, 157) << 0 << QSize(70, 50) << QSize(77, 59) << true;
+    QTest::newRow("part blocks turned")
+        << QSize(203, 157) << 1 << QSize(50, 70) << QSize(59, 77) << false;
 }
 
-// The finest DCT scale that covers a size, and where the photo lies in it.
+// The finest DCT scale that covers a size, and the whole picture drawn from
+// it at that size, turned as the image is.
 void TestImageLoad::pixelsCoveringASize()
 {
     QFETCH(QSize, photo);
     QFETCH(int, turn);
     QFETCH(QSize, minimum);
-    QFETCH(QSize, pixels);
-    QFETCH(QRectF, placed);
+    QFETCH(QSize, decoded);
+    QFETCH(bool, asPlanes);
     JpegSpec fixture;
     fixture.pixels = QImage(photo, QImage::Format_RGB32);
     fixture.pixels.fill(Qt::blue);
@@ -290,13 +289,32 @@ void TestImageLoad::pixelsCoveringASize()
     Image image = Image::load(writeJpeg(m_dir.path(), "covering.jpg", fixture));
     image.rotateFlip(imaging::RotateFlipType(turn));
     const Image::Covering covering = image.pixelsCovering(minimum);
-    QCOMPARE(covering.pixels.size(), pixels);
-    QCOMPARE(covering.photo, placed);
+    QCOMPARE(bool(covering.planes), asPlanes);
+    const QSize size = covering.planes ? QSize(covering.planes->planes[0].width,
+                                               covering.planes->planes[0].height)
+                                       : covering.pixels.size();
+    QCOMPARE(size, decoded);
+    QVERIFY(covering.covers(minimum));
+    QVERIFY(!covering.covers(decoded + QSize(1, 0)));
     QVERIFY(!image.hasDecodedPixels() || minimum == photo);
-    // The red quarter ends up top left, or top right once turned.
-    const QPoint red = turn ? QPoint(pixels.width() * 3 / 4, pixels.height() / 4)
-                            : QPoint(pixels.width() / 4, pixels.height() / 4);
-    QVERIFY(qRed(covering.pixels.pixel(red)) > 200 && qBlue(covering.pixels.pixel(red)) < 60);
+
+    const QImage drawn = covering.drawn(minimum);
+    QCOMPARE(drawn.size(), minimum);
+    // The red quarter ends up top left, or top right once turned, and blue
+    // fills the opposite corner.
+    const QPoint red = turn ? QPoint(minimum.width() * 3 / 4, minimum.height() / 4)
+                            : QPoint(minimum.width() / 4, minimum.height() / 4);
+    const QPoint blue = turn ? QPoint(minimum.width() / 4, minimum.height() * 3 / 4)
+                             : QPoint(minimum.width() * 3 / 4, minimum.height() * 3 / 4);
+    QVERIFY(qRed(drawn.pixel(red)) > 200 && qBlue(drawn.pixel(red)) < 60);
+    QVERIFY(qBlue(drawn.pixel(blue)) > 200 && qRed(drawn.pixel(blue)) < 60);
+    // Against the full decode shrunk to the same size.
+    Image full = Image::load(m_dir.filePath("covering.jpg"));
+    full.rotateFlip(imaging::RotateFlipType(turn));
+    const QImage reference = full.pixels().scaled(minimum, Qt::IgnoreAspectRatio,
+                                                  Qt::SmoothTransformation);
+    QVERIFY2(meanAbsoluteDifference(drawn, reference) < 6,
+             qPrintable(QString::number(meanAbsoluteDifference(drawn, reference))));
 }
 
 QTEST_GUILESS_MAIN(TestImageLoad)
