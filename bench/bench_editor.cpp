@@ -184,11 +184,11 @@ public:
             m_editor->close();
         }
         const double decode = median(full);
-        std::printf("%-30s %5dx%-5d %8.1f %7.1f %6.3f %7.1f %6.3f %7.1f %6.3f %7.2f %7.2f\n",
+        std::printf("%-30s %5dx%-5d %8.1f %7.1f %6.3f %7.1f %6.3f %7.1f %6.3f %7.2f %5.2f/%5.2f\n",
                     qPrintable(QFileInfo(path).fileName().left(30)), probe.width(),
                     probe.height(), decode, median(ahead), median(ahead) / decode, median(cold),
                     median(cold) / decode, median(sharp), median(sharp) / decode,
-                    median(repaint), *std::max_element(turn.begin(), turn.end()));
+                    median(repaint), median(turn), *std::max_element(turn.begin(), turn.end()));
     }
 
     // Ten navigation clicks 40 ms apart through photos not read ahead, with a
@@ -284,7 +284,7 @@ int main(int argc, char **argv)
     std::printf("screen %dx%d; times in ms, medians of 5 (full decode: of 3)\n", screen.width(),
                 screen.height());
     std::printf("%-30s %-11s %8s %7s %6s %7s %6s %7s %6s %7s %7s\n", "photo", "size", "full dec",
-                "ahead", "ratio", "cold", "ratio", "sharp", "ratio", "repaint", "turn");
+                "ahead", "ratio", "cold", "ratio", "sharp", "ratio", "repaint", "turn med/max");
     for (const QString &path : paths)
         bench.timePhoto(path, small);
 
