@@ -54,14 +54,22 @@ void TshowjpgDlg::CutCommandFinished(const editor::CutOutcome &outcome)
         ApplySelectionCommand(m_crop);
 }
 
-void TshowjpgDlg::N6Click()
+QString TshowjpgDlg::ChooseSelectionFile()
 {
     if (m_crop.selection.isEmpty() || m_cutJob->isBusy())
-        return;
+        return {};
     const QString fileName = ExecuteSaveDialog1();
+    // The pointer move the closing dialog leaves over the overlay is no drag.
+    if (!fileName.isEmpty())
+        m_crop.FSkipMouseMove = true;
+    return fileName;
+}
+
+void TshowjpgDlg::N6Click()
+{
+    const QString fileName = ChooseSelectionFile();
     if (fileName.isEmpty())
         return;
-    m_crop.FSkipMouseMove = true;
     StartCutCommand([snapshot = Image1->snapshot(), view = m_view, selection = m_crop.selection,
                      fileName, guarded = editor::ProtectedPhotoPaths(*FFileList, m_shownPath)] {
         return editor::SaveSelectionAsShown(snapshot, view, selection, fileName, guarded);
@@ -70,12 +78,9 @@ void TshowjpgDlg::N6Click()
 
 void TshowjpgDlg::N7Click()
 {
-    if (m_crop.selection.isEmpty() || m_cutJob->isBusy())
-        return;
-    const QString fileName = ExecuteSaveDialog1();
+    const QString fileName = ChooseSelectionFile();
     if (fileName.isEmpty())
         return;
-    m_crop.FSkipMouseMove = true;
     StartCutCommand([cut = editor::CutSelection(selectedCaption(), ComboBox1->currentIndex(),
                                                 m_view, m_crop.selection),
                      fileName, guarded = editor::ProtectedPhotoPaths(*FFileList, m_shownPath)] {

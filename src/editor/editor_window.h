@@ -167,6 +167,10 @@ private:
     // The editor's save dialog: "*.JPG", the name chosen last offered again.
     // Empty when cancelled.
     QString ExecuteSaveDialog1();
+    // Where "保存选区中的图像" and "选区按原图比例保存" write: none without a
+    // selection, while a command runs, or when the dialog is cancelled; a
+    // chosen name sets FSkipMouseMove.
+    QString ChooseSelectionFile();
     // Starts a save or wallpaper command off the UI thread; the menu waits
     // for it to end.
     void StartCutCommand(std::function<editor::CutOutcome()> work);
