@@ -16,8 +16,8 @@
 #include <QToolButton>
 
 TshowjpgDlg::TshowjpgDlg(QWidget *parent)
-    : QDialog(parent), m_loader(new editor::ViewLoader(this)),
-      m_watcher(new QFileSystemWatcher(this)), m_cutJob(new editor::CutJob(this))
+    : QDialog(parent), m_cutJob(new editor::CutJob(this)), m_loader(new editor::ViewLoader(this)),
+      m_watcher(new QFileSystemWatcher(this))
 {
     FormCreate();
     BuildPopupMenu();

@@ -76,14 +76,7 @@ QSize FittedStoredSize(QSize stored, RotateFlipType orientation, QSize area)
     return imaging::rotatedSize(fitted, orientation);
 }
 
-namespace {
-
-using Decoded = ViewLoader::Decoded;
-
-// The DC scans of a progressive file stretched to `size`: a soft first
-// look, when a decode covering `size` has to read the whole stream. Null
-// when the file is none such.
-QImage firstLook(const imaging::Image &image, QSize size)
+QImage FirstLook(const imaging::Image &image, QSize size)
 {
     const QSize dcSize = imaging::scaledDecodeSize(image.size(), 8);
     if (!image.isProgressive() || size.isEmpty() ||
@@ -101,6 +94,10 @@ QImage firstLook(const imaging::Image &image, QSize size)
         return {};
     return look;
 }
+
+namespace {
+
+using Decoded = ViewLoader::Decoded;
 
 // Makes the photo's fitted pictures for the sides classes in `classes`, from
 // memory where they are there for the file as it is now. A decode in `hint`
@@ -238,7 +235,7 @@ std::optional<ShownPhoto> ViewLoader::request(const QString &path, RotateFlipTyp
     m_firstLooks.clear();
     m_firstLooks.start([this, path, orientation, area = m_area, serial] {
         const imaging::Image image = imaging::Image::load(path);
-        const QImage look = firstLook(image, FittedStoredSize(image.size(), orientation, area));
+        const QImage look = FirstLook(image, FittedStoredSize(image.size(), orientation, area));
         if (look.isNull())
             return;
         ShownPhoto photo;

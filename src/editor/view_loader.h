@@ -16,6 +16,10 @@
 
 class LatestRequestWorker;
 
+namespace imaging {
+class Image;
+}
+
 namespace editor {
 
 // One photo file as the editor shows it in one orientation.
@@ -39,6 +43,12 @@ struct ShownPhoto {
 // The picture of a stored `stored` photo for the image area: fitted as the
 // view fits it (see FitPicture) when turned by `orientation`, but not turned.
 [[nodiscard]] QSize FittedStoredSize(QSize stored, imaging::RotateFlipType orientation, QSize area);
+
+// The DC scans of a progressive photo stretched to `size`: a soft first
+// look while the whole stream is read for the sharp picture. Null when the
+// photo is not progressive, or when its 1/8 decode covers `size` already
+// (then the sharp picture costs no more than the look).
+[[nodiscard]] QImage FirstLook(const imaging::Image &image, QSize size);
 
 // Loads photos for the editor's view on a background thread and keeps what
 // it made in memory: the current photo fitted in both orientations classes

@@ -1,6 +1,7 @@
 // The editor's photo loading: from memory while the file is unchanged, a
 // soft first look for progressive files, the latest request shown.
 #include "editor/view_loader.h"
+#include "imaging/image.h"
 #include "fixture_jpeg.h"
 #include "test_helpers.h"
 
@@ -22,7 +23,9 @@ const QSize kArea(400, 300);
 class TestViewLoader : public QObject {
     Q_OBJECT
 private slots:
-    void progressiveFileShowsAFirstLook();
+    void firstLook_data();
+    void firstLook();
+    void progressiveFileEndsSharp();
     void baselineFileShowsOnce();
     void unchangedFileComesFromMemory();
     void latestRequestIsShown();
@@ -55,20 +58,61 @@ QList<ShownPhoto> TestViewLoader::shownBy(ViewLoader &loader, const QSignalSpy &
     return shown;
 }
 
-// A progressive photo whose 1/8 decode does not cover the area: its DC
-// scans give a first look at the fitted size, then the sharp picture comes.
-void TestViewLoader::progressiveFileShowsAFirstLook()
+// The first look: the DC scans stretched to the fitted size, only for a
+// progressive file whose 1/8 decode does not cover that size already.
+void TestViewLoader::firstLook_data()
 {
-    // Large against its first look, so that the look comes well before.
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<bool>("progressive");
+    QTest::addColumn<QSize>("fitted");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("progressive, 1/8 too small") << QSize(3200, 2400) << true << QSize(800, 600) << true;
+    QTest::newRow("progressive, smaller than its fit") << QSize(320, 240) << true << QSize(320, 240) << true;
+    QTest::newRow("progressive, 1/8 covers") << QSize(3200, 2400) << true << QSize(400, 300) << false;
+    QTest::newRow("progressive, 1/8 covers one side only") << QSize(3200, 800) << true << QSize(400, 101) << true;
+    QTest::newRow("baseline") << QSize(3200, 2400) << false << QSize(800, 600) << false;
+    QTest::newRow("nothing to fit") << QSize(3200, 2400) << true << QSize(0, 0) << false;
+}
+
+void TestViewLoader::firstLook()
+{
+    QFETCH(QSize, stored);
+    QFETCH(bool, progressive);
+    QFETCH(QSize, fitted);
+    QFETCH(bool, expected);
+    const QString path = photo(QString("look-%1x%2-%3.jpg")
+                                   .arg(stored.width())
+                                   .arg(stored.height())
+                                   .arg(progressive),
+                               stored, progressive);
+    const imaging::Image image = imaging::Image::load(path);
+    QCOMPARE(image.size(), stored);
+    const QImage look = editor::FirstLook(image, fitted);
+    QCOMPARE(!look.isNull(), expected);
+    if (expected) {
+        QCOMPARE(look.size(), fitted);
+        QVERIFY(qRed(look.pixel(fitted.width() / 2, fitted.height() / 2)) > 230);
+        QVERIFY(qGreen(look.pixel(fitted.width() / 2, fitted.height() / 2)) < 25);
+    }
+}
+
+// A progressive photo's first look is made on a thread of its own, beside
+// the sharp decode; it is shown only while the sharp picture is still on its
+// way, so whether it comes at all depends on the two threads' race. What
+// holds either way: at most one first look, before the sharp picture, both
+// at the fitted size, and the sharp picture last.
+void TestViewLoader::progressiveFileEndsSharp()
+{
     const QString path = photo("progressive.jpg", {3200, 2400}, true);
     ViewLoader loader;
     loader.setArea({800, 600});
     QSignalSpy spy(&loader, &ViewLoader::shown);
     QVERIFY(!loader.request(path, imaging::RotateNoneFlipNone));
     const QList<ShownPhoto> shown = shownBy(loader, spy);
-    QCOMPARE(shown.size(), 2);
-    QVERIFY(shown[0].preliminary);
-    QVERIFY(!shown[1].preliminary);
+    QVERIFY2(shown.size() == 1 || shown.size() == 2, qPrintable(QString::number(shown.size())));
+    QVERIFY(!shown.last().preliminary);
+    if (shown.size() == 2)
+        QVERIFY(shown.first().preliminary);
     for (const ShownPhoto &photo : shown) {
         QCOMPARE(photo.path, path);
         QCOMPARE(photo.stored, QSize(3200, 2400));
