@@ -98,8 +98,8 @@ private slots:
     void dropIsNeverAMove_data();
     void dropIsNeverAMove();
     void dropWithoutLocalFilesIsRefused();
-    void refusedDuringASearch();
-    void refusedDuringAConversion();
+    void refusedWhileBusy_data();
+    void refusedWhileBusy();
     void stopOrCloseEndsTheOpening_data();
     void stopOrCloseEndsTheOpening();
 
@@ -239,62 +239,58 @@ void TestOpening::dropWithoutLocalFilesIsRefused()
     QCOMPARE(m_form->ListView1->count(), 0);
 }
 
-void TestOpening::refusedDuringASearch()
+void TestOpening::refusedWhileBusy_data()
 {
-    const QString r = m_dir.path() + "/duringSearch";
-    const QString bad = notAPhoto(r + "/searched", "bad.jpg");
-    const QString later = photo(r, "later.jpg");
-
-    // The search waits while its message about the bad file is open.
-    bool opened = true;
-    DropAnswer answer;
-    m_dialogs->onMessage = [&](const ScriptedDialogs::Message &) {
-        QVERIFY(m_form->IsSearching());
-        opened = m_form->OpenPaths({later});
-        QMimeData data;
-        data.setUrls(urlsOf({later}));
-        answer = dragAndDrop(*m_form, centreOf(m_form->ListView1, m_form.get()), data);
-    };
-    QVERIFY(m_form->OpenPaths({r + "/searched"}));
-    QVERIFY(waitForIdle());
-    QCOMPARE(m_dialogs->messages.size(), 1);
-    QVERIFY(!opened);
-    QVERIFY(!answer.enterAccepted);
-    QVERIFY(!answer.dropAccepted);
-    QTest::qWait(20);
-    QCOMPARE(m_form->ListView1->count(), 0);
-    // Once idle again, the same drop is taken.
-    QVERIFY(m_form->OpenPaths({later}));
-    QCOMPARE(listed(*m_form), QStringList{later});
+    QTest::addColumn<bool>("converting");
+    QTest::newRow("during a search") << false;
+    QTest::newRow("during a conversion") << true;
 }
 
-void TestOpening::refusedDuringAConversion()
+void TestOpening::refusedWhileBusy()
 {
-    const QString r = m_dir.path() + "/duringConversion";
-    const QString listedPhoto = photo(r, "a.jpg");
+    QFETCH(bool, converting);
+    const QString r = m_dir.path() + (converting ? "/duringConversion" : "/duringSearch");
     const QString later = photo(r, "later.jpg");
-    QDir().mkpath(r + "/out");
-    QVERIFY(m_form->OpenPaths({listedPhoto}));
-    m_form->Edit1->setText(r + "/out");
+    QStringList before;
+    if (converting) {
+        before.append(photo(r, "a.jpg"));
+        QVERIFY(m_form->OpenPaths(before));
+        QDir().mkpath(r + "/out");
+        m_form->Edit1->setText(r + "/out");
+    } else {
+        notAPhoto(r + "/searched", "bad.jpg");
+    }
 
-    // The run is still busy while its completion message is open.
+    // The search waits while its message about the bad file is open; the
+    // run is still busy while its completion message is open.
+    bool busy = false;
     bool opened = true;
     DropAnswer answer;
+    QMimeData data;
+    data.setUrls(urlsOf({later}));
     m_dialogs->onMessage = [&](const ScriptedDialogs::Message &) {
-        QVERIFY(m_form->IsConverting());
+        busy = converting ? m_form->IsConverting() : m_form->IsSearching();
         opened = m_form->OpenPaths({later});
-        QMimeData data;
-        data.setUrls(urlsOf({later}));
         answer = dragAndDrop(*m_form, centreOf(m_form->ListView1, m_form.get()), data);
     };
-    QTest::mouseClick(m_form->SpeedButton7, Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return !m_form->IsConverting(); }));
+    if (converting)
+        QTest::mouseClick(m_form->SpeedButton7, Qt::LeftButton);
+    else
+        QVERIFY(m_form->OpenPaths({r + "/searched"}));
+    QVERIFY(waitUntil([&] { return m_form->AcceptsOpening(); }));
     QCOMPARE(m_dialogs->messages.size(), 1);
+    QVERIFY(busy);
     QVERIFY(!opened);
     QVERIFY(!answer.enterAccepted);
     QVERIFY(!answer.dropAccepted);
     QTest::qWait(20);
-    QCOMPARE(listed(*m_form), QStringList{listedPhoto});
+    QCOMPARE(listed(*m_form), before);
+
+    // Once idle again, the same drop is taken.
+    m_dialogs->onMessage = nullptr;
+    answer = dragAndDrop(*m_form, centreOf(m_form->ListView1, m_form.get()), data);
+    QVERIFY(answer.dropAccepted);
+    QVERIFY(waitUntil([&] { return listed(*m_form) == before + QStringList{later}; }));
 }
 
 void TestOpening::stopOrCloseEndsTheOpening_data()
