@@ -309,7 +309,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     return result;
 }
 
-QString HelpText()
+QString UsageText()
 {
     return QStringLiteral(
         "用法：\n"

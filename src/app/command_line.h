@@ -38,5 +38,5 @@ struct CommandLine {
 [[nodiscard]] CommandLine ParseCommandLine(const QStringList &arguments);
 
 // The text of --help and of --version, each ending in a line break.
-[[nodiscard]] QString HelpText();
+[[nodiscard]] QString UsageText();
 [[nodiscard]] QString VersionText();

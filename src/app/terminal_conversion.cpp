@@ -138,7 +138,7 @@ int RunInTerminal(const CommandLine &commandLine)
 {
     switch (commandLine.action) {
     case CommandLine::Action::ShowHelp:
-        printTo(stdout, HelpText());
+        printTo(stdout, UsageText());
         return ExitAllWritten;
     case CommandLine::Action::ShowVersion:
         printTo(stdout, VersionText());

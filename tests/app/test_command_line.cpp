@@ -218,7 +218,7 @@ void TestCommandLine::windowAndInformation()
 
 void TestCommandLine::helpNamesEveryOption()
 {
-    const QString help = HelpText();
+    const QString help = UsageText();
     for (const char *option :
          {"--convert", "--longest", "--width", "--height", "--percent", "--quality", "--output",
           "--naming", "--custom", "--jobs", "--help", "--version", "-q,", "-o,", "-j,", "-h,"})
