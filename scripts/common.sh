@@ -9,8 +9,11 @@ JPEGBATCH_PACKAGES=(
 
 # Only the tests need these: libjpeg's full API writes fixtures in every flavour;
 # gsettings and GNOME's schemas let the desktop background be set for real on a
-# settings file of the test's own.
-JPEGBATCH_TEST_PACKAGES=(libjpeg62-turbo-dev gsettings-desktop-schemas libglib2.0-bin)
+# settings file of the test's own; the package test builds the .deb (dpkg-dev
+# and file for cpack's dependency list) and checks its desktop entry and
+# AppStream metadata with the desktop's own validators.
+JPEGBATCH_TEST_PACKAGES=(libjpeg62-turbo-dev gsettings-desktop-schemas libglib2.0-bin
+                         dpkg-dev file desktop-file-utils appstream)
 
 ensure_packages() {
     local missing=() pkg

@@ -1,14 +1,31 @@
 #include "app/app_windows.h"
+#include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/opened_paths.h"
+#include "app/terminal_conversion.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
 
-int main(int argc, char *argv[])
+namespace {
+
+QStringList argumentsOf(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+int runWindow(QApplication &app, const QStringList &inputs)
+{
+    // The desktop entry's name: on Wayland the window finds its icon and its
+    // place in the dock by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(JPEGBATCH_APP_ID));
     // The windows are Chinese whatever the desktop's language, so Qt's own
     // texts (standard buttons, file dialogs) are too, where translated.
     QTranslator qtTexts;
@@ -24,5 +41,30 @@ int main(int argc, char *argv[])
         frame.moveCenter(screen->availableGeometry().center());
         form->move(frame.topLeft());
     }
+    // Files and folders named at start-up ("Open with"), once the window is
+    // on the screen: as if chosen with "选择文件" and "选择目录".
+    const QStringList paths = PathsFromArguments(inputs, QDir::currentPath());
+    if (!paths.isEmpty())
+        QTimer::singleShot(0, form, [form, paths] { form->OpenPaths(paths); });
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Converting, help, version and usage errors need no display, so no
+    // QApplication either.
+    const CommandLine commandLine = ParseCommandLine(argumentsOf(argc, argv));
+    if (commandLine.action != CommandLine::Action::OpenWindow && !commandLine.mayBeQtOption) {
+        QCoreApplication app(argc, argv);
+        return RunInTerminal(commandLine);
+    }
+    // QApplication takes its own options ("-platform", "-style") out of the
+    // arguments; what is left must be the window's.
+    QApplication app(argc, argv);
+    const CommandLine forWindow = ParseCommandLine(app.arguments().mid(1));
+    if (forWindow.action != CommandLine::Action::OpenWindow)
+        return RunInTerminal(forWindow);
+    return runWindow(app, forWindow.inputs);
 }

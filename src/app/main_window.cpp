@@ -55,6 +55,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     new imaging::IdleHeapRelease(this);
     ConnectHandlers();
     FormCreate();
+    setAcceptDrops(true);
 }
 
 TForm1::~TForm1()
@@ -114,6 +115,11 @@ void TForm1::SpeedButton1Click()
         this, QStringLiteral("JPEG文件(*.jpg,*.jpeg)"), QStringLiteral("JPG"));
     if (paths.isEmpty())
         return;
+    AddChosenFiles(paths);
+}
+
+void TForm1::AddChosenFiles(const QStringList &paths)
+{
     for (const QString &path : paths)
         AddFileToList(path);
     // The last row in list order, which with sorting on need not be a new one.
@@ -231,6 +237,13 @@ void TForm1::SpeedButton2Click()
         userDialogs().existingFolder(this, QStringLiteral("请选择"), SearchFolder);
     if (folder.isEmpty())
         return;
+    StartFolderSearch(folder);
+}
+
+void TForm1::StartFolderSearch(const QString &folder)
+{
+    if (m_search || IsConverting())
+        return;
     SearchFolder = folder;
     EnterSearchState();
 
@@ -251,6 +264,8 @@ void TForm1::SpeedButton2Click()
 void TForm1::SpeedButton9Click()
 {
     StopSearchRequested = true;
+    // A stop ends the whole opening, not just the folder in hand.
+    m_openSteps.clear();
 }
 
 void TForm1::SearchFinished()
@@ -263,12 +278,16 @@ void TForm1::SearchFinished()
         m_search->deleteLater();
         m_search = nullptr;
     }
+    if (!failure.isEmpty() || m_closeWhenSearchEnds)
+        m_openSteps.clear();
     if (!failure.isEmpty() && !m_closeWhenSearchEnds)
         userDialogs().error(this, QStringLiteral("搜索因出错而中止：%1").arg(failure));
     if (m_closeWhenSearchEnds) {
         m_closeWhenSearchEnds = false;
         close();
+        return;
     }
+    ContinueOpening();
 }
 
 bool TForm1::IsSearching() const

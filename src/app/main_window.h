@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/file_entry.h"
+#include "app/opened_paths.h"
 #include "convert/conversion_job.h"
 
 #include <QSize>
@@ -48,6 +49,22 @@ public:
     // has already read of the header; without it the file is read here.
     void AddFileToList(const QString &path, const std::optional<PhotoHeader> &known = std::nullopt);
     void UpdateCountDisplay();
+    // Adds files as "选择文件" does with the files chosen in its dialog: each
+    // in turn, then the list's last entry selected.
+    void AddChosenFiles(const QStringList &paths);
+    // Searches a folder as "选择目录" does with the folder chosen in its
+    // dialog; nothing while a search or a conversion runs.
+    void StartFolderSearch(const QString &folder);
+
+    // --- Opening from outside -----------------------------------------------
+    // Files and folders named at start-up or dropped on the window, added in
+    // their order: each run of files as "选择文件" adds them, each folder by
+    // the background search, the next step once the search has ended.
+    // "停止搜索" drops the steps still waiting. Refused (false, nothing
+    // happens) while a search or a conversion runs or an opening is under
+    // way, as "选择目录" is.
+    bool OpenPaths(const QStringList &paths);
+    [[nodiscard]] bool AcceptsOpening() const;
 
     // --- Window states ----------------------------------------------------
     // Each switches buttons and panels in the order the states are entered
@@ -131,6 +148,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Files and folders dropped from a file manager, anywhere on the window
+    // that no field takes them, the list included.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -145,6 +167,12 @@ private:
 
     void FillListEntry(int row, const std::optional<PhotoHeader> &known);
     void SearchFinished();
+    // Runs the waiting opening steps up to the next folder search.
+    void ContinueOpening();
+    // Accepts a drag with files or folders while an opening would be taken.
+    bool AcceptDrag(QDropEvent *event);
+    QList<OpenStep> m_openSteps;
+    bool m_opening = false;
 
     // Conversion: the rule fields' enabling, the progress bar at the start of
     // a run, and the end of the worker.

@@ -31,6 +31,17 @@ QString FailureReasonText(ConvertFailure reason)
     return {};
 }
 
+QString FailureLineText(const ConversionFailureEntry &entry)
+{
+    QString line = QStringLiteral("%1：%2").arg(QDir::toNativeSeparators(entry.sourcePath),
+                                                FailureReasonText(entry.reason));
+    const bool aboutOutput = entry.reason == ConvertFailure::CannotWrite ||
+                             entry.reason == ConvertFailure::WouldReplaceListedPhoto;
+    if (aboutOutput && !entry.outputPath.isEmpty())
+        line += QStringLiteral("（%1）").arg(QDir::toNativeSeparators(entry.outputPath));
+    return line;
+}
+
 ReportText FormatConversionReport(const ConversionReport &report)
 {
     ReportText result{QStringLiteral("图片转换完成!"), {}};
@@ -49,16 +60,8 @@ ReportText FormatConversionReport(const ConversionReport &report)
         result.text += QStringLiteral("\n转换已停止，%1 张图片未处理。").arg(notReached);
 
     QStringList lines;
-    for (const ConversionFailureEntry &failure : report.failures + report.damaged) {
-        QString line = QStringLiteral("%1：%2").arg(QDir::toNativeSeparators(failure.sourcePath),
-                                                    FailureReasonText(failure.reason));
-        // Where the problem lies in the output, name it.
-        const bool aboutOutput = failure.reason == ConvertFailure::CannotWrite ||
-                                 failure.reason == ConvertFailure::WouldReplaceListedPhoto;
-        if (aboutOutput && !failure.outputPath.isEmpty())
-            line += QStringLiteral("（%1）").arg(QDir::toNativeSeparators(failure.outputPath));
-        lines += line;
-    }
+    for (const ConversionFailureEntry &failure : report.failures + report.damaged)
+        lines += FailureLineText(failure);
     result.details = lines.join(u'\n');
     return result;
 }

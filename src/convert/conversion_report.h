@@ -35,6 +35,10 @@ struct ConversionReport {
 // "会覆盖列表中的原图".
 [[nodiscard]] QString FailureReasonText(ConvertFailure reason);
 
+// One entry as the report lists it: its path, "：" and the reason, followed
+// by the output's path in "（）" where the problem lies there.
+[[nodiscard]] QString FailureLineText(const ConversionFailureEntry &entry);
+
 // The completion message: `text` is "图片转换完成!" when every entry was written
 // from intact data; otherwise the same line followed by how many were not
 // written, how many were written from damaged data, why the run ended early

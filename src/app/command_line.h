@@ -1,0 +1,42 @@
+#pragma once
+
+#include "convert/output_naming.h"
+#include "convert/size_rules.h"
+
+#include <QString>
+#include <QStringList>
+
+// What the program was asked to do on its command line:
+//   jpegbatch [FILE|FOLDER...]                  the window, with these listed
+//   jpegbatch --convert [OPTION...] FILE|FOLDER...   no window: convert them
+//   jpegbatch --help | --version
+// Options take their value as the next argument or after "="; "--" ends
+// the options. The first fault makes it a usage error.
+struct CommandLine {
+    enum class Action { OpenWindow, Convert, ShowHelp, ShowVersion, UsageError };
+    Action action = Action::OpenWindow;
+    // For a usage error: what is wrong, in the user's words.
+    QString error;
+    // A usage error that may come from one of Qt's own window options
+    // ("-platform", "-style"; QApplication takes them out of the list): an
+    // unknown single-dash option on a command line for the window.
+    bool mayBeQtOption = false;
+
+    // Files and folders, as given.
+    QStringList inputs;
+
+    // --convert only; the window's defaults otherwise.
+    convert::SizeRule rule{1, 800, 800};
+    int quality = 75;
+    QString outputFolder;
+    int scheme = convert::SchemeNumberAndName;
+    QString customText;
+    int workers = 0; // 0: one per core
+};
+
+// `arguments` without the program's name.
+[[nodiscard]] CommandLine ParseCommandLine(const QStringList &arguments);
+
+// The text of --help and of --version, each ending in a line break.
+[[nodiscard]] QString UsageText();
+[[nodiscard]] QString VersionText();

@@ -1,0 +1,156 @@
+#include "app/terminal_conversion.h"
+
+#include "app/terminal_inputs.h"
+#include "app/terminal_interrupt.h"
+#include "app/terminal_output.h"
+
+#include <QDate>
+#include <QDir>
+#include <QEventLoop>
+#include <QLocale>
+
+#include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+TerminalHost::TerminalHost(const convert::ConversionSettings &settings, const QStringList &photos,
+                           TerminalProgress &progress)
+    : m_settings(settings), m_photos(photos), m_progress(progress)
+{}
+
+void TerminalHost::beginRun()
+{
+    m_progress.begin(int(m_photos.size()));
+}
+
+convert::ConversionSettings TerminalHost::readSettings()
+{
+    convert::ConversionSettings settings = m_settings;
+    // The date when the run starts, as the window takes it.
+    settings.naming.DateText = convert::DateText(QDate::currentDate(), QLocale::system());
+    return settings;
+}
+
+int TerminalHost::entryCount()
+{
+    return int(m_photos.size());
+}
+
+QStringList TerminalHost::entryPaths()
+{
+    return m_photos;
+}
+
+void TerminalHost::stepProgress()
+{
+    m_progress.step(m_photos.value(m_stepped++));
+}
+
+QString TerminalHost::entryPath(int n)
+{
+    return m_photos.value(n);
+}
+
+QStringList TerminalHost::entryPaths(int first, int count)
+{
+    return m_photos.mid(qMax(0, first), qMax(0, count));
+}
+
+void TerminalHost::restoreIdle()
+{
+    m_progress.end();
+}
+
+namespace {
+
+void printTo(FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+bool isTerminal(FILE *stream)
+{
+#ifdef Q_OS_UNIX
+    return ::isatty(::fileno(stream)) == 1;
+#else
+    Q_UNUSED(stream);
+    return false;
+#endif
+}
+
+int convertInTerminal(const CommandLine &commandLine)
+{
+    TerminalInterrupt interrupt;
+    TerminalProgress progress(stderr, isTerminal(stderr));
+
+    const TerminalInputs inputs = CollectInputs(commandLine.inputs, TerminalInterrupt::flag());
+    for (const QString &skipped : inputs.skipped)
+        progress.print(QStringLiteral("跳过（不是 .jpg 或 .jpeg 文件）：%1")
+                           .arg(QDir::toNativeSeparators(skipped)));
+    if (TerminalInterrupt::flag().load()) {
+        progress.print(QStringLiteral("已中断，没有转换任何图片。"));
+        return ExitInterrupted;
+    }
+
+    const QString outputFolder = QDir::cleanPath(commandLine.outputFolder);
+    if (!QDir().mkpath(outputFolder)) {
+        progress.print(QStringLiteral("无法建立新图片的存放目录：%1")
+                           .arg(QDir::toNativeSeparators(outputFolder)));
+        return ExitSomeFailed;
+    }
+
+    convert::ConversionSettings settings;
+    settings.rule = commandLine.rule;
+    settings.quality = commandLine.quality;
+    settings.naming.OutputFolder = convert::FolderFieldText(outputFolder);
+    settings.naming.SchemeIndex = commandLine.scheme;
+    settings.naming.CustomText = commandLine.customText;
+    TerminalHost host(settings, inputs.photos, progress);
+
+    convert::ConversionJob job(host);
+    if (commandLine.workers > 0)
+        job.setWorkerCount(commandLine.workers);
+    QEventLoop loop;
+    convert::ConversionReport report;
+    QObject::connect(&job, &convert::ConversionJob::finished, &loop,
+                     [&](const convert::ConversionReport &finished) {
+                         report = finished;
+                         loop.quit();
+                     });
+    QObject::connect(&interrupt, &TerminalInterrupt::interrupted, &job, [&] {
+        progress.print(QStringLiteral("正在停止：当前的图片处理完后结束……"));
+        job.requestStop();
+    });
+    if (!TerminalInterrupt::flag().load() && job.start())
+        loop.exec();
+    progress.end();
+
+    progress.print(SummaryText(report, inputs.problems));
+    return ExitStatusOf(report, inputs.problems, TerminalInterrupt::flag().load());
+}
+
+} // namespace
+
+int RunInTerminal(const CommandLine &commandLine)
+{
+    switch (commandLine.action) {
+    case CommandLine::Action::ShowHelp:
+        printTo(stdout, UsageText());
+        return ExitAllWritten;
+    case CommandLine::Action::ShowVersion:
+        printTo(stdout, VersionText());
+        return ExitAllWritten;
+    case CommandLine::Action::UsageError:
+        printTo(stderr, QStringLiteral("jpegbatch：%1\n用 jpegbatch --help 查看用法。\n")
+                            .arg(commandLine.error));
+        return ExitUsageError;
+    case CommandLine::Action::Convert:
+        return convertInTerminal(commandLine);
+    case CommandLine::Action::OpenWindow:
+        break;
+    }
+    return ExitUsageError;
+}

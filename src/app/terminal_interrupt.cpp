@@ -1,0 +1,75 @@
+#include "app/terminal_interrupt.h"
+
+#include <QSocketNotifier>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+std::atomic<bool> g_interrupted{false};
+
+#ifdef Q_OS_UNIX
+int g_pipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    // Only what a signal handler may do: a lock-free store and a write.
+    g_interrupted.store(true);
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
+}
+
+void setHandler(void (*handler)(int))
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    // Once only: the next signal ends the program as usual.
+    action.sa_flags = handler == SIG_DFL ? 0 : int(SA_RESETHAND);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+#endif
+
+} // namespace
+
+TerminalInterrupt::TerminalInterrupt(QObject *parent) : QObject(parent)
+{
+    g_interrupted = false;
+#ifdef Q_OS_UNIX
+    if (::pipe(g_pipe) != 0)
+        return;
+    for (const int fd : g_pipe)
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    ::fcntl(g_pipe[1], F_SETFL, O_NONBLOCK);
+    m_notifier = std::make_unique<QSocketNotifier>(g_pipe[0], QSocketNotifier::Read);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t read = ::read(g_pipe[0], &byte, 1);
+        emit interrupted();
+    });
+    setHandler(onSignal);
+#endif
+}
+
+TerminalInterrupt::~TerminalInterrupt()
+{
+#ifdef Q_OS_UNIX
+    if (!m_notifier)
+        return;
+    setHandler(SIG_DFL);
+    m_notifier.reset();
+    ::close(g_pipe[0]);
+    ::close(g_pipe[1]);
+    g_pipe[0] = g_pipe[1] = -1;
+#endif
+}
+
+const std::atomic<bool> &TerminalInterrupt::flag()
+{
+    return g_interrupted;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+
+#include <atomic>
+#include <memory>
+
+class QSocketNotifier;
+
+// While it lives, the first Ctrl-C (SIGINT) or SIGTERM does not end the
+// program: it raises flag() at once, and interrupted() follows through the
+// event loop, so that a run can stop after the photo in hand and leave no
+// half-written file behind. A second one ends the program as usual. Unix
+// only; elsewhere it never fires. One at a time.
+class TerminalInterrupt : public QObject {
+    Q_OBJECT
+public:
+    explicit TerminalInterrupt(QObject *parent = nullptr);
+    ~TerminalInterrupt() override;
+
+    // Readable from any thread, also while the event loop is not running.
+    [[nodiscard]] static const std::atomic<bool> &flag();
+
+signals:
+    void interrupted();
+
+private:
+    std::unique_ptr<QSocketNotifier> m_notifier;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/terminal_inputs.h"
+#include "convert/conversion_report.h"
+
+#include <QString>
+
+#include <cstdio>
+
+// What a command-line conversion prints. The texts are the program's own,
+// in Chinese; each failure line ends in an English tag in brackets
+// ("[unreadable]") for terminal users and for scripts that look for one.
+
+// Exit statuses of the command line.
+enum ExitStatus {
+    ExitAllWritten = 0,
+    ExitSomeFailed = 1,
+    ExitUsageError = 2,
+    ExitInterrupted = 130, // as a shell reports a Ctrl-C
+};
+
+// The tag of a reason: "unreadable", "cannot-write", "would-replace-source"...
+[[nodiscard]] QString FailureTag(convert::ConvertFailure reason);
+[[nodiscard]] QString FailureTag(InputProblem::Kind kind);
+
+// "[3/120] photos/IMG_0003.JPG": entry `done` of `count` has begun.
+[[nodiscard]] QString ProgressLine(int done, int count, const QString &path);
+// "[#########...............]  45/120" with a bar of `width` signs.
+[[nodiscard]] QString ProgressBarText(int done, int count, int width);
+
+// The summary after a run: the counts, then one line per entry that was not
+// written (and per file or folder that added nothing), one per entry written
+// from damaged data, and why the run ended early. Each line ends in "\n".
+[[nodiscard]] QString SummaryText(const convert::ConversionReport &report,
+                                  const QList<InputProblem> &problems);
+
+// 0 when every photo was written and every input listed; 1 otherwise;
+// ExitInterrupted after an interrupt.
+[[nodiscard]] int ExitStatusOf(const convert::ConversionReport &report,
+                               const QList<InputProblem> &problems, bool interrupted);
+
+// Progress on a stream: a line per photo, or on a terminal one bar redrawn
+// in place, ended before anything else is written.
+class TerminalProgress {
+public:
+    TerminalProgress(FILE *stream, bool asBar) : m_stream(stream), m_asBar(asBar) {}
+
+    void begin(int count);
+    // The next entry has begun.
+    void step(const QString &path);
+    // Ends the bar's line; nothing for lines.
+    void end();
+    // A whole line of text (the bar first ended).
+    void print(const QString &text);
+
+private:
+    void write(const QString &text);
+
+    FILE *m_stream;
+    bool m_asBar;
+    int m_count = 0;
+    int m_done = 0;
+    bool m_barShown = false;
+};

@@ -1,0 +1,371 @@
+// The command line's conversion, run as users run it: the program as a
+// process, without a display.
+#include "convert/output_naming.h"
+#include "fixture_jpeg.h"
+#include "imaging/image.h"
+#include "size_rule_cases.h"
+#include "test_helpers.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
+using namespace testkit;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// No display of any kind: the conversion must not need one.
+QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    return env;
+}
+
+void startProgram(QProcess &process, const QStringList &arguments, const QString &folder)
+{
+    process.setProcessEnvironment(withoutDisplay());
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(JPEGBATCH_PROGRAM), arguments);
+}
+
+Run runProgram(const QStringList &arguments, const QString &folder)
+{
+    QProcess process;
+    startProgram(process, arguments, folder);
+    Run run;
+    if (!process.waitForFinished(120000))
+        return run;
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+QSize sizeOf(const QString &path)
+{
+    return imaging::Image::load(path).size();
+}
+
+// The command line's options for a rule; empty for one it cannot give (a
+// side number other than 0 and 1).
+QStringList ruleOptions(const convert::SizeRule &rule)
+{
+    const auto n = [](int value) { return QString::number(value); };
+    switch (rule.Mode) {
+    case 1:
+        return {"--longest", n(rule.First)};
+    case 2:
+        if (rule.First == 0)
+            return {"--width", n(rule.Second)};
+        if (rule.First == 1)
+            return {"--height", n(rule.Second)};
+        return {};
+    case 3:
+        return {"--percent", n(rule.First)};
+    case 4:
+        return {"--width", n(rule.First), "--height", n(rule.Second)};
+    }
+    return {};
+}
+
+} // namespace
+
+class TestTerminalConversion : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void sizes_data();
+    void sizes();
+    void names_data();
+    void names();
+    void badFileAmongGoodOnes();
+    void usageErrors_data();
+    void usageErrors();
+    void helpAndVersion();
+    void listedPhotosAreNeverReplaced();
+    void interruptStopsAfterThePhotoInHand();
+
+private:
+    // A photo of `size` in the shared folder, made once per size.
+    QString photoOfSize(QSize size);
+
+    QTemporaryDir m_photos;
+    QMap<QString, QString> m_bySize;
+};
+
+void TestTerminalConversion::initTestCase()
+{
+    QVERIFY(QFile::exists(QStringLiteral(JPEGBATCH_PROGRAM)));
+}
+
+QString TestTerminalConversion::photoOfSize(QSize size)
+{
+    const QString key = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    if (!m_bySize.contains(key)) {
+        JpegSpec spec;
+        spec.width = size.width();
+        spec.height = size.height();
+        spec.pixels = QImage(size, QImage::Format_Grayscale8);
+        spec.pixels.fill(128);
+        spec.colour = JpegSpec::Colour::Gray;
+        m_bySize.insert(key, writeJpeg(m_photos.path(), key + ".jpg", spec));
+    }
+    return m_bySize.value(key);
+}
+
+void TestTerminalConversion::sizes_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QSize>("photo");
+    QTest::addColumn<QSize>("expected");
+
+    // The window's own table, for every case a file can hold.
+    for (const SizeRuleCase &c : sizeRuleCases()) {
+        const QStringList options = ruleOptions(c.rule);
+        const qint64 area = qint64(c.photo.width()) * c.photo.height();
+        if (options.isEmpty() || area == 0 || area > 13'000'000 || c.photo.width() > 65500 ||
+            c.photo.height() > 65500)
+            continue;
+        QTest::newRow(c.name) << options << c.photo << c.expected;
+    }
+}
+
+void TestTerminalConversion::sizes()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QSize, photo);
+    QFETCH(QSize, expected);
+
+    QTemporaryDir out;
+    const QString source = photoOfSize(photo);
+    const Run run = runProgram(QStringList{"--convert", "-q", "30", "-o", out.path()} + options +
+                                   QStringList{source},
+                               out.path());
+    const QString written = out.filePath("0_" + QFileInfo(source).fileName());
+    if (expected.isEmpty()) {
+        // A side of 0: nothing written, and the reason said.
+        QCOMPARE(run.status, 1);
+        QVERIFY(!QFile::exists(written));
+        QVERIFY2(run.err.contains(QStringLiteral("：新尺寸为0 [zero-size]")), qPrintable(run.err));
+    } else {
+        QCOMPARE(run.status, 0);
+        QCOMPARE(sizeOf(written), expected);
+    }
+}
+
+void TestTerminalConversion::names_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("names");
+
+    // Inputs: a.jpg, the folder "in" (c.jpg, then sub/d.JPEG), b.jpg.
+    QTest::newRow("number and name")
+        << QStringList() << QStringList{"0_a.jpg", "1_c.jpg", "2_d.JPEG", "3_b.jpg"};
+    const QString date = convert::DateText(QDate::currentDate(), QLocale::system());
+    QTest::newRow("number and date") << QStringList{"--naming", "date"}
+                                     << QStringList{"0_" + date + ".JPG", "1_" + date + ".JPG",
+                                                    "2_" + date + ".JPG", "3_" + date + ".JPG"};
+    QTest::newRow("custom and number")
+        << QStringList{"--custom", QString::fromUtf8("假日")}
+        << QStringList{QString::fromUtf8("假日_0.JPG"), QString::fromUtf8("假日_1.JPG"),
+                       QString::fromUtf8("假日_2.JPG"), QString::fromUtf8("假日_3.JPG")};
+    QTest::newRow("custom, empty text")
+        << QStringList{"--naming", "custom"} << QStringList{"_0.JPG", "_1.JPG", "_2.JPG", "_3.JPG"};
+}
+
+void TestTerminalConversion::names()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, names);
+
+    QTemporaryDir dir;
+    JpegSpec spec;
+    spec.width = 40;
+    spec.height = 30;
+    QDir(dir.path()).mkpath("in/sub");
+    writeJpeg(dir.path(), "a.jpg", spec);
+    writeJpeg(dir.path(), "b.jpg", spec);
+    writeJpeg(dir.path() + "/in", "c.jpg", spec);
+    writeJpeg(dir.path() + "/in/sub", "d.JPEG", spec);
+    writeFile(dir.path() + "/in", "e.png", "not listed");
+
+    // Relative paths, and an output folder made on the way.
+    const Run run = runProgram(QStringList{"--convert", "--output", "new/out"} + options +
+                                   QStringList{"a.jpg", "in", "b.jpg"},
+                               dir.path());
+    QCOMPARE(run.status, 0);
+    QStringList expected = names;
+    expected.sort();
+    QCOMPARE(entriesOf(dir.filePath("new/out")), expected);
+    // A line per photo, in list order, on standard error only.
+    QCOMPARE(run.out, QString());
+    const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.mid(0, 4),
+             (QStringList{"[1/4] a.jpg", "[2/4] in/c.jpg", "[3/4] in/sub/d.JPEG", "[4/4] b.jpg"}));
+    QCOMPARE(lines.value(4), QStringLiteral("图片转换完成! 已写入 4 张。"));
+    for (const QString &name : names)
+        QCOMPARE(sizeOf(dir.filePath("new/out/" + name)), QSize(800, 600));
+}
+
+void TestTerminalConversion::badFileAmongGoodOnes()
+{
+    QTemporaryDir dir;
+    JpegSpec spec;
+    spec.width = 64;
+    spec.height = 48;
+    writeJpeg(dir.path(), "1.jpg", spec);
+    const QString bad = writeFile(dir.path(), "2.jpg", "no photo in here");
+    writeJpeg(dir.path(), "3.jpg", spec);
+    const Run run = runProgram(
+        {"--convert", "--longest", "32", "-o", "out", dir.path(), "missing.jpg"}, dir.path());
+    QCOMPARE(run.status, 1);
+    // The good ones written, numbered as the window numbers its list (the
+    // unreadable file is not listed).
+    QCOMPARE(entriesOf(dir.filePath("out")), (QStringList{"0_1.jpg", "1_3.jpg"}));
+    QCOMPARE(sizeOf(dir.filePath("out/0_1.jpg")), QSize(32, 24));
+    QVERIFY2(run.err.contains(QStringLiteral("已写入 2 张，2 张未能转换。")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("失败：%1：无法识别的图片 [unreadable]").arg(bad)),
+             qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("失败：missing.jpg：文件或目录不存在 [missing]")),
+             qPrintable(run.err));
+}
+
+void TestTerminalConversion::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no output") << QStringList{"--convert", "in"}
+                               << "jpegbatch：请用 --output 指定新图片的存放目录\n";
+    QTest::newRow("unknown option") << QStringList{"--convert", "--size", "9", "-o", "out", "in"}
+                                    << "jpegbatch：未知的选项“--size”\n";
+    QTest::newRow("out of range") << QStringList{"--convert", "--percent", "0", "-o", "out", "in"}
+                                  << "jpegbatch：--percent 需要 1 到 999 之间的整数，而不是“0”\n";
+    // Without --convert it is a command line for the window, and still
+    // needs no display to be refused.
+    QTest::newRow("option for the window") << QStringList{"--quality", "9", "in"}
+                                           << "jpegbatch：--quality 只能与 --convert 一起使用\n";
+}
+
+void TestTerminalConversion::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    JpegSpec spec;
+    QDir(dir.path()).mkdir("in");
+    writeJpeg(dir.filePath("in"), "a.jpg", spec);
+    const Run run = runProgram(arguments, dir.path());
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.err, message + QStringLiteral("用 jpegbatch --help 查看用法。\n"));
+    QCOMPARE(run.out, QString());
+    QVERIFY(!QFile::exists(dir.filePath("out")));
+}
+
+void TestTerminalConversion::helpAndVersion()
+{
+    const Run help = runProgram({"--help"}, QDir::tempPath());
+    QCOMPARE(help.status, 0);
+    QVERIFY(help.out.startsWith(QStringLiteral("用法：")));
+    QVERIFY(help.out.contains(QStringLiteral("--longest N")));
+    QCOMPARE(help.err, QString());
+    const Run version = runProgram({"--version"}, QDir::tempPath());
+    QCOMPARE(version.status, 0);
+    QCOMPARE(version.out, QStringLiteral("jpegbatch 1.20\n"));
+}
+
+void TestTerminalConversion::listedPhotosAreNeverReplaced()
+{
+    // Photos named the way the custom scheme names its output, converted
+    // into their own folder: every output would replace a listed photo.
+    QTemporaryDir dir;
+    JpegSpec spec;
+    QDir(dir.path()).mkdir("trip");
+    const QString first = writeJpeg(dir.filePath("trip"), "trip_0.JPG", spec);
+    const QString second = writeJpeg(dir.filePath("trip"), "trip_1.JPG", spec);
+    const QByteArray before = readAll(first) + readAll(second);
+    QStringList outputs{"trip"};
+#ifdef Q_OS_UNIX
+    // The same folder by another name.
+    QVERIFY(QFile::link(dir.filePath("trip"), dir.filePath("alias")));
+    outputs << "alias";
+#endif
+    for (const QString &output : outputs) {
+        const Run run =
+            runProgram({"--convert", "--custom", "trip", "-o", output, "trip"}, dir.path());
+        QCOMPARE(run.status, 1);
+        QCOMPARE(readAll(first) + readAll(second), before);
+        QCOMPARE(entriesOf(dir.filePath("trip")), (QStringList{"trip_0.JPG", "trip_1.JPG"}));
+        QVERIFY2(run.err.contains(QStringLiteral("失败：trip/trip_0.JPG：会覆盖列表中的原图（%1） "
+                                                 "[would-replace-source]")
+                                      .arg(QDir::toNativeSeparators(output + "/trip_0.JPG"))),
+                 qPrintable(run.err));
+    }
+}
+
+void TestTerminalConversion::interruptStopsAfterThePhotoInHand()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Ctrl-C is a Unix signal here");
+#else
+    QTemporaryDir dir;
+    JpegSpec spec;
+    spec.width = 1600;
+    spec.height = 1200;
+    spec.pixels = noisyPhoto(spec.width, spec.height);
+    const QByteArray photo = makeJpeg(spec);
+    QDir(dir.path()).mkdir("in");
+    constexpr int kCount = 60;
+    for (int i = 0; i < kCount; ++i)
+        writeFile(dir.filePath("in"), QStringLiteral("%1.jpg").arg(i, 2, 10, QChar(u'0')), photo);
+
+    QProcess process;
+    startProgram(process, {"--convert", "--jobs", "1", "-o", "out", "in"}, dir.path());
+    QVERIFY(process.waitForStarted());
+    QByteArray err;
+    QVERIFY(waitUntil(
+        [&] {
+            err += process.readAllStandardError();
+            return err.contains("[2/60]");
+        },
+        60000));
+    ::kill(pid_t(process.processId()), SIGINT);
+    QVERIFY(process.waitForFinished(60000));
+    err += process.readAllStandardError();
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 130);
+
+    // Every photo begun is written whole; nothing else is left in the folder.
+    const QString text = QString::fromLocal8Bit(err);
+    const qsizetype begun = text.count(QStringLiteral("/60] in/"));
+    QVERIFY2(begun < kCount, qPrintable(text));
+    const QStringList written = entriesOf(dir.filePath("out"));
+    QCOMPARE(written.size(), begun);
+    for (const QString &name : written)
+        QCOMPARE(sizeOf(dir.filePath("out/" + name)), QSize(800, 600));
+    QVERIFY2(text.contains(QStringLiteral("转换已停止，%1 张图片未处理。").arg(kCount - begun)),
+             qPrintable(text));
+#endif
+}
+
+QTEST_GUILESS_MAIN(TestTerminalConversion)
+#include "test_terminal_conversion.moc"
