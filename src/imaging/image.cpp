@@ -47,19 +47,6 @@ bool qtDecodeAllowed(QSize size)
     return qint64(size.width()) * size.height() * 8 <= decodeMemoryBudget();
 }
 
-// A JPEG file decoded at `eighths` / 8 of its size.
-QImage decodeFileInEighths(const QString &path, int eighths, DecodeStatus &status)
-{
-    status = DecodeStatus::Failed;
-    try {
-        const QByteArray data = readWholeFile(path);
-        return data.isEmpty() ? QImage() : decodeJpegInEighths(data, eighths, &status);
-    } catch (const std::bad_alloc &) {
-        status = DecodeStatus::TooLarge;
-        return {};
-    }
-}
-
 QImage decodeFile(const QString &path, bool isJpeg, int denominator, DecodeStatus &status)
 {
     status = DecodeStatus::Failed;

@@ -127,7 +127,7 @@ void TestFileListLogic::orderIsLocaleAwareAndCaseSensitive()
 
     std::vector<FileListEntry> entries;
     for (const char *p : {"/d/C.jpg", "/d/b.jpg", "/d/A.jpg", "/d/a.jpg"})
-        entries.push_back({QString::fromLatin1(p), {}, {}});
+        entries.push_back({QString::fromLatin1(p), {}, {}, {}});
     order.sort(entries);
     const QStringList sorted = paths(entries);
     QCOMPARE(sorted.indexOf("/d/C.jpg"), 3);
@@ -143,7 +143,7 @@ void TestFileListLogic::insertPositionKeepsOrderAndArrival()
     for (int i = 0; i < arrivals.size(); ++i) {
         const std::size_t at = order.insertPosition(entries, arrivals[i]);
         entries.insert(entries.begin() + std::ptrdiff_t(at),
-                       FileListEntry{arrivals[i], QString::number(i), {}});
+                       FileListEntry{arrivals[i], QString::number(i), {}, {}});
     }
     std::vector<FileListEntry> resorted = entries;
     order.sort(resorted);
@@ -161,7 +161,7 @@ void TestFileListLogic::repeatIsExactAmongCollationEquals()
     std::vector<FileListEntry> entries;
     auto add = [&](const QString &p) {
         entries.insert(entries.begin() + std::ptrdiff_t(order.insertPosition(entries, p)),
-                       FileListEntry{p, {}, {}});
+                       FileListEntry{p, {}, {}, {}});
     };
     // The collation ignores a NUL, so these two compare equal without being
     // the same path; the repeat test must still tell them apart and find

@@ -149,7 +149,7 @@ void TestPackage::desktopEntryIsValid()
     QCOMPARE(entry.value("Categories"), QStringLiteral("Graphics;Photography;"));
     QCOMPARE(entry.value("Icon"), kId);
     // Chinese texts with English fallbacks.
-    for (const QString key : {QStringLiteral("GenericName"), QStringLiteral("Comment")}) {
+    for (const QString &key : {QStringLiteral("GenericName"), QStringLiteral("Comment")}) {
         QVERIFY2(!entry.value(key).isEmpty(), qPrintable(key));
         QVERIFY2(!entry.value(key + "[zh_CN]").isEmpty(), qPrintable(key));
     }
