@@ -220,7 +220,7 @@ int main(int argc, char **argv)
     QString photo = app.arguments().value(1);
     if (photo.isEmpty()) {
         std::printf("writing a 6000x4000 test photo...\n");
-        testkit::JpegSpec fixture;
+        testkit::JpegRecipe fixture;
         fixture.pixels = testkit::noisyPhoto(6000, 4000);
         fixture.quality = 90;
         photo = testkit::writeJpeg(dir.path(), QStringLiteral("6000x4000.jpg"), fixture);

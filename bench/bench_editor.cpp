@@ -185,10 +185,10 @@ public:
         }
         const double decode = median(full);
         std::printf("%-30s %5dx%-5d %8.1f %7.1f %6.3f %7.1f %6.3f %7.1f %6.3f %7.2f %5.2f/%5.2f\n",
-                    qPrintable(QFileInfo(path).fileName().left(30)), probe.width(),
-                    probe.height(), decode, median(ahead), median(ahead) / decode, median(cold),
-                    median(cold) / decode, median(sharp), median(sharp) / decode,
-                    median(repaint), median(turn), *std::max_element(turn.begin(), turn.end()));
+                    qPrintable(QFileInfo(path).fileName().left(30)), probe.width(), probe.height(),
+                    decode, median(ahead), median(ahead) / decode, median(cold),
+                    median(cold) / decode, median(sharp), median(sharp) / decode, median(repaint),
+                    median(turn), *std::max_element(turn.begin(), turn.end()));
     }
 
     // Ten navigation clicks 40 ms apart through photos not read ahead, with a
@@ -223,7 +223,8 @@ public:
         m_list->listModel()->clear();
         list(paths);
         open(0);
-        std::printf("stepping through %lld photos: resident MB after photo", qlonglong(paths.size()));
+        std::printf("stepping through %lld photos: resident MB after photo",
+                    qlonglong(paths.size()));
         for (int step = 1; step < paths.size(); ++step) {
             emit m_editor->SpeedButton7->clicked();
             while (m_editor->isLoadingPhoto())
@@ -248,13 +249,13 @@ QString writePhoto(const QString &dir, const QString &name, QSize size, bool pro
                    bool thumbnail)
 {
     const QImage pixels = testkit::noisyPhoto(size.width(), size.height());
-    testkit::JpegSpec fixture;
+    testkit::JpegRecipe fixture;
     fixture.pixels = pixels;
     fixture.quality = 90;
     fixture.progressive = progressive;
     fixture.ifd0 = {testkit::asciiItem(272, "Bench camera")};
     if (thumbnail) {
-        testkit::JpegSpec thumb;
+        testkit::JpegRecipe thumb;
         thumb.pixels = pixels.scaled(160, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         thumb.quality = 80;
         fixture.exifThumbnail = testkit::makeJpeg(thumb);
@@ -277,7 +278,7 @@ int main(int argc, char **argv)
               << writePhoto(dir.path(), "6000x4000-progressive.jpg", {6000, 4000}, true, false)
               << writePhoto(dir.path(), "4500x3375-exif-thumb.jpg", {4500, 3375}, false, true);
     }
-    const QString small = testkit::writeJpeg(dir.path(), "small.jpg", testkit::JpegSpec());
+    const QString small = testkit::writeJpeg(dir.path(), "small.jpg", testkit::JpegRecipe());
 
     Bench bench;
     const QSize screen = QApplication::primaryScreen()->geometry().size();

@@ -165,13 +165,13 @@ int main(int argc, char **argv)
     if (paths.isEmpty()) {
         std::printf("writing test photos...\n");
         const QImage pixels = testkit::noisyPhoto(4500, 3375);
-        testkit::JpegSpec thumb;
+        testkit::JpegRecipe thumb;
         thumb.pixels = pixels.scaled(160, 120, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         thumb.quality = 80;
         const QByteArray embedded = testkit::makeJpeg(thumb);
         for (const bool progressive : {false, true}) {
             for (const bool withThumbnail : {false, true}) {
-                testkit::JpegSpec fixture;
+                testkit::JpegRecipe fixture;
                 fixture.pixels = pixels;
                 fixture.quality = 90;
                 fixture.progressive = progressive;
@@ -188,7 +188,7 @@ int main(int argc, char **argv)
     }
 
     Bench bench;
-    testkit::JpegSpec tiny;
+    testkit::JpegRecipe tiny;
     const int small = bench.list({testkit::writeJpeg(dir.path(), "tiny.jpg", tiny)});
     std::printf("%-44s %-11s %-4s %10s %10s %10s\n", "photo", "size", "EXIF", "to panel", "UI held",
                 "full dec.");

@@ -18,17 +18,17 @@
 #include <unistd.h>
 
 using namespace testkit;
-using Colour = JpegSpec::Colour;
+using Colour = JpegRecipe::Colour;
 
 namespace {
 
 QByteArray claiming(Colour colour, bool progressive, int width, int height, int padding)
 {
-    JpegSpec spec;
-    spec.width = spec.height = 16;
-    spec.colour = colour;
-    spec.progressive = progressive;
-    return withFrameSize(makeJpeg(spec), width, height) + QByteArray(padding, '\0');
+    JpegRecipe recipe;
+    recipe.width = recipe.height = 16;
+    recipe.colour = colour;
+    recipe.progressive = progressive;
+    return withFrameSize(makeJpeg(recipe), width, height) + QByteArray(padding, '\0');
 }
 
 // This process's resident memory now.
@@ -47,10 +47,10 @@ int main()
 {
     QTemporaryDir dir;
     const QByteArray photo = [] {
-        JpegSpec spec;
-        spec.pixels = noisyPhoto(6000, 4000);
-        spec.progressive = true;
-        return makeJpeg(spec);
+        JpegRecipe recipe;
+        recipe.pixels = noisyPhoto(6000, 4000);
+        recipe.progressive = true;
+        return makeJpeg(recipe);
     }();
     imaging::releaseFreedBlocks(); // the picture that made it is gone
     struct Case {

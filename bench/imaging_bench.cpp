@@ -126,14 +126,14 @@ int main(int argc, char **argv)
     if (paths.isEmpty()) {
         std::printf("writing test photos...\n");
         for (const QSize size : {QSize(4500, 3375), QSize(6000, 4000)}) {
-            testkit::JpegSpec fixture;
+            testkit::JpegRecipe fixture;
             fixture.pixels = testkit::noisyPhoto(size.width(), size.height());
             fixture.quality = 90;
             fixture.ifd0 = {testkit::asciiItem(272, "Bench camera")};
             // The same photo with a 160 x 120 EXIF thumbnail, as cameras
             // write it: a 3:2 photo between black bars.
             const QSize small = fitLongSide(size, 160);
-            testkit::JpegSpec thumb;
+            testkit::JpegRecipe thumb;
             thumb.pixels = QImage(160, 120, QImage::Format_RGB32);
             thumb.pixels.fill(Qt::black);
             QPainter(&thumb.pixels)

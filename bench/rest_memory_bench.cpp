@@ -51,11 +51,11 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     QStringList photos;
     for (int i = 0; i < 10; ++i) {
-        testkit::JpegSpec spec;
-        spec.pixels = testkit::noisyPhoto(6000, 4000);
-        spec.progressive = i % 2 == 1;
-        spec.quality = 85;
-        photos += testkit::writeJpeg(dir.path(), QStringLiteral("p%1.jpg").arg(i), spec);
+        testkit::JpegRecipe recipe;
+        recipe.pixels = testkit::noisyPhoto(6000, 4000);
+        recipe.progressive = i % 2 == 1;
+        recipe.quality = 85;
+        photos += testkit::writeJpeg(dir.path(), QStringLiteral("p%1.jpg").arg(i), recipe);
     }
     AppWindows windows;
     TForm1 *form = windows.Form1;

@@ -39,7 +39,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    testkit::JpegSpec fixture;
+    testkit::JpegRecipe fixture;
     fixture.width = 6000;
     fixture.height = 4000;
     fixture.pixels = testkit::noisyPhoto(6000, 4000);

@@ -10,7 +10,7 @@
 #include <QFile>
 
 using namespace testkit;
-using Colour = JpegSpec::Colour;
+using Colour = JpegRecipe::Colour;
 
 namespace {
 
@@ -75,34 +75,34 @@ int main(int argc, char **argv)
         {"sampling440", Colour::Rgb440, false, false, 2},
         {"sampling411", Colour::Rgb411, true, false, 0},
     };
-    JpegSpec thumbSpec;
-    thumbSpec.width = 16;
-    thumbSpec.height = 12;
-    thumbSpec.quality = 60;
-    const QByteArray thumbnail = makeJpeg(thumbSpec);
+    JpegRecipe thumbRecipe;
+    thumbRecipe.width = 16;
+    thumbRecipe.height = 12;
+    thumbRecipe.quality = 60;
+    const QByteArray thumbnail = makeJpeg(thumbRecipe);
     int n = 0;
     for (const Flavour &f : flavours) {
-        JpegSpec spec;
-        spec.width = 40 + 3 * n;
-        spec.height = 24 + n;
-        spec.quality = 70;
-        spec.colour = f.colour;
-        spec.progressive = f.progressive;
-        spec.arithmetic = f.arithmetic;
-        spec.restartRows = f.restartRows;
+        JpegRecipe recipe;
+        recipe.width = 40 + 3 * n;
+        recipe.height = 24 + n;
+        recipe.quality = 70;
+        recipe.colour = f.colour;
+        recipe.progressive = f.progressive;
+        recipe.arithmetic = f.arithmetic;
+        recipe.restartRows = f.restartRows;
         // Every other file carries EXIF, in alternating byte orders, some
         // with a thumbnail.
         if (n % 2 == 0) {
-            spec.ifd0 = cameraItems();
-            spec.exifIfd = shotItems();
-            spec.bigEndianExif = n % 4 == 0;
+            recipe.ifd0 = cameraItems();
+            recipe.exifIfd = shotItems();
+            recipe.bigEndianExif = n % 4 == 0;
             if (n % 3 == 0)
-                spec.exifThumbnail = thumbnail;
+                recipe.exifThumbnail = thumbnail;
         }
-        write(jpegDir, QStringLiteral("%1.jpg").arg(QLatin1String(f.name)), makeJpeg(spec));
+        write(jpegDir, QStringLiteral("%1.jpg").arg(QLatin1String(f.name)), makeJpeg(recipe));
         ++n;
     }
-    JpegSpec odd;
+    JpegRecipe odd;
     odd.width = 33;
     odd.height = 17;
     odd.sampling = {{3, 1}, {1, 1}, {1, 1}};

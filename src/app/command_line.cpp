@@ -20,14 +20,14 @@ enum class Option {
     Version
 };
 
-struct OptionSpec {
+struct OptionEntry {
     Option option;
     QLatin1StringView longName;
     char shortName; // 0: none
     bool takesValue;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {Option::Convert, QLatin1StringView("convert"), 0, false},
     {Option::Longest, QLatin1StringView("longest"), 0, true},
     {Option::Width, QLatin1StringView("width"), 0, true},
@@ -42,22 +42,22 @@ constexpr OptionSpec kOptions[] = {
     {Option::Version, QLatin1StringView("version"), 0, false},
 };
 
-const OptionSpec *findLong(QStringView name)
+const OptionEntry *findLong(QStringView name)
 {
-    for (const OptionSpec &spec : kOptions) {
-        if (name == spec.longName)
-            return &spec;
+    for (const OptionEntry &entry : kOptions) {
+        if (name == entry.longName)
+            return &entry;
     }
     return nullptr;
 }
 
-const OptionSpec *findShort(QStringView name)
+const OptionEntry *findShort(QStringView name)
 {
     if (name.size() != 1)
         return nullptr;
-    for (const OptionSpec &spec : kOptions) {
-        if (spec.shortName != 0 && name.at(0) == QLatin1Char(spec.shortName))
-            return &spec;
+    for (const OptionEntry &entry : kOptions) {
+        if (entry.shortName != 0 && name.at(0) == QLatin1Char(entry.shortName))
+            return &entry;
     }
     return nullptr;
 }
@@ -156,9 +156,9 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             inlineValue = name.mid(equals + 1);
             name.truncate(equals);
         }
-        const OptionSpec *spec = isLong ? findLong(name) : findShort(name);
+        const OptionEntry *entry = isLong ? findLong(name) : findShort(name);
         const QString written = isLong ? QStringLiteral("--") + name : argument;
-        if (!spec) {
+        if (!entry) {
             CommandLine error = usageError(QStringLiteral("未知的选项“%1”").arg(written));
             if (!isLong) {
                 const qsizetype end = arguments.indexOf(QStringLiteral("--"));
@@ -171,7 +171,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         }
 
         QString value;
-        if (spec->takesValue) {
+        if (entry->takesValue) {
             if (inlineValue) {
                 value = *inlineValue;
             } else if (i + 1 < arguments.size()) {
@@ -198,11 +198,11 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             return slot.has_value();
         };
 
-        if (spec->option != Option::Convert && spec->option != Option::Help &&
-            spec->option != Option::Version && firstConversionOption.isEmpty())
+        if (entry->option != Option::Convert && entry->option != Option::Help &&
+            entry->option != Option::Version && firstConversionOption.isEmpty())
             firstConversionOption = written;
 
-        switch (spec->option) {
+        switch (entry->option) {
         case Option::Help:
             result = {};
             result.action = CommandLine::Action::ShowHelp;

@@ -22,7 +22,7 @@ namespace {
 QString makeJpeg(const QString &path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.width = 24;
     fixture.height = 16;
     return writeJpeg(QFileInfo(path).absolutePath(), QFileInfo(path).fileName(), fixture);

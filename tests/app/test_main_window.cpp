@@ -152,7 +152,7 @@ void TestMainWindow::addFiles(const QStringList &paths)
 
 QString TestMainWindow::jpeg(const QString &name, int width, int height)
 {
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.width = width;
     fixture.height = height;
     return writeJpeg(m_dir.path(), name, fixture);
@@ -450,7 +450,7 @@ void TestMainWindow::extensionTest()
     QFETCH(bool, listed);
     // Every file is a good JPEG: only the name decides.
     QTemporaryDir dir;
-    JpegSpec fixture;
+    JpegRecipe fixture;
     const QString path = writeJpeg(dir.path(), name, fixture);
     addFiles({path});
     QCOMPARE(m_form->ListView1->count(), listed ? 1 : 0);
@@ -472,7 +472,7 @@ void TestMainWindow::lengthBoundaries()
     QFETCH(int, length);
     QFETCH(QString, shown);
     // A small JPEG padded after its end marker to the exact length.
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.width = 8;
     fixture.height = 8;
     fixture.quality = 50;
@@ -490,7 +490,7 @@ void TestMainWindow::sizeAndLengthTexts()
 {
     const QString folder = m_dir.filePath(QStringLiteral("中文目录"));
     QVERIFY(QDir().mkpath(folder));
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.width = 320;
     fixture.height = 240;
     const QString path = writeJpeg(folder, QStringLiteral("假日照片.jpg"), fixture);
@@ -612,9 +612,9 @@ void TestMainWindow::undecodableFileMessage()
     QCOMPARE(m_form->FlatEdit1->text(), QStringLiteral("1"));
 
     // A file refused for the memory its decode would take says so.
-    JpegSpec progressive;
+    JpegRecipe progressive;
     progressive.progressive = true;
-    progressive.colour = JpegSpec::Colour::Rgb444;
+    progressive.colour = JpegRecipe::Colour::Rgb444;
     QByteArray huge = withFrameSize(makeJpeg(progressive), 16000, 16000);
     huge.append(QByteArray(4 << 20, '\0'));
     const QString large = writeFile(m_dir.path(), QStringLiteral("huge.jpg"), huge);

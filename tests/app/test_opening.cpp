@@ -24,10 +24,10 @@ namespace {
 QString photo(const QString &folder, const QString &name)
 {
     QDir().mkpath(folder);
-    JpegSpec spec;
-    spec.width = 24;
-    spec.height = 16;
-    return writeJpeg(folder, name, spec);
+    JpegRecipe recipe;
+    recipe.width = 24;
+    recipe.height = 16;
+    return writeJpeg(folder, name, recipe);
 }
 
 QString notAPhoto(const QString &folder, const QString &name)

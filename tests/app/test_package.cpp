@@ -184,12 +184,12 @@ void TestPackage::installedProgramRuns()
     QCOMPARE(version.output, QStringLiteral("jpegbatch 1.20\n"));
 
     // A conversion from the installed program.
-    JpegSpec spec;
-    spec.width = 120;
-    spec.height = 90;
+    JpegRecipe recipe;
+    recipe.width = 120;
+    recipe.height = 90;
     const QString photos = m_work.filePath("photos");
     QDir().mkpath(photos);
-    writeJpeg(photos, "a.jpg", spec);
+    writeJpeg(photos, "a.jpg", recipe);
     const Result converted =
         run(program, {"--convert", "--longest", "60", "-o", m_work.filePath("out"), photos}, {},
             offscreen);

@@ -120,13 +120,13 @@ QString TestTerminalConversion::photoOfSize(QSize size)
 {
     const QString key = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
     if (!m_bySize.contains(key)) {
-        JpegSpec spec;
-        spec.width = size.width();
-        spec.height = size.height();
-        spec.pixels = QImage(size, QImage::Format_Grayscale8);
-        spec.pixels.fill(128);
-        spec.colour = JpegSpec::Colour::Gray;
-        m_bySize.insert(key, writeJpeg(m_photos.path(), key + ".jpg", spec));
+        JpegRecipe recipe;
+        recipe.width = size.width();
+        recipe.height = size.height();
+        recipe.pixels = QImage(size, QImage::Format_Grayscale8);
+        recipe.pixels.fill(128);
+        recipe.colour = JpegRecipe::Colour::Gray;
+        m_bySize.insert(key, writeJpeg(m_photos.path(), key + ".jpg", recipe));
     }
     return m_bySize.value(key);
 }
@@ -197,14 +197,14 @@ void TestTerminalConversion::names()
     QFETCH(QStringList, names);
 
     QTemporaryDir dir;
-    JpegSpec spec;
-    spec.width = 40;
-    spec.height = 30;
+    JpegRecipe recipe;
+    recipe.width = 40;
+    recipe.height = 30;
     QDir(dir.path()).mkpath("in/sub");
-    writeJpeg(dir.path(), "a.jpg", spec);
-    writeJpeg(dir.path(), "b.jpg", spec);
-    writeJpeg(dir.path() + "/in", "c.jpg", spec);
-    writeJpeg(dir.path() + "/in/sub", "d.JPEG", spec);
+    writeJpeg(dir.path(), "a.jpg", recipe);
+    writeJpeg(dir.path(), "b.jpg", recipe);
+    writeJpeg(dir.path() + "/in", "c.jpg", recipe);
+    writeJpeg(dir.path() + "/in/sub", "d.JPEG", recipe);
     writeFile(dir.path() + "/in", "e.png", "not listed");
 
     // Relative paths, and an output folder made on the way.
@@ -228,12 +228,12 @@ void TestTerminalConversion::names()
 void TestTerminalConversion::badFileAmongGoodOnes()
 {
     QTemporaryDir dir;
-    JpegSpec spec;
-    spec.width = 64;
-    spec.height = 48;
-    writeJpeg(dir.path(), "1.jpg", spec);
+    JpegRecipe recipe;
+    recipe.width = 64;
+    recipe.height = 48;
+    writeJpeg(dir.path(), "1.jpg", recipe);
     const QString bad = writeFile(dir.path(), "2.jpg", "no photo in here");
-    writeJpeg(dir.path(), "3.jpg", spec);
+    writeJpeg(dir.path(), "3.jpg", recipe);
     const Run run = runProgram(
         {"--convert", "--longest", "32", "-o", "out", dir.path(), "missing.jpg"}, dir.path());
     QCOMPARE(run.status, 1);
@@ -271,9 +271,9 @@ void TestTerminalConversion::usageErrors()
     QFETCH(QString, message);
 
     QTemporaryDir dir;
-    JpegSpec spec;
+    JpegRecipe recipe;
     QDir(dir.path()).mkdir("in");
-    writeJpeg(dir.filePath("in"), "a.jpg", spec);
+    writeJpeg(dir.filePath("in"), "a.jpg", recipe);
     const Run run = runProgram(arguments, dir.path());
     QCOMPARE(run.status, 2);
     QCOMPARE(run.err, message + QStringLiteral("用 jpegbatch --help 查看用法。\n"));
@@ -298,10 +298,10 @@ void TestTerminalConversion::listedPhotosAreNeverReplaced()
     // Photos named the way the custom scheme names its output, converted
     // into their own folder: every output would replace a listed photo.
     QTemporaryDir dir;
-    JpegSpec spec;
+    JpegRecipe recipe;
     QDir(dir.path()).mkdir("trip");
-    const QString first = writeJpeg(dir.filePath("trip"), "trip_0.JPG", spec);
-    const QString second = writeJpeg(dir.filePath("trip"), "trip_1.JPG", spec);
+    const QString first = writeJpeg(dir.filePath("trip"), "trip_0.JPG", recipe);
+    const QString second = writeJpeg(dir.filePath("trip"), "trip_1.JPG", recipe);
     const QByteArray before = readAll(first) + readAll(second);
     QStringList outputs{"trip"};
 #ifdef Q_OS_UNIX
@@ -328,11 +328,11 @@ void TestTerminalConversion::interruptStopsAfterThePhotoInHand()
     QSKIP("Ctrl-C is a Unix signal here");
 #else
     QTemporaryDir dir;
-    JpegSpec spec;
-    spec.width = 1600;
-    spec.height = 1200;
-    spec.pixels = noisyPhoto(spec.width, spec.height);
-    const QByteArray photo = makeJpeg(spec);
+    JpegRecipe recipe;
+    recipe.width = 1600;
+    recipe.height = 1200;
+    recipe.pixels = noisyPhoto(recipe.width, recipe.height);
+    const QByteArray photo = makeJpeg(recipe);
     QDir(dir.path()).mkdir("in");
     constexpr int kCount = 60;
     for (int i = 0; i < kCount; ++i)

@@ -141,7 +141,7 @@ void TestTerminalOutput::inputsAreListedAsTheWindowListsThem()
 {
     QTemporaryDir dir;
     const QString r = dir.path();
-    JpegSpec small;
+    JpegRecipe small;
     small.width = 16;
     small.height = 12;
     QDir(r).mkpath("photos/sub");

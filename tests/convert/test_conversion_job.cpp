@@ -16,8 +16,8 @@
 using namespace convert;
 using converttest::ageFiles;
 using converttest::entriesOf;
-using converttest::PreparedLog;
 using converttest::expectedJpeg;
+using converttest::PreparedLog;
 using converttest::readAll;
 using converttest::sorted;
 using imaging::Image;
@@ -217,11 +217,11 @@ void TestConversionJob::init()
     QDir(m_dir->path()).mkdir(QStringLiteral("out"));
     m_in = m_dir->filePath(QStringLiteral("in"));
     m_out = m_dir->filePath(QStringLiteral("out"));
-    testkit::JpegSpec landscape;
-    testkit::JpegSpec portrait;
+    testkit::JpegRecipe landscape;
+    testkit::JpegRecipe portrait;
     portrait.width = 48;
     portrait.height = 64;
-    testkit::JpegSpec square;
+    testkit::JpegRecipe square;
     square.width = square.height = 100;
     m_photos = {testkit::writeJpeg(m_in, QStringLiteral("IMG_0001.JPG"), landscape),
                 testkit::writeJpeg(m_in, QStringLiteral("竖幅.jpeg"), portrait),
@@ -361,7 +361,7 @@ void TestConversionJob::unwritableFolderIsReported()
 // which is a photo of the list itself: it must not be overwritten.
 void TestConversionJob::listedPhotoSurvives()
 {
-    testkit::JpegSpec fixture;
+    testkit::JpegRecipe fixture;
     fixture.width = 80;
     fixture.height = 60;
     const QString trip0 = testkit::writeJpeg(m_out, QStringLiteral("trip_0.JPG"), fixture);
@@ -386,7 +386,7 @@ void TestConversionJob::existingOutputSurvivesAFailedSave()
 #ifdef Q_OS_UNIX
     const QByteArray old(200, 'k');
     const QString existing = testkit::writeFile(m_out, QStringLiteral("0_big.jpg"), old);
-    testkit::JpegSpec fixture;
+    testkit::JpegRecipe fixture;
     fixture.width = 400;
     fixture.height = 300;
     const QString big = testkit::writeJpeg(m_in, QStringLiteral("big.jpg"), fixture);
@@ -482,12 +482,12 @@ void TestConversionJob::damagedAndTooLargePhotosAreReported()
 {
     // A photo cut short is written from what it holds and listed as such; a
     // progressive file claiming a huge frame is refused for its size.
-    const QByteArray whole = testkit::makeJpeg(testkit::JpegSpec{});
+    const QByteArray whole = testkit::makeJpeg(testkit::JpegRecipe{});
     const QString cut =
         testkit::writeFile(m_in, QStringLiteral("cut.jpg"), whole.left(whole.size() * 2 / 3));
-    testkit::JpegSpec progressive;
+    testkit::JpegRecipe progressive;
     progressive.progressive = true;
-    progressive.colour = testkit::JpegSpec::Colour::Rgb444;
+    progressive.colour = testkit::JpegRecipe::Colour::Rgb444;
     QByteArray huge = testkit::withFrameSize(testkit::makeJpeg(progressive), 16000, 16000);
     huge.append(QByteArray(4 << 20, '\0')); // enough bytes for the frame's blocks
     const QString large = testkit::writeFile(m_in, QStringLiteral("huge.jpg"), huge);
@@ -512,7 +512,7 @@ QStringList TestConversionJob::distinctPhotos(int count)
 {
     QStringList photos;
     for (int i = 0; i < count; ++i) {
-        testkit::JpegSpec fixture;
+        testkit::JpegRecipe fixture;
         fixture.width = 40 + 8 * i;
         fixture.height = 30 + 4 * (i % 5);
         photos += testkit::writeJpeg(m_in, QStringLiteral("p%1.jpg").arg(i), fixture);
@@ -535,11 +535,11 @@ void TestConversionJob::moreWorkersWriteWhatOneWrites()
 {
     QFETCH(int, workers);
     QStringList entries = m_photos;
-    const QList<testkit::JpegSpec::Colour> colours{testkit::JpegSpec::Colour::Gray,
-                                                   testkit::JpegSpec::Colour::Rgb444,
-                                                   testkit::JpegSpec::Colour::Cmyk};
+    const QList<testkit::JpegRecipe::Colour> colours{testkit::JpegRecipe::Colour::Gray,
+                                                     testkit::JpegRecipe::Colour::Rgb444,
+                                                     testkit::JpegRecipe::Colour::Cmyk};
     for (int i = 0; i < colours.size(); ++i) {
-        testkit::JpegSpec fixture;
+        testkit::JpegRecipe fixture;
         fixture.width = 120 - 10 * i;
         fixture.height = 90;
         fixture.colour = colours[i];
@@ -594,8 +594,7 @@ void TestConversionJob::resortingDropsWorkForMovedEntries()
     });
     QVERIFY(r.aheadInTime);
     QCOMPARE(report.written, 6);
-    const QStringList names{"0_p0.jpg", "1_p5.jpg", "2_p4.jpg", "3_p3.jpg", "4_p2.jpg",
-                            "5_p1.jpg"};
+    const QStringList names{"0_p0.jpg", "1_p5.jpg", "2_p4.jpg", "3_p3.jpg", "4_p2.jpg", "5_p1.jpg"};
     QCOMPARE(entriesOf(m_out), sorted(names));
     for (const QString &name : names) {
         const QString source = m_in + u'/' + name.section(u'_', 1);
@@ -645,7 +644,7 @@ void TestConversionJob::replacedPhotoIsConvertedFromTheNewFile()
     RunWithLookAhead r(settingsFor(m_out), photos, 3);
     bool replaced = false;
     const ConversionReport report = r.run(2, {2}, [&] {
-        testkit::JpegSpec wide;
+        testkit::JpegRecipe wide;
         wide.width = 120;
         wide.height = 60;
         const QString other = testkit::writeJpeg(m_dir->path(), QStringLiteral("new.jpg"), wide);

@@ -85,9 +85,9 @@ void typeText(QWidget *widget, const QString &text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-testkit::JpegSpec fixture(int width, int height)
+testkit::JpegRecipe fixture(int width, int height)
 {
-    testkit::JpegSpec s;
+    testkit::JpegRecipe s;
     s.width = width;
     s.height = height;
     return s;

@@ -97,7 +97,7 @@ void TestConvertOneFile::convertsWithTheQualitysFilter()
 
 void TestConvertOneFile::orientationAndMetadataDoNotCarryOver()
 {
-    testkit::JpegSpec fixture;
+    testkit::JpegRecipe fixture;
     fixture.width = 60;
     fixture.height = 40;
     fixture.ifd0 = {testkit::shortItem(274, {6}), testkit::asciiItem(272, "Camera")};

@@ -17,7 +17,7 @@
 
 using namespace convert;
 using namespace testkit;
-using Colour = JpegSpec::Colour;
+using Colour = JpegRecipe::Colour;
 
 namespace {
 
@@ -56,14 +56,14 @@ private:
 // A good photo whose APP1 segment holds `body`.
 QByteArray withApp1(const QByteArray &body)
 {
-    JpegSpec spec;
-    spec.rawApp1 = body;
-    return makeJpeg(spec);
+    JpegRecipe recipe;
+    recipe.rawApp1 = body;
+    return makeJpeg(recipe);
 }
 
 QByteArray withEmptyApp1()
 {
-    QByteArray jpeg = makeJpeg(JpegSpec{});
+    QByteArray jpeg = makeJpeg(JpegRecipe{});
     jpeg.insert(2, "\xFF\xE1\x00\x02", 4);
     return jpeg;
 }
@@ -134,12 +134,12 @@ QByteArray pngBytes()
 // A small photo that claims a width x height frame, progressive or not.
 QByteArray hugeClaim(Colour colour, bool progressive, int width, int height, int padding = 0)
 {
-    JpegSpec spec;
-    spec.width = 16;
-    spec.height = 16;
-    spec.colour = colour;
-    spec.progressive = progressive;
-    QByteArray jpeg = withFrameSize(makeJpeg(spec), width, height);
+    JpegRecipe recipe;
+    recipe.width = 16;
+    recipe.height = 16;
+    recipe.colour = colour;
+    recipe.progressive = progressive;
+    QByteArray jpeg = withFrameSize(makeJpeg(recipe), width, height);
     jpeg.append(QByteArray(padding, '\0'));
     return jpeg;
 }
@@ -147,7 +147,7 @@ QByteArray hugeClaim(Colour colour, bool progressive, int width, int height, int
 } // namespace
 
 Q_DECLARE_METATYPE(Outcome)
-Q_DECLARE_METATYPE(testkit::JpegSpec::Colour)
+Q_DECLARE_METATYPE(testkit::JpegRecipe::Colour)
 
 class TestHostileInput : public QObject {
     Q_OBJECT
@@ -182,12 +182,12 @@ void TestHostileInput::eachFileGetsAnErrorOrAnHonestReport_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<Outcome>("outcome");
 
-    JpegSpec baselineSpec;
-    baselineSpec.pixels = noisyPhoto(96, 64);
-    const QByteArray baseline = makeJpeg(baselineSpec);
-    JpegSpec progressiveSpec = baselineSpec;
-    progressiveSpec.progressive = true;
-    const QByteArray progressive = makeJpeg(progressiveSpec);
+    JpegRecipe baselineRecipe;
+    baselineRecipe.pixels = noisyPhoto(96, 64);
+    const QByteArray baseline = makeJpeg(baselineRecipe);
+    JpegRecipe progressiveRecipe = baselineRecipe;
+    progressiveRecipe.progressive = true;
+    const QByteArray progressive = makeJpeg(progressiveRecipe);
     const qsizetype baselineScan = baseline.indexOf("\xFF\xDA");
     const qsizetype progressiveScan = progressive.indexOf("\xFF\xDA");
 
@@ -319,12 +319,12 @@ void TestHostileInput::cameraPhotosFitTheBudget()
     QFETCH(bool, progressive);
     QFETCH(Colour, colour);
     imaging::setDecodeMemoryBudget(0);
-    JpegSpec spec;
-    spec.width = 16;
-    spec.height = 16;
-    spec.colour = colour;
-    spec.progressive = progressive;
-    const QByteArray header = withFrameSize(makeJpeg(spec), width, height);
+    JpegRecipe recipe;
+    recipe.width = 16;
+    recipe.height = 16;
+    recipe.colour = colour;
+    recipe.progressive = progressive;
+    const QByteArray header = withFrameSize(makeJpeg(recipe), width, height);
     const imaging::JpegHeader parsed = imaging::parseJpegHeader(header);
     QVERIFY(parsed.isValid());
     // A camera file of such a photo holds some 3 bits a pixel.

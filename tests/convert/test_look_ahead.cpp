@@ -20,9 +20,9 @@ namespace {
 const SizeRule kRule{1, 32, 32};
 constexpr int kQuality = 75;
 
-testkit::JpegSpec fixture(int width, int height)
+testkit::JpegRecipe fixture(int width, int height)
 {
-    testkit::JpegSpec s;
+    testkit::JpegRecipe s;
     s.width = width;
     s.height = height;
     return s;

@@ -143,7 +143,7 @@ void TestCropMode::cleanup()
 
 QString TestCropMode::photo(const QString &name, QSize size)
 {
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = testPattern(size.width(), size.height());
     fixture.quality = 92;
     return writeJpeg(m_dir->path(), name, fixture);
@@ -331,7 +331,7 @@ void TestCropMode::viewStandsStillInCropMode()
     const QImage before = m_session->screen();
     const editor::ViewState view = m_editor->viewState();
 
-    JpegSpec replacement;
+    JpegRecipe replacement;
     replacement.pixels = testPattern(300, 450).mirrored(true, false);
     const QByteArray bytes = makeJpeg(replacement);
     QFileSystemWatcher watcher({path});
@@ -453,13 +453,13 @@ void TestCropMode::lockedEdgeDrag_data()
         << Selection{20, 20, 220, 170} << QPoint(220, 95) << Qt::SplitHCursor << QPoint(320, 95)
         << Selection{20, 20, 320, 245};
     QTest::newRow("only 200 below the top edge")
-        << Selection{20, 200, 220, 350} << QPoint(220, 275) << Qt::SplitHCursor
-        << QPoint(320, 275) << Selection{20, 200, 286, 400};
+        << Selection{20, 200, 220, 350} << QPoint(220, 275) << Qt::SplitHCursor << QPoint(320, 275)
+        << Selection{20, 200, 286, 400};
     // The bottom edge dragged above the top one: the width turns negative
     // and the rectangle lies left of the former left edge.
     QTest::newRow("bottom edge above the top edge")
-        << Selection{100, 100, 300, 250} << QPoint(200, 250) << Qt::SplitVCursor
-        << QPoint(200, 40) << Selection{20, 40, 100, 100};
+        << Selection{100, 100, 300, 250} << QPoint(200, 250) << Qt::SplitVCursor << QPoint(200, 40)
+        << Selection{20, 40, 100, 100};
 }
 
 void TestCropMode::lockedEdgeDrag()
@@ -546,8 +546,7 @@ void TestCropMode::outlineOnScreen()
     m_session->tick(ticks);
     QCOMPARE(int(m_editor->cropState().AntsPhase), phase);
     const Selection shown = current();
-    const QString difference =
-        overlayShows(editor::OutlinePass(shown, quint8(phase)));
+    const QString difference = overlayShows(editor::OutlinePass(shown, quint8(phase)));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     // The same at the next tick, the dashes two pixels on.
     m_session->tick();
@@ -595,16 +594,15 @@ void TestCropMode::dragStepRedrawsTheOutlineAtOnce_data()
     QTest::addColumn<QPoint>("to");
     QTest::addColumn<Selection>("after");
     // The selection runs from 100, 100 to 300, 250, its outline showing.
-    QTest::newRow("right edge out") << QPoint(300, 175) << QPoint(330, 175)
-                                    << Selection{100, 100, 330, 250};
-    QTest::newRow("right edge in") << QPoint(300, 175) << QPoint(250, 175)
-                                   << Selection{100, 100, 250, 250};
+    QTest::newRow("right edge out")
+        << QPoint(300, 175) << QPoint(330, 175) << Selection{100, 100, 330, 250};
+    QTest::newRow("right edge in")
+        << QPoint(300, 175) << QPoint(250, 175) << Selection{100, 100, 250, 250};
     QTest::newRow("top edge up") << QPoint(200, 100) << QPoint(200, 60)
                                  << Selection{100, 60, 300, 250};
-    QTest::newRow("moved") << QPoint(200, 175) << QPoint(230, 160)
-                           << Selection{130, 85, 330, 235};
-    QTest::newRow("new selection") << QPoint(400, 300) << QPoint(350, 280)
-                                   << Selection{400, 300, 350, 280};
+    QTest::newRow("moved") << QPoint(200, 175) << QPoint(230, 160) << Selection{130, 85, 330, 235};
+    QTest::newRow("new selection")
+        << QPoint(400, 300) << QPoint(350, 280) << Selection{400, 300, 350, 280};
 }
 
 // Each drag step repaints the band under the old outline and draws the new
@@ -689,7 +687,8 @@ void TestCropMode::menuItems()
     openInCropMode();
     // Object name and caption of each item in order; "-" for a separator.
     const QList<QPair<QString, QStringList>> expected = {
-        {"N1 保存", {"N6 保存选区中的图像", "N7 选区按原图比例保存", "N16 -", "N14 选区按自定义尺寸保存"}},
+        {"N1 保存",
+         {"N6 保存选区中的图像", "N7 选区按原图比例保存", "N16 -", "N14 选区按自定义尺寸保存"}},
         {"N2 选区",
          {"N16101 16:10", "N1691 16：9", "N431 4：3", "N321 3：2", "N111 1:1", "N8 -", "N4 全选",
           "N18 自定义", "N19 -", "N5 不选", "N20 -", "N21 锁定选区比例"}},
@@ -757,9 +756,9 @@ void TestCropMode::selectionCommands()
     if (expected.isNull())
         QCOMPARE(current(), (Selection{0, 0, 0, 0}));
     else
-        QCOMPARE(current(), selection(expected.left(), expected.top(),
-                                      expected.left() + expected.width(),
-                                      expected.top() + expected.height()));
+        QCOMPARE(current(),
+                 selection(expected.left(), expected.top(), expected.left() + expected.width(),
+                           expected.top() + expected.height()));
     QVERIFY(!m_session->action("N21")->isChecked());
     QCOMPARE(m_editor->cropState().SelectionRatio, 0.5);
 }
@@ -841,8 +840,9 @@ void TestCropMode::customSelection()
 
     // The check box keeps its state for the next showing.
     bool checkedNextTime = !lockRatio;
-    m_session->dialogs.dialogAnswers.enqueue(
-        [&](QDialog *dialog) { checkedNextTime = qobject_cast<TselectDlg *>(dialog)->lockRatio(); });
+    m_session->dialogs.dialogAnswers.enqueue([&](QDialog *dialog) {
+        checkedNextTime = qobject_cast<TselectDlg *>(dialog)->lockRatio();
+    });
     m_session->trigger("N18");
     QCOMPARE(checkedNextTime, lockRatio);
     QCOMPARE(current(), accepted ? selection(0, 0, 400, 300) : before);

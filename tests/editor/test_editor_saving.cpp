@@ -38,7 +38,6 @@ Q_DECLARE_METATYPE(WallpaperPlacement)
 
 namespace {
 
-
 // The photo as the editor shows it in orientation `index` of ComboBox1.
 QImage oriented(const QImage &photo, int index)
 {
@@ -58,8 +57,8 @@ QImage oriented(const QImage &photo, int index)
 QString sameAsWritten(const QString &path, const QImage &expected, int quality)
 {
     const QImage written = decodeWithLibjpeg(readAll(path));
-    const QImage reference = decodeWithLibjpeg(
-        imaging::encodeJpeg(imaging::Image::fromQImage(expected), quality));
+    const QImage reference =
+        decodeWithLibjpeg(imaging::encodeJpeg(imaging::Image::fromQImage(expected), quality));
     return compareImages(written, reference, 0);
 }
 
@@ -139,7 +138,7 @@ void TestEditorSaving::initTestCase()
     // The editor's image area lies right of the 201-pixel information panel
     // and above the 40-pixel toolbar: a photo twice the area's width and
     // relatively wider is drawn at exactly half its size.
-    m_other = writeJpeg(m_dir.path(), QStringLiteral("other.jpg"), JpegSpec{});
+    m_other = writeJpeg(m_dir.path(), QStringLiteral("other.jpg"), JpegRecipe{});
     QSize area;
     {
         EditorSession probe;
@@ -148,9 +147,9 @@ void TestEditorSaving::initTestCase()
         area = probe.editor->size() - QSize(201, 40);
     }
     m_drawn = QSize(area.width(), qMin(area.height() - 10, area.width() * 3 / 4));
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = testPattern(2 * m_drawn.width(), 2 * m_drawn.height());
-    fixture.colour = JpegSpec::Colour::Rgb444;
+    fixture.colour = JpegRecipe::Colour::Rgb444;
     fixture.quality = 95;
     fixture.ifd0 = {asciiItem(0x010F, "Maker"), asciiItem(0x0110, "Model")};
     fixture.exifIfd = {asciiItem(0x9003, "2024:05:01 10:00:00")};
@@ -247,9 +246,8 @@ void TestEditorSaving::answerSetupDialog(bool byHeight, int number, int quality,
         QCOMPARE(dlg->TrackBar1->value(), 75);
         QCOMPARE(dlg->FlatEdit1->text(), QStringLiteral("75"));
         QCOMPARE(dlg->FlatSpinEditInteger1->value(), selectionWidth);
-        QCOMPARE(dlg->Label4->text(), QStringLiteral("最大不失真尺寸: %1×%2")
-                                          .arg(source.width())
-                                          .arg(source.height()));
+        QCOMPARE(dlg->Label4->text(),
+                 QStringLiteral("最大不失真尺寸: %1×%2").arg(source.width()).arg(source.height()));
         dlg->FlatComboBox1->setCurrentIndex(byHeight ? 1 : 0);
         typeOver(dlg->FlatSpinEditInteger1, QString::number(number));
         dlg->TrackBar1->setValue(quality);
@@ -289,7 +287,8 @@ void TestEditorSaving::savesTheSelection_data()
     QTest::newRow("保存选区中的图像") << "N6" << 0 << QSize(500, 250) << false << 0 << 90;
     QTest::newRow("保存选区中的图像, 旋转90度") << "N6" << 1 << QSize(300, 200) << false << 0 << 90;
     QTest::newRow("选区按原图比例保存") << "N7" << 0 << QSize(500, 250) << false << 0 << 75;
-    QTest::newRow("选区按原图比例保存, 旋转90度") << "N7" << 1 << QSize(300, 200) << false << 0 << 75;
+    QTest::newRow("选区按原图比例保存, 旋转90度")
+        << "N7" << 1 << QSize(300, 200) << false << 0 << 75;
     QTest::newRow("选区按原图比例保存, 镜像") << "N7" << 4 << QSize(500, 250) << false << 0 << 75;
     QTest::newRow("自定义尺寸, 高度 250") << "N14" << 0 << QSize(500, 250) << true << 250 << 75;
     QTest::newRow("自定义尺寸, 宽度 300, quality 30")
@@ -356,8 +355,9 @@ void TestEditorSaving::savesTheSelection()
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     } else {
         const int w = source.width(), h = source.height();
-        const QSize size = byHeight ? QSize(int(imaging::RoundHalfEven(double(w * number) / h)), number)
-                                    : QSize(number, int(imaging::RoundHalfEven(double(h * number) / w)));
+        const QSize size = byHeight
+                               ? QSize(int(imaging::RoundHalfEven(double(w * number) / h)), number)
+                               : QSize(number, int(imaging::RoundHalfEven(double(h * number) / w)));
         if (orientation == 0 && byHeight)
             QCOMPARE(size, QSize(500, 250)); // from a 1000 x 500 cut
         const QString problem = checkSavedJpeg(file, size, quality);
@@ -426,9 +426,12 @@ void TestEditorSaving::cancelledDialogSavesNothing_data()
     QTest::addColumn<QString>("answer"); // for the custom-size dialog
     QTest::newRow("保存选区中的图像") << "N6" << QString();
     QTest::newRow("选区按原图比例保存") << "N7" << QString();
-    QTest::newRow("自定义尺寸, 放弃") << "N14" << "放弃";
-    QTest::newRow("自定义尺寸, close box") << "N14" << "close box";
-    QTest::newRow("自定义尺寸, 确定 without a file") << "N14" << "确定";
+    QTest::newRow("自定义尺寸, 放弃") << "N14"
+                                      << "放弃";
+    QTest::newRow("自定义尺寸, close box") << "N14"
+                                           << "close box";
+    QTest::newRow("自定义尺寸, 确定 without a file") << "N14"
+                                                     << "确定";
 }
 
 void TestEditorSaving::cancelledDialogSavesNothing()
@@ -622,7 +625,8 @@ void TestEditorSaving::setsTheBackground()
     QCOMPARE(bmpBitsPerPixel(call.contents), 24);
     QCOMPARE(readAll(call.file), call.contents);
 
-    const QImage bitmap = QImage::fromData(call.contents, "BMP").convertToFormat(QImage::Format_RGB32);
+    const QImage bitmap =
+        QImage::fromData(call.contents, "BMP").convertToFormat(QImage::Format_RGB32);
     const QImage region = oriented(m_pixels, orientation).copy(source);
     if (screenSize) {
         const QScreen *screen = m_editor->screen();

@@ -138,7 +138,7 @@ void TestEditorWindow::cleanup()
 QString TestEditorWindow::photo(const QString &name, QSize size,
                                 const QList<imaging::PropertyItem> &exif)
 {
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = quarters(size);
     fixture.quality = 92;
     fixture.exifIfd = exif;
@@ -247,8 +247,8 @@ void TestEditorWindow::windowBeforeTheFirstPhoto()
         QVERIFY(child<QLineEdit>(edit)->isReadOnly());
         QVERIFY(child<QLineEdit>(edit)->text().isEmpty());
     }
-    for (const QString &caption : {QStringLiteral("宽"), QStringLiteral("高"),
-                                   QStringLiteral("实际大小")}) {
+    for (const QString &caption :
+         {QStringLiteral("宽"), QStringLiteral("高"), QStringLiteral("实际大小")}) {
         bool found = false;
         for (const QLabel *label : group->findChildren<QLabel *>())
             found = found || label->text() == caption;
@@ -267,9 +267,8 @@ void TestEditorWindow::windowBeforeTheFirstPhoto()
     QVERIFY(!child<QToolButton>("SpeedButton2")->icon().isNull());
 
     auto *orientation = child<QComboBox>("ComboBox1");
-    const QStringList entries = {"正常",         "旋转90度",        "旋转180度",
-                                 "旋转-90度",    "镜像",            "镜像并旋转90度",
-                                 "镜像并旋转180度", "镜像并旋转-90度"};
+    const QStringList entries = {"正常", "旋转90度",       "旋转180度",       "旋转-90度",
+                                 "镜像", "镜像并旋转90度", "镜像并旋转180度", "镜像并旋转-90度"};
     QCOMPARE(orientation->count(), entries.size());
     for (int i = 0; i < entries.size(); ++i)
         QCOMPARE(orientation->itemText(i), entries[i]);
@@ -317,9 +316,9 @@ void TestEditorWindow::fittedViewAndOutline()
     const int bottom = place.top() + place.height();
     // The outline: left and top on the picture's first column and row, right
     // and bottom just past it.
-    for (const QPoint at : {QPoint(place.left(), place.center().y()),
-                            QPoint(place.center().x(), place.top()),
-                            QPoint(right, place.center().y()), QPoint(place.center().x(), bottom)}) {
+    for (const QPoint at :
+         {QPoint(place.left(), place.center().y()), QPoint(place.center().x(), place.top()),
+          QPoint(right, place.center().y()), QPoint(place.center().x(), bottom)}) {
         if (at.x() < image.width())
             QVERIFY2(near(image.pixel(at), Qt::black), qPrintable(describe(image.pixel(at))));
     }
@@ -336,7 +335,8 @@ void TestEditorWindow::fittedViewAndOutline()
         QCOMPARE(QColor(image.pixel(place.left() - 2, place.center().y())), QColor(Qt::white));
     if (bottom + 1 <= AH)
         QCOMPARE(QColor(image.pixel(place.center().x(), AH)), QColor(Qt::white));
-    QCOMPARE(QColor(image.pixel(m_editor->width() - 1, 0)).value() > 200 || right >= image.width() - 1,
+    QCOMPARE(QColor(image.pixel(m_editor->width() - 1, 0)).value() > 200 ||
+                 right >= image.width() - 1,
              true);
 }
 
@@ -523,11 +523,10 @@ void TestEditorWindow::quickStepsShowTheLast()
 
 void TestEditorWindow::informationList()
 {
-    const QString path =
-        photo("exif.jpg", {640, 480},
-              {testkit::rationalItem(info::TagFNumber, {{28, 10}}),
-               testkit::rationalItem(info::TagExposureTime, {{10, 25}}),
-               testkit::shortItem(info::TagMeteringMode, {2})});
+    const QString path = photo("exif.jpg", {640, 480},
+                               {testkit::rationalItem(info::TagFNumber, {{28, 10}}),
+                                testkit::rationalItem(info::TagExposureTime, {{10, 25}}),
+                                testkit::shortItem(info::TagMeteringMode, {2})});
     list({path});
     openEditor();
     auto *info = child<QTableWidget>("ListView1");
@@ -574,8 +573,9 @@ void TestEditorWindow::vanishedPhotoKeepsThePicture()
     QCOMPARE(m_editor->windowTitle(), gone);
     const editor::ViewState &after = m_editor->viewState();
     QCOMPARE(after.FPhotoWidth, 0);
-    QCOMPARE(drawnPlace(), QRect(before.FPicLeft, before.FPicTop, before.FPicRight - before.FPicLeft,
-                                 before.FPicBottom - before.FPicTop));
+    QCOMPARE(drawnPlace(),
+             QRect(before.FPicLeft, before.FPicTop, before.FPicRight - before.FPicLeft,
+                   before.FPicBottom - before.FPicTop));
     QVERIFY(shot().copy(201, 0, 300, 300) == pictureBefore.copy(201, 0, 300, 300));
     auto *info = child<QTableWidget>("ListView1");
     QCOMPARE(info->rowCount(), 15);
@@ -595,7 +595,7 @@ void TestEditorWindow::photoChangedOnDiskIsShownAnew()
     openEditor();
     QCOMPARE(m_editor->viewState().FPhotoWidth, 1600);
 
-    JpegSpec replacement;
+    JpegRecipe replacement;
     replacement.pixels = quarters({1200, 1600});
     const QByteArray bytes = makeJpeg(replacement);
     {

@@ -46,7 +46,7 @@ private:
 void TestSelectionCut::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    testkit::JpegSpec fixture;
+    testkit::JpegRecipe fixture;
     fixture.width = 64;
     fixture.height = 48;
     m_photo = testkit::writeJpeg(m_dir.path(), QStringLiteral("photo.jpg"), fixture);
@@ -163,7 +163,7 @@ void TestSelectionCut::cutFailures()
     // The file replaced by something else after the cut was made: its
     // pixels are not there when the cut is drawn.
     const QString replaced =
-        testkit::writeJpeg(m_dir.path(), QStringLiteral("replaced.jpg"), testkit::JpegSpec{});
+        testkit::writeJpeg(m_dir.path(), QStringLiteral("replaced.jpg"), testkit::JpegRecipe{});
     cut = CutSelection(replaced, 0, view, Selection{0, 0, 10, 10});
     QVERIFY(cut.ok());
     testkit::writeFile(m_dir.path(), QStringLiteral("replaced.jpg"), "not a photo any more");

@@ -32,7 +32,6 @@ using testkit::kOpenFolder;
 using testkit::kReadOnlyFolder;
 using testkit::readAll;
 
-
 // Gradients under 25-pixel squares: survives JPEG well, yet a region taken
 // a few pixels off shows.
 QImage blockPattern(int width, int height)
@@ -99,11 +98,11 @@ private:
 void TestSelectionSaving::initTestCase()
 {
     QVERIFY(m_dir.isValid() && m_outDir.isValid());
-    testkit::JpegSpec fixture;
+    testkit::JpegRecipe fixture;
     fixture.width = 400;
     fixture.height = 300;
     fixture.pixels = blockPattern(400, 300);
-    fixture.colour = testkit::JpegSpec::Colour::Rgb444;
+    fixture.colour = testkit::JpegRecipe::Colour::Rgb444;
     fixture.quality = 95;
     fixture.ifd0 = {testkit::asciiItem(0x010F, "Maker"), testkit::shortItem(0x0112, {6})};
     fixture.exifIfd = {testkit::asciiItem(0x9003, "2024:05:01 10:00:00")};
@@ -369,7 +368,7 @@ void TestSelectionSaving::impossibleSizeWritesNothing()
 void TestSelectionSaving::photoGoneSinceTheCut()
 {
     const QString photo =
-        testkit::writeJpeg(m_dir.path(), QStringLiteral("going.jpg"), testkit::JpegSpec{});
+        testkit::writeJpeg(m_dir.path(), QStringLiteral("going.jpg"), testkit::JpegRecipe{});
     const PhotoCut photoCut =
         CutSelection(photo, 0, ViewState{0, 0, 64, 48, 64}, Selection{0, 0, 10, 10});
     QVERIFY(photoCut.ok());

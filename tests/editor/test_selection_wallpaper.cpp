@@ -24,8 +24,8 @@ namespace {
 
 using testkit::bmpBitsPerPixel;
 using testkit::entriesOf;
-using testkit::RecordingDesktop;
 using testkit::readAll;
+using testkit::RecordingDesktop;
 
 } // namespace
 
@@ -59,7 +59,7 @@ private:
 void TestSelectionWallpaper::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    testkit::JpegSpec fixture;
+    testkit::JpegRecipe fixture;
     fixture.width = 160;
     fixture.height = 120;
     fixture.ifd0 = {testkit::asciiItem(0x010F, "Maker")};

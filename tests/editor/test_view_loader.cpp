@@ -1,8 +1,8 @@
 // The editor's photo loading: from memory while the file is unchanged, a
 // soft first look for progressive files, the latest request shown.
 #include "editor/view_loader.h"
-#include "imaging/image.h"
 #include "fixture_jpeg.h"
+#include "imaging/image.h"
 #include "test_helpers.h"
 
 #include <QFile>
@@ -40,7 +40,7 @@ private:
 
 QString TestViewLoader::photo(const QString &name, QSize size, bool progressive, QColor colour)
 {
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = QImage(size, QImage::Format_RGB32);
     fixture.pixels.fill(colour);
     fixture.progressive = progressive;
@@ -66,10 +66,14 @@ void TestViewLoader::firstLook_data()
     QTest::addColumn<bool>("progressive");
     QTest::addColumn<QSize>("fitted");
     QTest::addColumn<bool>("expected");
-    QTest::newRow("progressive, 1/8 too small") << QSize(3200, 2400) << true << QSize(800, 600) << true;
-    QTest::newRow("progressive, smaller than its fit") << QSize(320, 240) << true << QSize(320, 240) << true;
-    QTest::newRow("progressive, 1/8 covers") << QSize(3200, 2400) << true << QSize(400, 300) << false;
-    QTest::newRow("progressive, 1/8 covers one side only") << QSize(3200, 800) << true << QSize(400, 101) << true;
+    QTest::newRow("progressive, 1/8 too small")
+        << QSize(3200, 2400) << true << QSize(800, 600) << true;
+    QTest::newRow("progressive, smaller than its fit")
+        << QSize(320, 240) << true << QSize(320, 240) << true;
+    QTest::newRow("progressive, 1/8 covers")
+        << QSize(3200, 2400) << true << QSize(400, 300) << false;
+    QTest::newRow("progressive, 1/8 covers one side only")
+        << QSize(3200, 800) << true << QSize(400, 101) << true;
     QTest::newRow("baseline") << QSize(3200, 2400) << false << QSize(800, 600) << false;
     QTest::newRow("nothing to fit") << QSize(3200, 2400) << true << QSize(0, 0) << false;
 }
@@ -80,11 +84,9 @@ void TestViewLoader::firstLook()
     QFETCH(bool, progressive);
     QFETCH(QSize, fitted);
     QFETCH(bool, expected);
-    const QString path = photo(QString("look-%1x%2-%3.jpg")
-                                   .arg(stored.width())
-                                   .arg(stored.height())
-                                   .arg(progressive),
-                               stored, progressive);
+    const QString path = photo(
+        QString("look-%1x%2-%3.jpg").arg(stored.width()).arg(stored.height()).arg(progressive),
+        stored, progressive);
     const imaging::Image image = imaging::Image::load(path);
     QCOMPARE(image.size(), stored);
     const QImage look = editor::FirstLook(image, fitted);
@@ -150,7 +152,7 @@ void TestViewLoader::unchangedFileComesFromMemory()
     QCOMPARE(again->picture.size(), QSize(400, 300));
 
     // Written over with another picture: read again, the new one shown.
-    JpegSpec replacement;
+    JpegRecipe replacement;
     replacement.pixels = QImage(1200, 1600, QImage::Format_RGB32);
     replacement.pixels.fill(Qt::green);
     const QByteArray bytes = makeJpeg(replacement);

@@ -12,9 +12,9 @@
 
 using namespace imaging;
 using namespace testkit;
-using Colour = JpegSpec::Colour;
+using Colour = JpegRecipe::Colour;
 
-Q_DECLARE_METATYPE(testkit::JpegSpec::Colour)
+Q_DECLARE_METATYPE(testkit::JpegRecipe::Colour)
 Q_DECLARE_METATYPE(imaging::DecodeStatus)
 
 namespace {
@@ -22,11 +22,11 @@ namespace {
 // A 16 x 16 file whose frame header claims `width` x `height`.
 QByteArray claiming(Colour colour, bool progressive, int width, int height)
 {
-    JpegSpec spec;
-    spec.width = spec.height = 16;
-    spec.colour = colour;
-    spec.progressive = progressive;
-    return withFrameSize(makeJpeg(spec), width, height);
+    JpegRecipe recipe;
+    recipe.width = recipe.height = 16;
+    recipe.colour = colour;
+    recipe.progressive = progressive;
+    return withFrameSize(makeJpeg(recipe), width, height);
 }
 
 } // namespace
@@ -107,7 +107,7 @@ void TestDecodeBudget::dataMustBeAbleToHoldTheFrame()
     QVERIFY(codedDataCanHoldFrame(header, blocks / 8));
     QVERIFY(!codedDataCanHoldFrame(header, blocks / 8 - 1));
     // Arithmetic coding has no such floor.
-    JpegSpec arithmetic;
+    JpegRecipe arithmetic;
     arithmetic.arithmetic = true;
     const JpegHeader arith = parseJpegHeader(withFrameSize(makeJpeg(arithmetic), 20000, 20000));
     QVERIFY(arith.arithmetic);
@@ -119,11 +119,11 @@ void TestDecodeBudget::decodesSayHowTheyWent_data()
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<qint64>("budget");
     QTest::addColumn<DecodeStatus>("status");
-    JpegSpec spec;
-    spec.pixels = noisyPhoto(96, 64);
-    const QByteArray whole = makeJpeg(spec);
-    spec.progressive = true;
-    const QByteArray progressive = makeJpeg(spec);
+    JpegRecipe recipe;
+    recipe.pixels = noisyPhoto(96, 64);
+    const QByteArray whole = makeJpeg(recipe);
+    recipe.progressive = true;
+    const QByteArray progressive = makeJpeg(recipe);
     QTest::newRow("whole") << whole << qint64(0) << DecodeStatus::Clean;
     QTest::newRow("whole progressive") << progressive << qint64(0) << DecodeStatus::Clean;
     QTest::newRow("cut short") << whole.left(whole.size() / 2) << qint64(0)
@@ -154,9 +154,9 @@ void TestDecodeBudget::decodesSayHowTheyWent()
 
 void TestDecodeBudget::imageKeepsWhatItsDecodesMet()
 {
-    JpegSpec spec;
-    spec.pixels = noisyPhoto(96, 64);
-    const QByteArray whole = makeJpeg(spec);
+    JpegRecipe recipe;
+    recipe.pixels = noisyPhoto(96, 64);
+    const QByteArray whole = makeJpeg(recipe);
     const Image good = Image::load(writeFile(m_dir.path(), "good.jpg", whole));
     QVERIFY(!good.pixels().isNull());
     QCOMPARE(good.decodeStatus(), DecodeStatus::Clean);
@@ -191,7 +191,7 @@ void TestDecodeBudget::heapIsGivenBackWhenIdle()
     QTRY_COMPARE(release.releases(), 1);
     QTest::qWait(100);
     QCOMPARE(release.releases(), 1); // once per burst
-    (void)Image::load(writeFile(m_dir.path(), "burst.jpg", makeJpeg(JpegSpec{})));
+    (void)Image::load(writeFile(m_dir.path(), "burst.jpg", makeJpeg(JpegRecipe{})));
     QTRY_COMPARE(release.releases(), 2);
 }
 

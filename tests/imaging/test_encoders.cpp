@@ -87,7 +87,7 @@ void TestEncoders::qualityZeroIsTheLowest()
 
 void TestEncoders::jpegOfAPhotoNotYetDecoded()
 {
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.width = 80;
     fixture.height = 60;
     fixture.ifd0 = {asciiItem(272, "Cam")};

@@ -52,7 +52,7 @@ void TestImageLoad::sizeComesFromTheHeader()
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(bool, progressive);
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.width = width;
     fixture.height = height;
     fixture.progressive = progressive;
@@ -69,7 +69,7 @@ void TestImageLoad::sizeComesFromTheHeader()
 
 void TestImageLoad::pixelsAreDecodedOnceWhenNeeded()
 {
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.width = 64;
     fixture.height = 48;
     const QString path = writeJpeg(m_dir.path(), QStringLiteral("once.jpg"), fixture);
@@ -93,7 +93,7 @@ void TestImageLoad::exifItemsInBothByteOrders_data()
 void TestImageLoad::exifItemsInBothByteOrders()
 {
     QFETCH(bool, bigEndian);
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.ifd0 = {asciiItem(272, QByteArray("Camera\0\0", 8))};
     fixture.exifIfd = {rationalItem(33434, {{1, 250}}), shortItem(34855, {400})};
     fixture.bigEndianExif = bigEndian;
@@ -107,7 +107,7 @@ void TestImageLoad::exifItemsInBothByteOrders()
 void TestImageLoad::undecodableFilesGiveAnEmptyImage_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.width = 40;
     fixture.height = 30;
     const QByteArray jpeg = makeJpeg(fixture);
@@ -145,7 +145,7 @@ void TestImageLoad::pixelBoundIsInclusive()
 {
     // Exactly 400 megapixels still loads (its size is known without decoding),
     // given data enough for its blocks.
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.width = 16;
     fixture.height = 16;
     const QString path =
@@ -202,7 +202,7 @@ void TestImageLoad::otherFormatsUnderAJpegName()
 
 void TestImageLoad::fileChangedAfterLoadGivesNoPixels()
 {
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.width = 40;
     fixture.height = 30;
     const QString path = writeJpeg(m_dir.path(), QStringLiteral("changing.jpg"), fixture);
@@ -256,10 +256,10 @@ void TestImageLoad::pixelsCoveringASize_data()
     QTest::addColumn<QSize>("minimum");
     QTest::addColumn<QSize>("decoded"); // in the current orientation
     QTest::addColumn<bool>("asPlanes");
-    QTest::newRow("3/8 just covers") << QSize(800, 600) << 0 << QSize(300, 200) << QSize(300, 225)
-                                     << true;
-    QTest::newRow("a pixel more: 4/8") << QSize(800, 600) << 0 << QSize(301, 200)
-                                       << QSize(400, 300) << true;
+    QTest::newRow("3/8 just covers")
+        << QSize(800, 600) << 0 << QSize(300, 200) << QSize(300, 225) << true;
+    QTest::newRow("a pixel more: 4/8")
+        << QSize(800, 600) << 0 << QSize(301, 200) << QSize(400, 300) << true;
     QTest::newRow("the whole size: full decode")
         << QSize(800, 600) << 0 << QSize(800, 600) << QSize(800, 600) << false;
     QTest::newRow("turned a quarter: pixels")
@@ -279,7 +279,7 @@ void TestImageLoad::pixelsCoveringASize()
     QFETCH(QSize, minimum);
     QFETCH(QSize, decoded);
     QFETCH(bool, asPlanes);
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = QImage(photo, QImage::Format_RGB32);
     fixture.pixels.fill(Qt::blue);
     // A red top-left quarter, to see the turn.
@@ -290,9 +290,9 @@ void TestImageLoad::pixelsCoveringASize()
     image.rotateFlip(imaging::RotateFlipType(turn));
     const Image::Covering covering = image.pixelsCovering(minimum);
     QCOMPARE(bool(covering.planes), asPlanes);
-    const QSize size = covering.planes ? QSize(covering.planes->planes[0].width,
-                                               covering.planes->planes[0].height)
-                                       : covering.pixels.size();
+    const QSize size =
+        covering.planes ? QSize(covering.planes->planes[0].width, covering.planes->planes[0].height)
+                        : covering.pixels.size();
     QCOMPARE(size, decoded);
     QVERIFY(covering.covers(minimum));
     QVERIFY(!covering.covers(decoded + QSize(1, 0)));
@@ -311,8 +311,8 @@ void TestImageLoad::pixelsCoveringASize()
     // Against the full decode shrunk to the same size.
     Image full = Image::load(m_dir.filePath("covering.jpg"));
     full.rotateFlip(imaging::RotateFlipType(turn));
-    const QImage reference = full.pixels().scaled(minimum, Qt::IgnoreAspectRatio,
-                                                  Qt::SmoothTransformation);
+    const QImage reference =
+        full.pixels().scaled(minimum, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QVERIFY2(meanAbsoluteDifference(drawn, reference) < 6,
              qPrintable(QString::number(meanAbsoluteDifference(drawn, reference))));
 }

@@ -19,10 +19,10 @@
 using namespace testkit;
 using imaging::decodeJpeg;
 using imaging::decodeJpegInEighths;
-using imaging::scaledDecodeSizeInEighths;
 using imaging::Image;
 using imaging::Rotate90FlipX;
-using Colour = JpegSpec::Colour;
+using imaging::scaledDecodeSizeInEighths;
+using Colour = JpegRecipe::Colour;
 using Sampling = QList<QPair<int, int>>;
 
 namespace {
@@ -164,7 +164,7 @@ void TestJpegDecode::everyFlavourDecodes()
     QFETCH(double, tolerance);
 
     // Odd sides: partial blocks and partial MCUs at the right and bottom.
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = smoothPattern(101, 67);
     fixture.colour = colour;
     fixture.progressive = progressive;
@@ -208,7 +208,7 @@ void TestJpegDecode::reducedScaleDecodes()
     QFETCH(int, denominator);
     QFETCH(Colour, colour);
     QFETCH(QSize, expected);
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = smoothPattern(203, 157);
     fixture.colour = colour;
     const QByteArray jpeg = makeJpeg(fixture);
@@ -248,7 +248,7 @@ void TestJpegDecode::eighthsScaleDecodes()
     QFETCH(Colour, colour);
     QFETCH(bool, progressive);
     QFETCH(QSize, expected);
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = smoothPattern(203, 157);
     fixture.colour = colour;
     fixture.progressive = progressive;
@@ -289,7 +289,7 @@ void TestJpegDecode::cutOffSequentialKeepsTheTopPart()
     QFETCH(double, kept);
     QFETCH(int, goodRows);
     QFETCH(bool, restart);
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = smoothPattern(160, 160);
     fixture.restartRows = restart ? 1 : 0;
     const QByteArray jpeg = makeJpeg(fixture);
@@ -318,7 +318,7 @@ void TestJpegDecode::cutOffProgressiveDecodesWhatItHas()
     // table segments between scans (where the decoder stops with an error
     // before giving out a single row), still gives the whole picture at the
     // detail the scans before the cut hold.
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = smoothPattern(128, 96);
     fixture.progressive = true;
     const QByteArray jpeg = makeJpeg(fixture);
@@ -365,7 +365,7 @@ void TestJpegDecode::progressiveEighthReadsTheDcScansOnly()
     QFETCH(bool, arithmetic);
     QFETCH(int, restartRows);
     QFETCH(double, tolerance);
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = texturedPattern(803, 597);
     fixture.colour = colour;
     fixture.progressive = true;
@@ -394,7 +394,7 @@ void TestJpegDecode::progressiveEighthCutOffAnywhere()
     // Cut after its DC scans, a progressive file still holds the whole 1/8
     // picture; cut inside them, the decode falls back to the careful way and
     // still gives a picture.
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = smoothPattern(400, 304);
     fixture.colour = Colour::Rgb444;
     fixture.progressive = true;
@@ -427,7 +427,7 @@ void TestJpegDecode::progressiveEighthCutOffAnywhere()
 
 void TestJpegDecode::damagedDataStillDecodes()
 {
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = smoothPattern(160, 160);
     const QByteArray jpeg = makeJpeg(fixture);
     const QImage complete = decodeJpeg(jpeg);
@@ -445,7 +445,7 @@ void TestJpegDecode::damagedDataStillDecodes()
 
 void TestJpegDecode::junkBetweenSegmentsIsSkipped()
 {
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = smoothPattern(40, 30);
     QByteArray jpeg = makeJpeg(fixture);
     jpeg.insert(2, "\x12\x34\x00\x56", 4); // after the start marker
@@ -458,7 +458,7 @@ void TestJpegDecode::junkBetweenSegmentsIsSkipped()
 void TestJpegDecode::unusableStreamsGiveNull_data()
 {
     QTest::addColumn<QByteArray>("data");
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.width = 32;
     fixture.height = 24;
     const QByteArray jpeg = makeJpeg(fixture);
@@ -491,7 +491,7 @@ void TestJpegDecode::randomDamageNeverBreaksTheLayer()
     // out, nothing may crash or hang.
     QList<QByteArray> sources;
     for (int flavour = 0; flavour < 4; ++flavour) {
-        JpegSpec fixture;
+        JpegRecipe fixture;
         fixture.pixels = smoothPattern(72, 40);
         fixture.progressive = flavour == 1;
         fixture.arithmetic = flavour == 2;
@@ -499,7 +499,7 @@ void TestJpegDecode::randomDamageNeverBreaksTheLayer()
         fixture.restartRows = flavour == 0 ? 1 : 0;
         fixture.ifd0 = {asciiItem(272, "Model"), rationalItem(282, {{72, 1}})};
         fixture.exifIfd = {shortItem(34855, {100})};
-        fixture.exifThumbnail = makeJpeg(JpegSpec{});
+        fixture.exifThumbnail = makeJpeg(JpegRecipe{});
         sources.append(makeJpeg(fixture));
     }
     QRandomGenerator random(2024);
@@ -530,7 +530,7 @@ void TestJpegDecode::randomDamageNeverBreaksTheLayer()
 void TestJpegDecode::nothingIsPrinted()
 {
 #ifdef Q_OS_UNIX
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = smoothPattern(64, 64);
     fixture.progressive = true;
     const QByteArray jpeg = makeJpeg(fixture);

@@ -18,7 +18,7 @@
 using namespace testkit;
 using namespace imaging;
 
-Q_DECLARE_METATYPE(testkit::JpegSpec::Colour)
+Q_DECLARE_METATYPE(testkit::JpegRecipe::Colour)
 Q_DECLARE_METATYPE(imaging::InterpolationMode)
 
 namespace {
@@ -94,7 +94,7 @@ void TestPlanarDraw::initTestCase()
 
 void TestPlanarDraw::samePictureAsTheRgbRoute_data()
 {
-    using C = JpegSpec::Colour;
+    using C = JpegRecipe::Colour;
     QTest::addColumn<C>("colour");
     QTest::addColumn<bool>("progressive");
     QTest::addColumn<QSize>("photo");
@@ -135,12 +135,12 @@ void TestPlanarDraw::samePictureAsTheRgbRoute_data()
 
 void TestPlanarDraw::samePictureAsTheRgbRoute()
 {
-    QFETCH(JpegSpec::Colour, colour);
+    QFETCH(JpegRecipe::Colour, colour);
     QFETCH(bool, progressive);
     QFETCH(QSize, photo);
     QFETCH(QSize, target);
     QFETCH(int, quality);
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = photoLike(photo.width(), photo.height());
     fixture.colour = colour;
     fixture.progressive = progressive;
@@ -189,7 +189,7 @@ void TestPlanarDraw::chromaSitsWhereTheSourcePutIt()
         for (int x = 0; x < stripes.width(); ++x)
             stripes.setPixel(x, y, (x / 4) % 2 ? qRgb(200, 60, 60) : qRgb(60, 60, 200));
     }
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = stripes;
     fixture.quality = 100;
     const QByteArray source = makeJpeg(fixture);
@@ -243,11 +243,11 @@ void TestPlanarDraw::otherDrawsKeepTheRgbRoute_data()
 void TestPlanarDraw::otherDrawsKeepTheRgbRoute()
 {
     QFETCH(QString, what);
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = photoLike(801, 601);
-    fixture.colour = what == "cmyk"  ? JpegSpec::Colour::Cmyk
-                     : what == "411" ? JpegSpec::Colour::Rgb411
-                                     : JpegSpec::Colour::Rgb420;
+    fixture.colour = what == "cmyk"  ? JpegRecipe::Colour::Cmyk
+                     : what == "411" ? JpegRecipe::Colour::Rgb411
+                                     : JpegRecipe::Colour::Rgb420;
     if (what == "410")
         fixture.sampling = {{4, 2}, {1, 1}, {1, 1}};
     const QString path = writeJpeg(m_dir.path(), QStringLiteral("other.jpg"), fixture);
@@ -305,7 +305,7 @@ void TestPlanarDraw::damagedPhotoTakesTheRgbRoute()
 {
     QFETCH(bool, progressive);
     QFETCH(double, keep);
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = photoLike(640, 480);
     fixture.progressive = progressive;
     const QByteArray whole = makeJpeg(fixture);
@@ -325,7 +325,7 @@ void TestPlanarDraw::damagedPhotoTakesTheRgbRoute()
 
 void TestPlanarDraw::planarBitmapBehavesLikeAnyBitmap()
 {
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = photoLike(900, 600);
     const Image photo = Image::load(writeJpeg(m_dir.path(), QStringLiteral("b.jpg"), fixture));
     const QSize size(300, 200);
@@ -368,9 +368,9 @@ void TestPlanarDraw::planarBitmapBehavesLikeAnyBitmap()
 // colour is neutral.
 void TestPlanarDraw::greyPhotoGivesAColourFile()
 {
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = photoLike(500, 300);
-    fixture.colour = JpegSpec::Colour::Gray;
+    fixture.colour = JpegRecipe::Colour::Gray;
     // A grey file with a 2 x 2 sampled component, as some writers make them.
     fixture.sampling = {{2, 2}};
     const Image photo = Image::load(writeJpeg(m_dir.path(), QStringLiteral("g.jpg"), fixture));

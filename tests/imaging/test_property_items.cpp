@@ -108,7 +108,7 @@ void TestPropertyItems::everyTypeCodeInBothByteOrders()
     QFETCH(PropertyItem, item);
     QFETCH(bool, inExifIfd);
     for (bool bigEndian : {false, true}) {
-        JpegSpec fixture;
+        JpegRecipe fixture;
         fixture.ifd0 = {kModel};
         if (inExifIfd)
             fixture.exifIfd = {item};
@@ -130,7 +130,7 @@ void TestPropertyItems::itemsAreKeptAsStored()
 {
     // A private tag, a tag in an IFD the standard does not put it in, and a
     // type the standard does not give that tag: all reported as written.
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.ifd0 = {kModel, shortItem(0xC4A5, {9}), rationalItem(33434, {{1, 60}}),
                     shortItem(282, {72})};
     fixture.exifIfd = {asciiItem(36867, "2024:01:02 03:04:05"), shortItem(0x8830, {1})};
@@ -146,7 +146,7 @@ void TestPropertyItems::itemsAreKeptAsStored()
 
 void TestPropertyItems::itemSizeCountsRecordAndValue()
 {
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.ifd0 = {asciiItem(272, QByteArray("Model X\0", 8))};
     fixture.exifIfd = {rationalItem(33437, {{28, 10}})};
     const Image image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("size.jpg"), fixture));
@@ -157,7 +157,7 @@ void TestPropertyItems::itemSizeCountsRecordAndValue()
 
 void TestPropertyItems::noExifGivesNoItems()
 {
-    JpegSpec fixture;
+    JpegRecipe fixture;
     const Image image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("plain.jpg"), fixture));
     QVERIFY(!image.isNull());
     QVERIFY(image.propertyItems().isEmpty());
@@ -258,7 +258,7 @@ void TestPropertyItems::malformedExifNeverBreaksTheImage()
 {
     QFETCH(QByteArray, app1);
     QFETCH(QList<quint32>, kept);
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.width = 24;
     fixture.height = 16;
     fixture.rawApp1 = app1;

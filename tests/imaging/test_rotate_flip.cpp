@@ -80,9 +80,9 @@ private:
 
 void TestRotateFlip::initTestCase()
 {
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = blocks(kSource);
-    fixture.colour = JpegSpec::Colour::Rgb444;
+    fixture.colour = JpegRecipe::Colour::Rgb444;
     fixture.quality = 100;
     m_photo = writeJpeg(m_dir.path(), QStringLiteral("blocks.jpg"), fixture);
 }

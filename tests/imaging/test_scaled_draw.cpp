@@ -193,9 +193,9 @@ void TestScaledDraw::bicubicReductionDoesNotAlias()
     const QImage lines = stripes(800, 480, Stripes(kind));
     Image image = Image::fromQImage(lines);
     if (throughJpeg) {
-        JpegSpec fixture;
+        JpegRecipe fixture;
         fixture.pixels = lines;
-        fixture.colour = JpegSpec::Colour::Gray;
+        fixture.colour = JpegRecipe::Colour::Gray;
         fixture.quality = 100;
         image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("lines.jpg"), fixture));
     }
@@ -343,7 +343,7 @@ void TestScaledDraw::reducedDecodeDrawsLikeTheFullDecode()
     QFETCH(QSize, target);
     QFETCH(RotateFlipType, turn);
     QFETCH(InterpolationMode, mode);
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = photoLike(1203, 901);
     fixture.quality = 95;
     const QString path = writeJpeg(m_dir.path(), QStringLiteral("photo.jpg"), fixture);

@@ -8,7 +8,7 @@
 using namespace testkit;
 using namespace imaging;
 
-Q_DECLARE_METATYPE(testkit::JpegSpec::Colour)
+Q_DECLARE_METATYPE(testkit::JpegRecipe::Colour)
 
 namespace {
 
@@ -43,9 +43,9 @@ QImage barred(QSize size, const QRect &picture, QRgb colour, QRgb bars = qRgb(0,
 
 QByteArray jpegOf(const QImage &pixels)
 {
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = pixels;
-    fixture.colour = JpegSpec::Colour::Rgb444;
+    fixture.colour = JpegRecipe::Colour::Rgb444;
     fixture.quality = 95;
     return makeJpeg(fixture);
 }
@@ -96,7 +96,7 @@ void TestThumbnail::exactSize()
 {
     QFETCH(QSize, photo);
     QFETCH(QSize, wanted);
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = halves(photo.width(), photo.height(), kPhotoColour, qRgb(250, 250, 250));
     const Image image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("photo.jpg"), fixture));
     const Image thumb = image.thumbnail(wanted.width(), wanted.height());
@@ -117,18 +117,18 @@ void TestThumbnail::exactSize()
 void TestThumbnail::bigPhotoIsNotDecodedInFull_data()
 {
     QTest::addColumn<bool>("progressive");
-    QTest::addColumn<JpegSpec::Colour>("colour");
-    QTest::newRow("baseline") << false << JpegSpec::Colour::Rgb420;
+    QTest::addColumn<JpegRecipe::Colour>("colour");
+    QTest::newRow("baseline") << false << JpegRecipe::Colour::Rgb420;
     // Decoded from its DC scans alone.
-    QTest::newRow("progressive") << true << JpegSpec::Colour::Rgb420;
-    QTest::newRow("progressive 4:4:4") << true << JpegSpec::Colour::Rgb444;
+    QTest::newRow("progressive") << true << JpegRecipe::Colour::Rgb420;
+    QTest::newRow("progressive 4:4:4") << true << JpegRecipe::Colour::Rgb444;
 }
 
 void TestThumbnail::bigPhotoIsNotDecodedInFull()
 {
     QFETCH(bool, progressive);
-    QFETCH(JpegSpec::Colour, colour);
-    JpegSpec fixture;
+    QFETCH(JpegRecipe::Colour, colour);
+    JpegRecipe fixture;
     fixture.width = 2400;
     fixture.height = 1800;
     fixture.progressive = progressive;
@@ -188,7 +188,7 @@ void TestThumbnail::embeddedThumbnailIsUsedWhenItFits()
     QFETCH(QByteArray, embedded);
     QFETCH(QSize, wanted);
     QFETCH(bool, used);
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = solid(photo.width(), photo.height(), kPhotoColour);
     fixture.ifd0 = {asciiItem(272, "Cam")};
     fixture.exifThumbnail = embedded;
@@ -215,7 +215,7 @@ void TestThumbnail::embeddedThumbnailFollowsTheTurn()
 {
     // The photo and its thumbnail both have a left and a right half; turned
     // a quarter clockwise, the left half ends up on top.
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = halves(1600, 1200, kPhotoColour, qRgb(250, 250, 250));
     fixture.exifThumbnail = jpegOf(halves(160, 120, kThumbColour, qRgb(20, 200, 20)));
     Image image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("turned.jpg"), fixture));
@@ -236,7 +236,7 @@ void TestThumbnail::embeddedThumbnailFollowsTheTurn()
 
 void TestThumbnail::badSizesGiveNothing()
 {
-    JpegSpec fixture;
+    JpegRecipe fixture;
     const Image image = Image::load(writeJpeg(m_dir.path(), QStringLiteral("any.jpg"), fixture));
     QVERIFY(image.thumbnail(0, 10).isNull());
     QVERIFY(image.thumbnail(10, -1).isNull());

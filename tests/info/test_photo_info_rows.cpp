@@ -16,8 +16,8 @@ Q_DECLARE_METATYPE(info::PhotoFacts)
 namespace {
 
 const QStringList kLabels = {
-    "制造商",   "相机型号", "照片大小", "分 辨 率", "拍摄时间", "光  圈",   "曝光补偿", "快  门",
-    "焦  距",   "ISO",      "曝光程序", "测光方式", "创建软件", "象 素 值", "文件长度",
+    "制造商", "相机型号", "照片大小", "分 辨 率", "拍摄时间", "光  圈",   "曝光补偿", "快  门",
+    "焦  距", "ISO",      "曝光程序", "测光方式", "创建软件", "象 素 值", "文件长度",
 };
 
 // The worked example's facts: a camera photo with everything but a resolution.
@@ -69,16 +69,15 @@ void TestPhotoInfoRows::wholeList_data()
 
     QTest::newRow("camera photo")
         << cameraFacts() << QSize(3264, 2448)
-        << QStringList{"Maker", "Model X", "3264×2448",    "", "2024:05:01 10:20:30",
-                       "F 5.6", "-0.33",   "1/125",        "50.00 mm",
-                       "400",   "光圈优先", "评价测光",     "Firmware 1.0",
-                       "799 万", "1534 K"};
+        << QStringList{"Maker",    "Model X",  "3264×2448",    "",         "2024:05:01 10:20:30",
+                       "F 5.6",    "-0.33",    "1/125",        "50.00 mm", "400",
+                       "光圈优先", "评价测光", "Firmware 1.0", "799 万",   "1534 K"};
     QTest::newRow("no EXIF") << PhotoFacts() << QSize(640, 480)
-                             << QStringList{"", "", "640×480", "", "", "", "0.00", "", "", "", "",
-                                            "", "", "30 万", "1534 K"};
+                             << QStringList{"", "", "640×480", "", "", "",      "0.00",  "",
+                                            "", "", "",        "", "", "30 万", "1534 K"};
     QTest::newRow("undecodable") << PhotoFacts() << QSize(0, 0)
-                                 << QStringList{"", "", "0×0", "", "", "", "0.00", "", "", "", "",
-                                                "", "", "0 万", "1534 K"};
+                                 << QStringList{"", "", "0×0", "", "", "",     "0.00",  "",
+                                                "", "", "",    "", "", "0 万", "1534 K"};
 }
 
 void TestPhotoInfoRows::wholeList()
@@ -101,31 +100,45 @@ void TestPhotoInfoRows::oneValue_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("exposure 1/1") << "exposureTime" << "1/1" << 7 << "1/1";
-    QTest::newRow("exposure 2/1") << "exposureTime" << "2/1" << 7 << "2.00";
-    QTest::newRow("exposure 10/25 (2.5 to even)") << "exposureTime" << "10/25" << 7 << "1/2";
-    QTest::newRow("exposure 10/15 (1.5 to even)") << "exposureTime" << "10/15" << 7 << "1/2";
-    QTest::newRow("exposure 0/1") << "exposureTime" << "0/1" << 7 << "";
-    QTest::newRow("resolution 300/1") << "xResolution" << "300/1" << 3 << "300 DPI";
-    QTest::newRow("resolution 0/1") << "xResolution" << "0/1" << 3 << "";
-    QTest::newRow("resolution 601/2 (half away from zero)") << "xResolution" << "601/2" << 3 << "301 DPI";
-    QTest::newRow("bias 0/1") << "exposureBias" << "0/1" << 6 << "0.00";
-    QTest::newRow("bias 2/3") << "exposureBias" << "2/3" << 6 << "0.67";
-    QTest::newRow("bias -2/3") << "exposureBias" << "-2/3" << 6 << "-0.67";
-    QTest::newRow("aperture 4/1") << "fNumber" << "4/1" << 5 << "F 4.0";
-    QTest::newRow("aperture 0/1") << "fNumber" << "0/1" << 5 << "";
-    QTest::newRow("focal 185/10") << "focalLength" << "185/10" << 8 << "18.50 mm";
+    QTest::newRow("exposure 1/1") << "exposureTime"
+                                  << "1/1" << 7 << "1/1";
+    QTest::newRow("exposure 2/1") << "exposureTime"
+                                  << "2/1" << 7 << "2.00";
+    QTest::newRow("exposure 10/25 (2.5 to even)") << "exposureTime"
+                                                  << "10/25" << 7 << "1/2";
+    QTest::newRow("exposure 10/15 (1.5 to even)") << "exposureTime"
+                                                  << "10/15" << 7 << "1/2";
+    QTest::newRow("exposure 0/1") << "exposureTime"
+                                  << "0/1" << 7 << "";
+    QTest::newRow("resolution 300/1") << "xResolution"
+                                      << "300/1" << 3 << "300 DPI";
+    QTest::newRow("resolution 0/1") << "xResolution"
+                                    << "0/1" << 3 << "";
+    QTest::newRow("resolution 601/2 (half away from zero)") << "xResolution"
+                                                            << "601/2" << 3 << "301 DPI";
+    QTest::newRow("bias 0/1") << "exposureBias"
+                              << "0/1" << 6 << "0.00";
+    QTest::newRow("bias 2/3") << "exposureBias"
+                              << "2/3" << 6 << "0.67";
+    QTest::newRow("bias -2/3") << "exposureBias"
+                               << "-2/3" << 6 << "-0.67";
+    QTest::newRow("aperture 4/1") << "fNumber"
+                                  << "4/1" << 5 << "F 4.0";
+    QTest::newRow("aperture 0/1") << "fNumber"
+                                  << "0/1" << 5 << "";
+    QTest::newRow("focal 185/10") << "focalLength"
+                                  << "185/10" << 8 << "18.50 mm";
     for (const auto &[code, name] : std::initializer_list<std::pair<const char *, const char *>>{
              {"0", ""}, {"1", "手动"}, {"2", "自动"}, {"4", "快门优先"}, {"5", ""}, {"8", ""}})
         QTest::addRow("program %s", code) << "exposureProgram" << code << 10 << name;
-    for (const auto &[code, name] : std::initializer_list<std::pair<const char *, const char *>>{
-             {"0", ""},
-             {"1", ""},
-             {"2", "中央重点测光"},
-             {"3", "点测光"},
-             {"4", ""},
-             {"6", "局部测光"},
-             {"255", ""}})
+    for (const auto &[code, name] :
+         std::initializer_list<std::pair<const char *, const char *>>{{"0", ""},
+                                                                      {"1", ""},
+                                                                      {"2", "中央重点测光"},
+                                                                      {"3", "点测光"},
+                                                                      {"4", ""},
+                                                                      {"6", "局部测光"},
+                                                                      {"255", ""}})
         QTest::addRow("metering %s", code) << "meteringMode" << code << 11 << name;
 }
 
@@ -169,8 +182,8 @@ void TestPhotoInfoRows::fillingStops()
     QFETCH(PhotoFacts, facts);
     QFETCH(bool, hasLength);
     QFETCH(int, rowCount);
-    const QList<InfoRow> rows = InfoRowsFor(
-        facts, {3264, 2448}, hasLength ? std::optional<QString>("9 K") : std::nullopt);
+    const QList<InfoRow> rows =
+        InfoRowsFor(facts, {3264, 2448}, hasLength ? std::optional<QString>("9 K") : std::nullopt);
     QCOMPARE(rows.size(), rowCount);
     // The rows added so far stay, the failing one with its label only.
     QCOMPARE(rows.last().label, kLabels[rowCount - 1]);
@@ -190,7 +203,7 @@ void TestPhotoInfoRows::readFromTheFile()
 {
     QFETCH(bool, bigEndian);
     QTemporaryDir dir;
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.width = 64;
     fixture.height = 48;
     fixture.bigEndianExif = bigEndian;

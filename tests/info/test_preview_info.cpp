@@ -168,7 +168,7 @@ void TestPreviewInfo::emptyPreview()
 
 void TestPreviewInfo::photoWithExif()
 {
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.width = 100;
     fixture.height = 50;
     fixture.bigEndianExif = true;
@@ -194,7 +194,7 @@ void TestPreviewInfo::photoWithExif()
 
 void TestPreviewInfo::photoWithoutExif()
 {
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.width = 300;
     fixture.height = 200;
     const auto layout = LayOutPreview(

@@ -95,7 +95,7 @@ private slots:
     void wheelRollEndsOnTheLastEntry();
 
 private:
-    QString photo(const QString &name, const JpegSpec &fixture);
+    QString photo(const QString &name, const JpegRecipe &fixture);
     QString photo(const QString &name, QSize size);
     // Adds files through "选择文件"; the last entry is selected and shown.
     bool addAndShow(const QStringList &paths);
@@ -144,14 +144,14 @@ void TestPreviewPanel::cleanup()
     m_dialogs.reset();
 }
 
-QString TestPreviewPanel::photo(const QString &name, const JpegSpec &fixture)
+QString TestPreviewPanel::photo(const QString &name, const JpegRecipe &fixture)
 {
     return writeJpeg(m_dir.path(), name, fixture);
 }
 
 QString TestPreviewPanel::photo(const QString &name, QSize size)
 {
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.width = size.width();
     fixture.height = size.height();
     fixture.quality = 75;
@@ -240,7 +240,7 @@ void TestPreviewPanel::labelTexts()
     QFETCH(bool, bigEndian);
     QFETCH(QString, labelName);
     QFETCH(QString, expected);
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.ifd0 = ifd0;
     fixture.exifIfd = exif;
     fixture.bigEndianExif = bigEndian;
@@ -253,7 +253,7 @@ void TestPreviewPanel::labelTexts()
 void TestPreviewPanel::allLabelsOfOnePhoto()
 {
     using namespace info;
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.width = 64;
     fixture.height = 48;
     fixture.ifd0 = {asciiItem(TagMake, "Canon"), asciiItem(TagModel, "Canon EOS 5D")};
@@ -324,7 +324,7 @@ void TestPreviewPanel::sizes()
 void TestPreviewPanel::photoWithoutExif()
 {
     // A photo with EXIF first, so that every label has something to lose.
-    JpegSpec tagged;
+    JpegRecipe tagged;
     tagged.ifd0 = {asciiItem(info::TagModel, "X100")};
     tagged.exifIfd = {rationalItem(info::TagFNumber, {{2, 1}}),
                       shortItem(info::TagISOSpeedRatings, {200})};
@@ -343,7 +343,7 @@ void TestPreviewPanel::photoWithoutExif()
 
 void TestPreviewPanel::unreadablePhotoKeepsLabels()
 {
-    JpegSpec tagged;
+    JpegRecipe tagged;
     tagged.width = 80;
     tagged.height = 60;
     tagged.ifd0 = {asciiItem(info::TagModel, "First")};
@@ -371,7 +371,7 @@ void TestPreviewPanel::unreadablePhotoKeepsLabels()
 void TestPreviewPanel::undecodablePixelsLeaveThePanelHidden()
 {
     // Listed (the list reads headers only), but no thumbnail can be made.
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.width = 64;
     fixture.height = 48;
     fixture.ifd0 = {asciiItem(info::TagModel, "Broken")};
@@ -419,7 +419,7 @@ void TestPreviewPanel::emptyStateAfterRemovingTheLastEntry()
 
 void TestPreviewPanel::emptyStateAfterClearing()
 {
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.width = 200;
     fixture.height = 100;
     fixture.ifd0 = {asciiItem(info::TagModel, "Cleared")};
@@ -442,7 +442,7 @@ void TestPreviewPanel::emptyStateDropsAThumbnailOnItsWay()
     // Every thumbnail comes through the event loop, so the one for the photo
     // is still on its way when the list empties.
     m_preview->setQuickThumbnailWait(0);
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.width = 1600;
     fixture.height = 1200;
     fixture.progressive = true;
@@ -499,7 +499,7 @@ void TestPreviewPanel::selectionByKeyboardAndMouse()
 {
     QStringList paths;
     for (const char *model : {"Zero", "One", "Two"}) {
-        JpegSpec fixture;
+        JpegRecipe fixture;
         fixture.ifd0 = {asciiItem(info::TagModel, model)};
         paths << photo(QString::fromLatin1(model) + QStringLiteral(".jpg"), fixture);
     }
@@ -565,7 +565,7 @@ void TestPreviewPanel::wheelRollEndsOnTheLastEntry()
     const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::magenta};
     QStringList paths;
     for (int i = 0; i < 5; ++i) {
-        JpegSpec fixture;
+        JpegRecipe fixture;
         fixture.pixels = solid({1600, 1200}, colours[i]);
         fixture.progressive = true;
         fixture.ifd0 = {asciiItem(info::TagModel, QByteArray::number(i))};

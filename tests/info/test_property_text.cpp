@@ -93,7 +93,7 @@ void TestPropertyText::readFromPhotoFiles_data()
 void TestPropertyText::readFromPhotoFiles()
 {
     QFETCH(bool, bigEndian);
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.bigEndianExif = bigEndian;
     fixture.ifd0 = {
         asciiItem(271, QByteArray("Maker\0\0\0", 8)),

@@ -45,7 +45,7 @@ void TestThumbnailLoader::settle(const ThumbnailLoader &loader)
 
 QString TestThumbnailLoader::photo(const QString &name, QSize size, QColor colour, bool progressive)
 {
-    JpegSpec fixture;
+    JpegRecipe fixture;
     fixture.pixels = QImage(size, QImage::Format_RGB32);
     fixture.pixels.fill(colour);
     fixture.progressive = progressive;

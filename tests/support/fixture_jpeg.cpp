@@ -196,16 +196,16 @@ QByteArray buildExif(const QList<PropertyItem> &ifd0, const QList<PropertyItem> 
     return QByteArray("Exif\0\0", 6) + tiff;
 }
 
-QByteArray makeJpeg(const JpegSpec &fixture)
+QByteArray makeJpeg(const JpegRecipe &fixture)
 {
     const QImage source =
         (fixture.pixels.isNull() ? testPattern(fixture.width, fixture.height) : fixture.pixels)
             .convertToFormat(QImage::Format_RGB888);
     const int width = source.width();
     const int height = source.height();
-    const bool gray = fixture.colour == JpegSpec::Colour::Gray;
+    const bool gray = fixture.colour == JpegRecipe::Colour::Gray;
     const bool cmyk =
-        fixture.colour == JpegSpec::Colour::Cmyk || fixture.colour == JpegSpec::Colour::Ycck;
+        fixture.colour == JpegRecipe::Colour::Cmyk || fixture.colour == JpegRecipe::Colour::Ycck;
 
     jpeg_compress_struct info{};
     ErrorManager error{};
@@ -225,11 +225,11 @@ QByteArray makeJpeg(const JpegSpec &fixture)
     info.input_components = gray ? 1 : cmyk ? 4 : 3;
     info.in_color_space = gray ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
-    if (fixture.colour == JpegSpec::Colour::Cmyk)
+    if (fixture.colour == JpegRecipe::Colour::Cmyk)
         jpeg_set_colorspace(&info, JCS_CMYK);
     jpeg_set_quality(&info, fixture.quality, TRUE);
     if (!gray && !cmyk) {
-        using C = JpegSpec::Colour;
+        using C = JpegRecipe::Colour;
         int h = 2, v = 2; // 4:2:0
         switch (fixture.colour) {
         case C::Rgb444:
@@ -418,7 +418,7 @@ QString writeFile(const QString &dir, const QString &name, const QByteArray &byt
     return path;
 }
 
-QString writeJpeg(const QString &dir, const QString &name, const JpegSpec &fixture)
+QString writeJpeg(const QString &dir, const QString &name, const JpegRecipe &fixture)
 {
     return writeFile(dir, name, makeJpeg(fixture));
 }

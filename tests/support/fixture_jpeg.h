@@ -11,7 +11,7 @@ namespace testkit {
 
 // What a generated JPEG looks like. The pixels are `pixels` when given,
 // otherwise a deterministic test pattern of width x height.
-struct JpegSpec {
+struct JpegRecipe {
     enum class Colour { Rgb420, Rgb422, Rgb444, Gray, Cmyk, Ycck, Rgb440, Rgb411 };
 
     int width = 64;
@@ -46,9 +46,9 @@ struct JpegSpec {
 // slowly as a detailed photo. The same for the same size.
 [[nodiscard]] QImage noisyPhoto(int width, int height);
 
-[[nodiscard]] QByteArray makeJpeg(const JpegSpec &fixture);
+[[nodiscard]] QByteArray makeJpeg(const JpegRecipe &fixture);
 // Writes makeJpeg(fixture) to dir/name and returns the full path.
-QString writeJpeg(const QString &dir, const QString &name, const JpegSpec &fixture);
+QString writeJpeg(const QString &dir, const QString &name, const JpegRecipe &fixture);
 // Writes raw bytes to dir/name and returns the full path.
 QString writeFile(const QString &dir, const QString &name, const QByteArray &bytes);
 
