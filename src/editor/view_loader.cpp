@@ -79,18 +79,25 @@ QSize FittedStoredSize(QSize stored, RotateFlipType orientation, QSize area)
 QImage FirstLook(const imaging::Image &image, QSize size)
 {
     const QSize dcSize = imaging::scaledDecodeSize(image.size(), 8);
-    if (!image.isProgressive() || size.isEmpty() ||
-        (dcSize.width() >= size.width() && dcSize.height() >= size.height()))
+    if (size.isEmpty() || (dcSize.width() >= size.width() && dcSize.height() >= size.height()))
         return {};
-    const imaging::Image::Reduced dc = image.reducedPixels(QSize(1, 1));
-    if (dc.denominator != 8 || dc.pixels.isNull())
+    QImage source;
+    QRectF from;
+    if (image.isProgressive()) {
+        const imaging::Image::Reduced dc = image.reducedPixels(QSize(1, 1));
+        if (dc.denominator == 8) {
+            source = dc.pixels;
+            from = QRectF(dc.offset / 8, QSizeF(image.size()) / 8);
+        }
+    } else {
+        source = image.embeddedThumbnail(QSize(1, 1), &from);
+    }
+    if (source.isNull())
         return {};
     QImage look(size, QImage::Format_RGB32);
     if (look.isNull() ||
-        !imaging::resample(imaging::pixelView(dc.pixels),
-                           QRectF(dc.offset / 8, QSizeF(image.size()) / 8),
-                           imaging::mutablePixelView(look), QRectF(QPointF(0, 0), QSizeF(size)),
-                           imaging::ResampleFilter::Bilinear))
+        !imaging::resample(imaging::pixelView(source), from, imaging::mutablePixelView(look),
+                           QRectF(QPointF(0, 0), QSizeF(size)), imaging::ResampleFilter::Bilinear))
         return {};
     return look;
 }

@@ -31,8 +31,7 @@ struct ShownPhoto {
     // Fitted into the image area and turned as shown; null when the file's
     // header reads but its pixels do not decode.
     QImage picture;
-    // A first look from the DC scans of a progressive file, soft; the sharp
-    // picture follows.
+    // A soft first look (see FirstLook); the sharp picture follows.
     bool preliminary = false;
 
     [[nodiscard]] bool isReadable() const { return !stored.isEmpty(); }
@@ -44,10 +43,11 @@ struct ShownPhoto {
 // view fits it (see FitPicture) when turned by `orientation`, but not turned.
 [[nodiscard]] QSize FittedStoredSize(QSize stored, imaging::RotateFlipType orientation, QSize area);
 
-// The DC scans of a progressive photo stretched to `size`: a soft first
-// look while the whole stream is read for the sharp picture. Null when the
-// photo is not progressive, or when its 1/8 decode covers `size` already
-// (then the sharp picture costs no more than the look).
+// A soft first look at a photo, stretched to `size`, while its whole stream
+// is read for the sharp picture: a progressive photo's DC scans, or another
+// photo's EXIF thumbnail when that shows the whole photo. Null when there is
+// none, or when a 1/8 decode covers `size` already (then the sharp picture
+// comes nearly as soon).
 [[nodiscard]] QImage FirstLook(const imaging::Image &image, QSize size);
 
 // Loads photos for the editor's view on a background thread and keeps what
@@ -57,10 +57,11 @@ struct ShownPhoto {
 // the view and stepping to a neighbour are copies from memory, and a repaint
 // never decodes. Each photo is decoded at the smallest DCT reduction that
 // still covers its fitted size and then filtered down with the high-quality
-// filter. A progressive file, whose whole stream must be read for that, is
-// first shown from its DC scans alone (a decode at 1/8, a fraction of the
-// time, made on a second thread meanwhile), and sharp once read. Memory
-// stays at a few pictures of the area's size.
+// filter. Reading the whole stream for that takes most of a full decode, so
+// a photo not in memory is first shown soft (see FirstLook: its DC scans or
+// its EXIF thumbnail, a fraction of the time, made on a second thread
+// meanwhile), and sharp once read. Memory stays at a few pictures of the
+// area's size.
 //
 // Used from one thread (the UI thread); results arrive there.
 class ViewLoader : public QObject {
@@ -108,7 +109,7 @@ private:
     // its other orientation class.
     std::shared_ptr<const Decoded> m_currentDecode;
     LatestRequestWorker *m_worker;
-    QThreadPool m_firstLooks; // one thread: progressive files' first looks
+    QThreadPool m_firstLooks; // one thread: the first looks
 };
 
 } // namespace editor

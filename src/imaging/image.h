@@ -117,6 +117,10 @@ public:
     // when that is at least this big and has the photo's proportions,
     // otherwise from a reduced decode.
     [[nodiscard]] Image thumbnail(int width, int height) const;
+    // The EXIF thumbnail in the current orientation, when it shows the whole
+    // photo at least `minimum` large; `picture` receives the part of it that
+    // does (all of it, or what lies between black bars). Null otherwise.
+    [[nodiscard]] QImage embeddedThumbnail(QSize minimum, QRectF *picture) const;
 
     // Turns and mirrors this image in memory; width and height follow. Before
     // the pixels are decoded only the orientation is noted.
@@ -162,10 +166,6 @@ private:
     [[nodiscard]] static Image loadHeader(const QString &path);
     [[nodiscard]] static Image failed(DecodeStatus status);
     void noteDecode(DecodeStatus status) const;
-    // The EXIF thumbnail in the current orientation, when it shows the whole
-    // photo at least `minimum` large; `picture` receives the part of it that
-    // does (all of it, or what lies between black bars).
-    [[nodiscard]] QImage embeddedThumbnail(QSize minimum, QRectF *picture) const;
     // The largest DCT reduction (8, 4 or 2) of the stored picture that keeps
     // at least `wanted` (stored orientation), or 1.
     [[nodiscard]] int reductionFor(QSize wanted) const;

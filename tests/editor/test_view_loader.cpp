@@ -25,7 +25,8 @@ class TestViewLoader : public QObject {
 private slots:
     void firstLook_data();
     void firstLook();
-    void progressiveFileEndsSharp();
+    void firstLookThenSharp_data();
+    void firstLookThenSharp();
     void baselineFileShowsOnce();
     void unchangedFileComesFromMemory();
     void latestRequestIsShown();
@@ -33,6 +34,9 @@ private slots:
 
 private:
     QString photo(const QString &name, QSize size, bool progressive, QColor colour = Qt::red);
+    // A baseline photo with an EXIF thumbnail of `thumbSize`, green where
+    // the photo is red.
+    QString photoWithThumbnail(const QString &name, QSize size, QSize thumbSize);
     static QList<ShownPhoto> shownBy(ViewLoader &loader, const QSignalSpy &spy);
 
     QTemporaryDir m_dir;
@@ -47,6 +51,18 @@ QString TestViewLoader::photo(const QString &name, QSize size, bool progressive,
     return writeJpeg(m_dir.path(), name, fixture);
 }
 
+QString TestViewLoader::photoWithThumbnail(const QString &name, QSize size, QSize thumbSize)
+{
+    JpegRecipe thumb;
+    thumb.pixels = QImage(thumbSize, QImage::Format_RGB32);
+    thumb.pixels.fill(Qt::green);
+    JpegRecipe fixture;
+    fixture.pixels = QImage(size, QImage::Format_RGB32);
+    fixture.pixels.fill(Qt::red);
+    fixture.exifThumbnail = makeJpeg(thumb);
+    return writeJpeg(m_dir.path(), name, fixture);
+}
+
 QList<ShownPhoto> TestViewLoader::shownBy(ViewLoader &loader, const QSignalSpy &spy)
 {
     if (!waitUntil([&] { return !loader.isLoading() && loader.isIdle(); }))
@@ -58,54 +74,80 @@ QList<ShownPhoto> TestViewLoader::shownBy(ViewLoader &loader, const QSignalSpy &
     return shown;
 }
 
-// The first look: the DC scans stretched to the fitted size, only for a
-// progressive file whose 1/8 decode does not cover that size already.
+// The first look, only for a photo whose 1/8 decode does not cover its
+// fitted size: a progressive photo's DC scans (the photo's own red), or a
+// baseline photo's EXIF thumbnail (green here) when that shows the whole
+// photo.
 void TestViewLoader::firstLook_data()
 {
     QTest::addColumn<QSize>("stored");
     QTest::addColumn<bool>("progressive");
+    QTest::addColumn<QSize>("thumbnail"); // none when empty
     QTest::addColumn<QSize>("fitted");
-    QTest::addColumn<bool>("expected");
+    QTest::addColumn<QRgb>("expected"); // 0 for no first look
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb green = qRgb(0, 255, 0);
+    const QSize none;
     QTest::newRow("progressive, 1/8 too small")
-        << QSize(3200, 2400) << true << QSize(800, 600) << true;
+        << QSize(3200, 2400) << true << none << QSize(800, 600) << red;
     QTest::newRow("progressive, smaller than its fit")
-        << QSize(320, 240) << true << QSize(320, 240) << true;
+        << QSize(320, 240) << true << none << QSize(320, 240) << red;
     QTest::newRow("progressive, 1/8 covers")
-        << QSize(3200, 2400) << true << QSize(400, 300) << false;
+        << QSize(3200, 2400) << true << none << QSize(400, 300) << QRgb(0);
     QTest::newRow("progressive, 1/8 covers one side only")
-        << QSize(3200, 800) << true << QSize(400, 101) << true;
-    QTest::newRow("baseline") << QSize(3200, 2400) << false << QSize(800, 600) << false;
-    QTest::newRow("nothing to fit") << QSize(3200, 2400) << true << QSize(0, 0) << false;
+        << QSize(3200, 800) << true << none << QSize(400, 101) << red;
+    QTest::newRow("baseline, no thumbnail")
+        << QSize(3200, 2400) << false << none << QSize(800, 600) << QRgb(0);
+    QTest::newRow("baseline, thumbnail of its proportions")
+        << QSize(3200, 2400) << false << QSize(160, 120) << QSize(800, 600) << green;
+    QTest::newRow("baseline, thumbnail of other proportions")
+        << QSize(3200, 1800) << false << QSize(160, 160) << QSize(800, 450) << QRgb(0);
+    QTest::newRow("baseline, thumbnail but 1/8 covers")
+        << QSize(3200, 2400) << false << QSize(160, 120) << QSize(400, 300) << QRgb(0);
+    QTest::newRow("nothing to fit") << QSize(3200, 2400) << true << none << QSize(0, 0) << QRgb(0);
 }
 
 void TestViewLoader::firstLook()
 {
     QFETCH(QSize, stored);
     QFETCH(bool, progressive);
+    QFETCH(QSize, thumbnail);
     QFETCH(QSize, fitted);
-    QFETCH(bool, expected);
-    const QString path = photo(
-        QString("look-%1x%2-%3.jpg").arg(stored.width()).arg(stored.height()).arg(progressive),
-        stored, progressive);
+    QFETCH(QRgb, expected);
+    const QString name = QString("look-%1.jpg").arg(QTest::currentDataTag()).replace('/', '-');
+    const QString path = thumbnail.isEmpty() ? photo(name, stored, progressive)
+                                             : photoWithThumbnail(name, stored, thumbnail);
     const imaging::Image image = imaging::Image::load(path);
     QCOMPARE(image.size(), stored);
     const QImage look = editor::FirstLook(image, fitted);
-    QCOMPARE(!look.isNull(), expected);
+    QCOMPARE(!look.isNull(), expected != 0);
     if (expected) {
         QCOMPARE(look.size(), fitted);
-        QVERIFY(qRed(look.pixel(fitted.width() / 2, fitted.height() / 2)) > 230);
-        QVERIFY(qGreen(look.pixel(fitted.width() / 2, fitted.height() / 2)) < 25);
+        const QRgb middle = look.pixel(fitted.width() / 2, fitted.height() / 2);
+        const auto near = [](int a, int b) { return qAbs(a - b) < 25; };
+        QVERIFY2(near(qRed(middle), qRed(expected)) && near(qGreen(middle), qGreen(expected)) &&
+                     near(qBlue(middle), qBlue(expected)),
+                 qPrintable(QString::number(middle, 16)));
     }
 }
 
-// A progressive photo's first look is made on a thread of its own, beside
-// the sharp decode; it is shown only while the sharp picture is still on its
+// A first look is made on a thread of its own, beside the sharp decode; it is shown only while the sharp picture is still on its
 // way, so whether it comes at all depends on the two threads' race. What
 // holds either way: at most one first look, before the sharp picture, both
 // at the fitted size, and the sharp picture last.
-void TestViewLoader::progressiveFileEndsSharp()
+void TestViewLoader::firstLookThenSharp_data()
 {
-    const QString path = photo("progressive.jpg", {3200, 2400}, true);
+    QTest::addColumn<bool>("progressive");
+    QTest::newRow("progressive") << true;
+    QTest::newRow("baseline with EXIF thumbnail") << false;
+}
+
+void TestViewLoader::firstLookThenSharp()
+{
+    QFETCH(bool, progressive);
+    const QString path = progressive
+                             ? photo("progressive.jpg", {3200, 2400}, true)
+                             : photoWithThumbnail("with-thumbnail.jpg", {3200, 2400}, {160, 120});
     ViewLoader loader;
     loader.setArea({800, 600});
     QSignalSpy spy(&loader, &ViewLoader::shown);
@@ -119,8 +161,9 @@ void TestViewLoader::progressiveFileEndsSharp()
         QCOMPARE(photo.path, path);
         QCOMPARE(photo.stored, QSize(3200, 2400));
         QCOMPARE(photo.picture.size(), QSize(800, 600));
-        QVERIFY(qRed(photo.picture.pixel(400, 300)) > 230);
     }
+    QVERIFY(qRed(shown.last().picture.pixel(400, 300)) > 230);
+    QVERIFY(qGreen(shown.last().picture.pixel(400, 300)) < 25);
     // Sharp and in memory now: no first look again.
     QVERIFY(loader.request(path, imaging::RotateNoneFlipNone));
 }
