@@ -21,8 +21,9 @@ address)
 thread)
     dir=build-tsan flags=thread
     # Conversion, folder search, thumbnails, the hand-over between threads,
-    # the windows' background worker and the editor's loading and commands.
-    select=(-R '^test_(conversion_job|conversion_run|folder_search|thumbnail_loader|preview_panel|ui_hand_over|latest_request_worker|editor_window|cut_job)$')
+    # the windows' background worker, the look-ahead, and the editor's loading
+    # and commands.
+    select=(-R '^test_(conversion_job|conversion_run|look_ahead|folder_search|thumbnail_loader|preview_panel|ui_hand_over|latest_request_worker|view_loader|editor_window|cut_job)$')
     ;;
 *)
     echo "usage: $0 [address|thread] [ctest arguments...]" >&2
