@@ -85,7 +85,10 @@ void TestOpenDialog::filterShowsJpegFilesUnderTheProgramsLabel()
         auto *model = dialog->findChild<QFileSystemModel *>();
         QVERIFY(model);
         const QModelIndex root = model->index(m_dir.path());
-        QTRY_VERIFY(model->rowCount(root) > 0);
+        // The model fills from a thread of its own, possibly in batches:
+        // wait for the three photos, then a moment for anything that should
+        // not be there.
+        QTRY_VERIFY(model->rowCount(root) >= 3);
         QTest::qWait(50);
         for (int row = 0; row < model->rowCount(root); ++row)
             shown << model->index(row, 0, root).data().toString();
