@@ -12,7 +12,7 @@ JPEGBATCH_PACKAGES=(
 # settings file of the test's own; the package test builds the .deb (dpkg-dev
 # and file for cpack's dependency list) and checks its desktop entry and
 # AppStream metadata with the desktop's own validators.
-JPEGBATCH_TEST_PACKAGES=(libjpeg62-turbo-dev gsettings-desktop-schemas libglib2.0-bin
+JPEGBATCH_TEST_PACKAGES=(ccache libjpeg62-turbo-dev gsettings-desktop-schemas libglib2.0-bin
                          dpkg-dev file desktop-file-utils appstream)
 
 ensure_packages() {
@@ -37,10 +37,23 @@ ensure_packages() {
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# ccache, where installed, keeps compiled objects between builds and between
+# clones: paths are hashed relative to the clone.
+# cmake_configure SOURCE-ARGS...: cmake with ccache as the compiler launcher.
+cmake_configure() {
+    if command -v ccache >/dev/null; then
+        set -- "$@" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+    fi
+    cmake "$@"
+}
+if command -v ccache >/dev/null; then
+    export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+fi
+
 # configure_and_build [cmake --build arguments...]
 configure_and_build() {
     if [ ! -f build/CMakeCache.txt ]; then
-        cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+        cmake_configure -S . -B build -DCMAKE_BUILD_TYPE=Release
     fi
     cmake --build build --parallel "$(nproc)" "$@"
 }

@@ -16,7 +16,7 @@ targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(fuzz_jpeg_header fuzz_jpeg_decode fuzz_image fuzz_exif)
 
 if [ ! -f build-fuzz/CMakeCache.txt ]; then
-    CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    CC=clang CXX=clang++ cmake_configure -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DJPEGBATCH_FUZZ=ON -DBUILD_TESTING=OFF
 fi
 cmake --build build-fuzz --parallel "$(nproc)" --target fuzz_targets

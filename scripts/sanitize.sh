@@ -32,7 +32,7 @@ thread)
 esac
 
 if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJPEGBATCH_SANITIZE="$flags"
+    cmake_configure -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJPEGBATCH_SANITIZE="$flags"
 fi
 cmake --build "$dir" --parallel "$(nproc)"
 
