@@ -16,6 +16,8 @@ QString CutFailureReason(CutFailure failure)
         return {};
     case CutFailure::EmptySelection:
         return QStringLiteral("选区不能为空");
+    case CutFailure::PhotoGone:
+        return QStringLiteral("文件已不存在");
     case CutFailure::PhotoUnreadable:
         return FailureReasonText(ConvertFailure::Undecodable);
     case CutFailure::OutsidePhoto:
@@ -43,6 +45,7 @@ QString CutFailureMessage(const CutOutcome &outcome)
     case CutFailure::EmptySelection:
     case CutFailure::OutsidePhoto:
         return CutFailureReason(outcome.failure);
+    case CutFailure::PhotoGone:
     case CutFailure::PhotoUnreadable:
         return QStringLiteral("无法读取 %1：%2").arg(file, CutFailureReason(outcome.failure));
     case CutFailure::BackgroundNotSet:

@@ -9,7 +9,8 @@ namespace editor {
 enum class CutFailure {
     None,
     EmptySelection,    // the selection has no width or height
-    PhotoUnreadable,   // the photo on display no longer loads or decodes
+    PhotoGone,         // the photo on display is no longer where it was listed
+    PhotoUnreadable,   // the photo on display is there but no longer loads or decodes
     OutsidePhoto,      // the selection covers no pixel of the photo
     InvalidSize,       // a side of the new size is below 1 pixel
     TooLarge,          // the new size is more than a bitmap may hold, or memory ran out
@@ -31,6 +32,12 @@ struct CutOutcome {
 
     [[nodiscard]] bool ok() const { return failure == CutFailure::None; }
 };
+
+// The failure is about the photo on display, not about the file to write.
+[[nodiscard]] inline bool IsAboutPhoto(CutFailure failure)
+{
+    return failure == CutFailure::PhotoGone || failure == CutFailure::PhotoUnreadable;
+}
 
 // The reason in the user's words, e.g. "无法写入", "会覆盖列表中的原图".
 [[nodiscard]] QString CutFailureReason(CutFailure failure);

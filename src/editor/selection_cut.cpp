@@ -1,27 +1,41 @@
 #include "editor/selection_cut.h"
 
+#include "imaging/rounding.h"
 #include "imaging/scaled_draw.h"
 
+#include <QFileInfo>
 #include <QRect>
 
 namespace editor {
 
 PhotoRect SourceRectInPhoto(const Selection &selection, const ViewState &view, QSize photo)
 {
-    if (selection.isEmpty() || photo.isEmpty())
+    if (selection.isEmpty() || photo.isEmpty() || view.drawnWidth() <= 0 ||
+        view.drawnHeight() <= 0)
         return {};
-    ViewState oriented = view;
-    oriented.FPhotoWidth = photo.width();
-    const std::optional<double> s = PhotoScale(oriented);
-    if (!s || !(*s > 0))
-        return {};
-    const PhotoRect mapped = SelectionInPhoto(NormalizeRect(selection), view, *s);
-    const QRect clipped = QRect(mapped.x, mapped.y, mapped.width, mapped.height)
-                              .intersected(QRect(QPoint(0, 0), photo));
+    const double sx = double(photo.width()) / double(view.drawnWidth());
+    const double sy = double(photo.height()) / double(view.drawnHeight());
+    const Selection box = NormalizeRect(selection);
+    const auto scaled = [](int distance, double s) {
+        return int(imaging::RoundHalfEven(distance * s));
+    };
+    const QRect mapped(scaled(box.FSelX1 - view.FPicLeft, sx), scaled(box.FSelY1 - view.FPicTop, sy),
+                       scaled(box.width(), sx), scaled(box.height(), sy));
+    const QRect clipped = mapped.intersected(QRect(QPoint(0, 0), photo));
     if (clipped.isEmpty())
         return {};
     return {clipped.x(), clipped.y(), clipped.width(), clipped.height()};
 }
+
+namespace {
+
+// A photo that no longer reads: gone from its place, or there but unreadable.
+CutFailure UnreadablePhoto(const QString &photoPath)
+{
+    return QFileInfo::exists(photoPath) ? CutFailure::PhotoUnreadable : CutFailure::PhotoGone;
+}
+
+} // namespace
 
 PhotoCut CutSelection(const QString &photoPath, int orientation, const ViewState &view,
                       const Selection &selection)
@@ -34,7 +48,7 @@ PhotoCut CutSelection(const QString &photoPath, int orientation, const ViewState
     }
     cut.photo = imaging::Image::load(photoPath);
     if (cut.photo.isNull()) {
-        cut.failure = CutFailure::PhotoUnreadable;
+        cut.failure = UnreadablePhoto(photoPath);
         return cut;
     }
     if (orientation >= 0 && orientation <= 7)
@@ -59,7 +73,7 @@ imaging::Image DrawCut(const PhotoCut &cut, QSize size, imaging::PixelFormat for
         // only faster.
         const QImage pixels = cut.photo.pixels();
         if (pixels.isNull()) {
-            *failure = CutFailure::PhotoUnreadable;
+            *failure = UnreadablePhoto(cut.photoPath);
             return {};
         }
         imaging::Image bitmap = imaging::Image::newBitmap(size.width(), size.height(), format);
@@ -79,7 +93,7 @@ imaging::Image DrawCut(const PhotoCut &cut, QSize size, imaging::PixelFormat for
     imaging::Graphics graphics(bitmap);
     graphics.setInterpolationMode(imaging::InterpolationModeHighQualityBicubic);
     if (!graphics.drawImage(cut.photo, QRect(QPoint(0, 0), size), source)) {
-        *failure = CutFailure::PhotoUnreadable;
+        *failure = UnreadablePhoto(cut.photoPath);
         return {};
     }
     return bitmap;

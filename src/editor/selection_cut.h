@@ -11,13 +11,15 @@
 namespace editor {
 
 // The part of the photo a selection stands for, shared by the commands that
-// save the photo's own pixels and by the wallpaper commands: with
-// s = photo.width() / drawn width (photo = the photo's size as displayed,
-// after the chosen turn), the selection (normalised) mapped by
-// SelectionInPhoto, then clipped to the photo, since a selection made with
-// the ratio locked can reach outside it. Empty (all zero) when there is
-// nothing to cut: an empty selection, a drawn width of 0, or a selection
-// that covers no pixel of the photo.
+// save the photo's own pixels and by the wallpaper commands. Each side has
+// its own scale, photo width / drawn width across and photo height / drawn
+// height down (photo = the photo's size as displayed, after the chosen turn):
+// the drawn height is rounded, so one scale for both would lose or invent
+// rows, and a selection of the whole drawn photo must cut the whole photo.
+// The result is clipped to the photo, since a selection made with the ratio
+// locked can reach outside it. Empty (all zero) when there is nothing to
+// cut: an empty selection, a drawn width or height of 0, or a selection that
+// covers no pixel of the photo.
 [[nodiscard]] PhotoRect SourceRectInPhoto(const Selection &selection, const ViewState &view,
                                           QSize photo);
 
@@ -30,7 +32,7 @@ struct PhotoCut {
     QString photoPath;
     // In pixels of the turned photo; never empty when `failure` is None.
     PhotoRect source;
-    // None, EmptySelection, PhotoUnreadable or OutsidePhoto.
+    // None, EmptySelection, PhotoGone, PhotoUnreadable or OutsidePhoto.
     CutFailure failure = CutFailure::None;
 
     [[nodiscard]] bool ok() const { return failure == CutFailure::None; }
@@ -46,8 +48,8 @@ struct PhotoCut {
 
 // The cut drawn into a new bitmap of `size` pixels in `format`, with the
 // high-quality filter (a one-to-one copy when `size` is the cut's own).
-// On failure a null image and `failure` says why (PhotoUnreadable when the
-// pixels cannot be decoded, TooLarge when no such bitmap can be made).
+// On failure a null image and `failure` says why (PhotoGone or PhotoUnreadable
+// when the pixels cannot be decoded, TooLarge when no such bitmap can be made).
 [[nodiscard]] imaging::Image DrawCut(const PhotoCut &cut, QSize size, imaging::PixelFormat format,
                                      CutFailure *failure);
 

@@ -110,13 +110,13 @@ CutOutcome SaveCutAtSize(const PhotoCut &cut, QSize size, int quality, const QSt
 {
     if (!cut.ok())
         return failed(cut.failure,
-                      cut.failure == CutFailure::PhotoUnreadable ? cut.photoPath : fileName);
+                      IsAboutPhoto(cut.failure) ? cut.photoPath : fileName);
     if (refused(fileName, protectedPaths))
         return failed(CutFailure::WouldReplacePhoto, fileName);
     CutFailure failure = CutFailure::None;
     const imaging::Image bitmap = DrawCut(cut, size, imaging::PixelFormat32bppRGB, &failure);
     if (bitmap.isNull())
-        return failed(failure, failure == CutFailure::PhotoUnreadable ? cut.photoPath : fileName,
+        return failed(failure, IsAboutPhoto(failure) ? cut.photoPath : fileName,
                       size);
     return save(bitmap, fileName, quality);
 }

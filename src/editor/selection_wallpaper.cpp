@@ -20,14 +20,14 @@ CutOutcome WriteWallpaperBitmap(const PhotoCut &cut, QSize stretchTo, const QStr
     CutOutcome outcome{CutFailure::None, path, size, {}};
     if (!cut.ok()) {
         outcome.failure = cut.failure;
-        if (cut.failure == CutFailure::PhotoUnreadable)
+        if (IsAboutPhoto(cut.failure))
             outcome.file = cut.photoPath;
         return outcome;
     }
     const imaging::Image bitmap =
         DrawCut(cut, size, imaging::PixelFormat24bppRGB, &outcome.failure);
     if (bitmap.isNull()) {
-        if (outcome.failure == CutFailure::PhotoUnreadable)
+        if (IsAboutPhoto(outcome.failure))
             outcome.file = cut.photoPath;
         return outcome;
     }

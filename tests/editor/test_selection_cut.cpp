@@ -82,6 +82,29 @@ void TestSelectionCut::sourceRectInPhoto_data()
     QTest::newRow("photo width as loaded")
         << Selection{241, 30, 441, 130} << ViewState{201, 10, 1001, 610, 9999} << photo
         << PhotoRect{200, 100, 1000, 500};
+    // The drawn size is rounded, so the two sides have their own scales: the
+    // whole drawn photo is always the whole photo. 3 x 1000 in a 1000 x 933
+    // area is drawn 3 x 933 (s = 1 across, 1000/933 down).
+    QTest::newRow("narrow, whole") << Selection{500, 0, 503, 933}
+                                   << ViewState{500, 0, 503, 933, 3} << QSize(3, 1000)
+                                   << PhotoRect{0, 0, 3, 1000};
+    QTest::newRow("narrow, lower half")
+        << Selection{500, 466, 503, 933} << ViewState{500, 0, 503, 933, 3} << QSize(3, 1000)
+        << PhotoRect{0, 499, 3, 501};
+    // 1000 x 3 in a 933-wide area: drawn 933 x 3.
+    QTest::newRow("wide, whole") << Selection{201, 400, 1134, 403}
+                                 << ViewState{201, 400, 1134, 403, 1000} << QSize(1000, 3)
+                                 << PhotoRect{0, 0, 1000, 3};
+    // 3000 x 4001 drawn 525 x 700: 5.714 across, 5.716 down.
+    QTest::newRow("tall, whole") << Selection{438, 0, 963, 700} << ViewState{438, 0, 963, 700, 3000}
+                                 << QSize(3000, 4001) << PhotoRect{0, 0, 3000, 4001};
+    // 4000 x 3000 drawn 933 x 700 (4.287 across, 4.286 down).
+    QTest::newRow("ordinary, whole")
+        << Selection{234, 0, 1167, 700} << ViewState{234, 0, 1167, 700, 4000} << QSize(4000, 3000)
+        << PhotoRect{0, 0, 4000, 3000};
+    QTest::newRow("ordinary, 100 x 100 at 10, 10")
+        << Selection{244, 10, 344, 110} << ViewState{234, 0, 1167, 700, 4000} << QSize(4000, 3000)
+        << PhotoRect{43, 43, 429, 429};
     // The ratio lock can leave a selection reaching outside: clipped.
     QTest::newRow("reaching left of the photo")
         << Selection{191, 0, 211, 10} << ViewState{201, 0, 301, 100, 100} << QSize(100, 100)
@@ -96,6 +119,9 @@ void TestSelectionCut::sourceRectInPhoto_data()
     QTest::newRow("no width") << Selection{241, 30, 241, 130} << drawn800 << photo << PhotoRect{};
     QTest::newRow("drawn width 0") << Selection{201, 0, 211, 10} << ViewState{201, 0, 201, 0, 100}
                                    << QSize(100, 100) << PhotoRect{};
+    QTest::newRow("drawn height 0") << Selection{201, 0, 211, 10}
+                                    << ViewState{201, 0, 1201, 0, 4000} << QSize(4000, 3)
+                                    << PhotoRect{};
 }
 
 void TestSelectionCut::sourceRectInPhoto()
@@ -153,8 +179,13 @@ void TestSelectionCut::cutFailures()
                                 Selection{-1, -1, -1, -1});
     QCOMPARE(cut.failure, CutFailure::EmptySelection);
 
+    // Gone from the disk, or there but no photo: two different causes.
     cut = CutSelection(m_dir.filePath(QStringLiteral("missing.jpg")), 0, view,
                        Selection{0, 0, 10, 10});
+    QCOMPARE(cut.failure, CutFailure::PhotoGone);
+    const QString notAPhoto =
+        testkit::writeFile(m_dir.path(), QStringLiteral("text.jpg"), "not a photo");
+    cut = CutSelection(notAPhoto, 0, view, Selection{0, 0, 10, 10});
     QCOMPARE(cut.failure, CutFailure::PhotoUnreadable);
 
     cut = CutSelection(m_photo, 0, view, Selection{-20, 0, -10, 10});
@@ -170,6 +201,14 @@ void TestSelectionCut::cutFailures()
     CutFailure drawFailure = CutFailure::None;
     QVERIFY(DrawCut(cut, cut.sourceSize(), imaging::PixelFormat32bppRGB, &drawFailure).isNull());
     QCOMPARE(drawFailure, CutFailure::PhotoUnreadable);
+    // ... or deleted.
+    const QString deleted =
+        testkit::writeJpeg(m_dir.path(), QStringLiteral("deleted.jpg"), testkit::JpegRecipe{});
+    cut = CutSelection(deleted, 0, view, Selection{0, 0, 10, 10});
+    QVERIFY(cut.ok());
+    QVERIFY(QFile::remove(deleted));
+    QVERIFY(DrawCut(cut, cut.sourceSize(), imaging::PixelFormat32bppRGB, &drawFailure).isNull());
+    QCOMPARE(drawFailure, CutFailure::PhotoGone);
 
     // Sizes no bitmap can have.
     cut = CutSelection(m_photo, 0, view, Selection{0, 0, 10, 10});
@@ -281,6 +320,9 @@ void TestSelectionCut::failureMessages_data()
     QTest::newRow("photo unreadable")
         << CutOutcome{CutFailure::PhotoUnreadable, QStringLiteral("/p/photo.jpg"), {}, {}}
         << QStringLiteral("无法读取 /p/photo.jpg：无法识别的图片");
+    QTest::newRow("photo gone")
+        << CutOutcome{CutFailure::PhotoGone, QStringLiteral("/p/photo.jpg"), {}, {}}
+        << QStringLiteral("无法读取 /p/photo.jpg：文件已不存在");
     QTest::newRow("background not set") << CutOutcome{CutFailure::BackgroundNotSet,
                                                       QStringLiteral("/d/rodo.BMP"),
                                                       {},

@@ -374,7 +374,7 @@ void TestSelectionSaving::photoGoneSinceTheCut()
     QVERIFY(photoCut.ok());
     QVERIFY(QFile::remove(photo));
     const CutOutcome outcome = SaveCutAtPhotoScale(photoCut, out(QStringLiteral("a.JPG")), {photo});
-    QCOMPARE(outcome.failure, CutFailure::PhotoUnreadable);
+    QCOMPARE(outcome.failure, CutFailure::PhotoGone);
     QCOMPARE(outcome.file, photo);
     QVERIFY(entriesOf(m_outDir.path()).isEmpty());
 }

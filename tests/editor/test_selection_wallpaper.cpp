@@ -165,7 +165,10 @@ void TestSelectionWallpaper::unwrittenBitmapLeavesTheDesktop()
     const PhotoCut gone =
         CutSelection(m_dir.filePath(QStringLiteral("gone.jpg")), 0, m_view, m_selection);
     outcome = SetSelectionAsWallpaper(gone, WallpaperCommand::Stretched, {}, desktop, m_folder);
-    QCOMPARE(outcome.failure, CutFailure::PhotoUnreadable);
+    QCOMPARE(outcome.failure, CutFailure::PhotoGone);
+    QCOMPARE(CutFailureMessage(outcome),
+             QStringLiteral("无法读取 %1：文件已不存在")
+                 .arg(QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("gone.jpg")))));
 
     QVERIFY(desktop.calls.isEmpty());
     QVERIFY(!QFileInfo::exists(m_folder + QStringLiteral("/rodo.BMP")));
