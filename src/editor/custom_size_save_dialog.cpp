@@ -97,10 +97,9 @@ void TSetupDlg::Prepare(int selectionWidth, int photoWidth, int photoHeight)
     FConfirmed = false;
     FlatComboBox1->setCurrentIndex(0);
     Edit1->clear();
+    // Rewrites FlatEdit1 only when the position changes: what was typed into
+    // it over an unmoved slider stays for the next showing.
     TrackBar1->setValue(kStartQuality);
-    // Whatever was typed into FlatEdit1 last time goes: the dialog opens
-    // showing the quality it will use.
-    TrackBar1Change(TrackBar1->value());
     FlatSpinEditInteger1->setValue(selectionWidth);
     Label4->setText(editor::MaxUndistortedSizeText(photoWidth, photoHeight));
     Label4->adjustSize();

@@ -233,6 +233,16 @@ void TestCustomSizeSaveDialog::prepareResetsTheChoices()
 
     m_dlg->Prepare(20000, 4, 3);
     QCOMPARE(m_dlg->FlatSpinEditInteger1->text(), QStringLiteral("10000"));
+
+    // Typed over a slider left at 75: the text survives to the next showing,
+    // and the slider alone still counts.
+    run([&] {
+        typeOver(m_dlg->FlatEdit1, QStringLiteral("90"));
+        QTest::mouseClick(m_dlg->SpeedButton3, Qt::LeftButton);
+    });
+    m_dlg->Prepare(200, 1000, 500);
+    QCOMPARE(m_dlg->FlatEdit1->text(), QStringLiteral("90"));
+    QCOMPARE(m_dlg->quality(), 75);
 }
 
 void TestCustomSizeSaveDialog::fileButtonFillsTheField()
