@@ -4,7 +4,10 @@
 
 #include "app/file_list_view.h"
 #include "app/folder_search.h"
+#include "app/opened_paths.h"
+#include "platform/user_dialogs.h"
 
+#include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
@@ -20,6 +23,14 @@ bool TForm1::OpenPaths(const QStringList &paths)
     if (!AcceptsOpening())
         return false;
     m_openSteps = OpenSteps(paths, [](const QString &path) { return QFileInfo(path).isDir(); });
+    const QStringList unlistable = OnlyUnlistableFiles(m_openSteps);
+    if (!unlistable.isEmpty()) {
+        m_openSteps.clear();
+        userDialogs().information(
+            this, QStringLiteral("没有可添加的文件：列表只收JPG文件(*.jpg,*.jpeg)。"),
+            QDir::toNativeSeparators(unlistable.join(u'\n')));
+        return true;
+    }
     ContinueOpening();
     return true;
 }

@@ -1,5 +1,7 @@
 #include "app/opened_paths.h"
 
+#include "app/file_entry.h"
+
 #include <QDir>
 
 QStringList PathsFromArguments(const QStringList &arguments, const QString &currentFolder)
@@ -44,4 +46,19 @@ QList<OpenStep> OpenSteps(const QStringList &paths,
             steps.append({{path}, {}});
     }
     return steps;
+}
+
+QStringList OnlyUnlistableFiles(const QList<OpenStep> &steps)
+{
+    QStringList files;
+    for (const OpenStep &step : steps) {
+        if (!step.folder.isEmpty())
+            return {};
+        for (const QString &file : step.files) {
+            if (HasJpegExtension(file))
+                return {};
+            files.append(file);
+        }
+    }
+    return files;
 }

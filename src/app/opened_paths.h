@@ -35,3 +35,9 @@ struct OpenStep {
 // each folder has its own.
 [[nodiscard]] QList<OpenStep> OpenSteps(const QStringList &paths,
                                         const std::function<bool(const QString &)> &isFolder);
+
+// Files among the steps that the list would pass over, all of them, when
+// nothing else is there: no folder and no file named .jpg or .jpeg. Empty
+// otherwise, also when there are no steps. The list skips such names without
+// a word; handed over on their own they would leave the user with nothing.
+[[nodiscard]] QStringList OnlyUnlistableFiles(const QList<OpenStep> &steps);

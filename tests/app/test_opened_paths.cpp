@@ -10,6 +10,8 @@ private slots:
     void fromUrls();
     void steps_data();
     void steps();
+    void onlyUnlistableFiles_data();
+    void onlyUnlistableFiles();
 };
 
 void TestOpenedPaths::fromArguments_data()
@@ -72,6 +74,28 @@ void TestOpenedPaths::steps()
     QFETCH(QList<OpenStep>, steps);
     const auto isFolder = [](const QString &path) { return path.startsWith(u'D'); };
     QCOMPARE(OpenSteps(paths, isFolder), steps);
+}
+
+void TestOpenedPaths::onlyUnlistableFiles_data()
+{
+    QTest::addColumn<QList<OpenStep>>("steps");
+    QTest::addColumn<QStringList>("unlistable");
+    QTest::newRow("nothing") << QList<OpenStep>() << QStringList();
+    QTest::newRow("only others") << QList<OpenStep>{{{"/p/a.png", "/p/b.txt"}, {}}}
+                                 << QStringList{"/p/a.png", "/p/b.txt"};
+    QTest::newRow("one photo among them")
+        << QList<OpenStep>{{{"/p/a.png", "/p/b.JPEG"}, {}}} << QStringList();
+    QTest::newRow("a folder besides") << QList<OpenStep>{{{"/p/a.png"}, {}}, {{}, "/p/D"}}
+                                      << QStringList();
+    QTest::newRow("a broken photo counts as a photo")
+        << QList<OpenStep>{{{"/p/bad.jpg"}, {}}} << QStringList();
+}
+
+void TestOpenedPaths::onlyUnlistableFiles()
+{
+    QFETCH(QList<OpenStep>, steps);
+    QFETCH(QStringList, unlistable);
+    QCOMPARE(OnlyUnlistableFiles(steps), unlistable);
 }
 
 QTEST_APPLESS_MAIN(TestOpenedPaths)

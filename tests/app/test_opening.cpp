@@ -98,6 +98,7 @@ private slots:
     void dropIsNeverAMove_data();
     void dropIsNeverAMove();
     void dropWithoutLocalFilesIsRefused();
+    void dropOfOnlyOtherFilesSaysSo();
     void refusedWhileBusy_data();
     void refusedWhileBusy();
     void stopOrCloseEndsTheOpening_data();
@@ -237,6 +238,33 @@ void TestOpening::dropWithoutLocalFilesIsRefused()
     }
     QTest::qWait(20);
     QCOMPARE(m_form->ListView1->count(), 0);
+}
+
+void TestOpening::dropOfOnlyOtherFilesSaysSo()
+{
+    const QString r = m_dir.path() + "/others";
+    const QString png = notAPhoto(r, "a.png");
+    const QString text = notAPhoto(r, "b.txt");
+    QMimeData data;
+    data.setUrls(urlsOf({png, text}));
+    const DropAnswer answer = dragAndDrop(*m_form, centreOf(m_form->ListView1, m_form.get()), data);
+    QVERIFY(answer.dropAccepted);
+    QVERIFY(waitUntil([&] { return !m_dialogs->messages.isEmpty(); }));
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QCOMPARE(m_dialogs->messages[0].caption, QStringLiteral("提示"));
+    QVERIFY2(m_dialogs->messages[0].text.contains(QStringLiteral("没有可添加的文件")),
+             qPrintable(m_dialogs->messages[0].text));
+    QVERIFY(m_dialogs->messages[0].details.contains(QDir::toNativeSeparators(png)));
+    QVERIFY(m_dialogs->messages[0].details.contains(QDir::toNativeSeparators(text)));
+    QCOMPARE(m_form->ListView1->count(), 0);
+    QVERIFY(m_form->AcceptsOpening());
+
+    // With one photo among them the others are passed over silently.
+    const QString jpg = photo(r, "c.jpg");
+    data.setUrls(urlsOf({png, jpg}));
+    QVERIFY(dragAndDrop(*m_form, centreOf(m_form->ListView1, m_form.get()), data).dropAccepted);
+    QVERIFY(waitUntil([&] { return m_form->ListView1->count() == 1; }));
+    QCOMPARE(m_dialogs->messages.size(), 1);
 }
 
 void TestOpening::refusedWhileBusy_data()
