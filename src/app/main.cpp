@@ -1,15 +1,20 @@
 #include "app/app_windows.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/main_window_placement.h"
 #include "app/opened_paths.h"
 #include "app/terminal_conversion.h"
+#include "platform/program_icon.h"
+#include "platform/session_platform.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
-#include <QScreen>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
+
+#include <cstdio>
 
 namespace {
 
@@ -21,11 +26,32 @@ QStringList argumentsOf(int argc, char *argv[])
     return arguments;
 }
 
+// With JPEGBATCH_PRINT_PLATFORM set, the program says which platform its
+// windows came up on once the main window is on the screen, then ends: how
+// the desktop checks see the session choice at work.
+void printPlatformWhenShown(QApplication &app, TForm1 *form)
+{
+    auto *poll = new QTimer(form);
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, form, [&app, form, poll] {
+        if (!form->windowHandle() || !form->windowHandle()->isExposed())
+            return;
+        poll->stop();
+        std::printf("platform: %s\nwindows place themselves: %s\n",
+                    qPrintable(QGuiApplication::platformName()),
+                    windowsCanPlaceThemselves() ? "yes" : "no");
+        std::fflush(stdout);
+        app.quit();
+    });
+    poll->start();
+}
+
 int runWindow(QApplication &app, const QStringList &inputs)
 {
     // The desktop entry's name: on Wayland the window finds its icon and its
     // place in the dock by it.
     QGuiApplication::setDesktopFileName(QStringLiteral(JPEGBATCH_APP_ID));
+    QApplication::setWindowIcon(ProgramIcon());
     // The windows are Chinese whatever the desktop's language, so Qt's own
     // texts (standard buttons, file dialogs) are too, where translated.
     QTranslator qtTexts;
@@ -34,18 +60,14 @@ int runWindow(QApplication &app, const QStringList &inputs)
         app.installTranslator(&qtTexts);
     AppWindows windows;
     TForm1 *form = windows.Form1;
-    form->show();
-    // Centre the window on its screen once it has its frame.
-    if (QScreen *screen = form->screen()) {
-        QRect frame = form->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        form->move(frame.topLeft());
-    }
+    ShowCentred(form);
     // Files and folders named at start-up ("Open with"), once the window is
     // on the screen: as if chosen with "选择文件" and "选择目录".
     const QStringList paths = PathsFromArguments(inputs, QDir::currentPath());
     if (!paths.isEmpty())
         QTimer::singleShot(0, form, [form, paths] { form->OpenPaths(paths); });
+    if (qEnvironmentVariableIsSet("JPEGBATCH_PRINT_PLATFORM"))
+        printPlatformWhenShown(app, form);
     return app.exec();
 }
 
@@ -60,6 +82,8 @@ int main(int argc, char *argv[])
         QCoreApplication app(argc, argv);
         return RunInTerminal(commandLine);
     }
+    // On a Wayland desktop the windows run on its X server where it has one.
+    ApplyChosenPlatform(argc, argv);
     // QApplication takes its own options ("-platform", "-style") out of the
     // arguments; what is left must be the window's.
     QApplication app(argc, argv);

@@ -1,0 +1,62 @@
+#include "app/main_window_placement.h"
+
+#include <QEvent>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+// Centres the window again once its frame's size is known: the window
+// manager puts the frame around the window where it stands, without moving
+// it, so no move tells of it; the first activation or paint after does.
+class Recentring : public QObject {
+public:
+    explicit Recentring(QWidget *window) : QObject(window), m_window(window) {}
+
+    void centre()
+    {
+        const QScreen *screen = m_window->screen();
+        if (!screen)
+            return;
+        QRect frame = m_window->frameGeometry();
+        m_frame = frame.size() - m_window->size();
+        frame.moveCenter(screen->availableGeometry().center());
+        m_window->move(frame.topLeft());
+        // Framed and centred: later moves are the user's.
+        if (!m_frame.isNull()) {
+            m_window->removeEventFilter(this);
+            deleteLater();
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowActivate:
+        case QEvent::Paint:
+            if (watched == m_window && m_window->frameGeometry().size() - m_window->size() != m_frame)
+                centre();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    QSize m_frame;
+};
+
+} // namespace
+
+void ShowCentred(QWidget *window)
+{
+    auto *recentring = new Recentring(window);
+    window->installEventFilter(recentring);
+    window->show();
+    recentring->centre();
+}
