@@ -1,0 +1,346 @@
+// The program's windows under a real window manager (openbox on Xvfb, started
+// by with_window_manager.sh): where the manager stacks, frames and focuses
+// them, what the screen shows, and their icons. Each test function runs on a
+// display of its own; JPEGBATCH_SCREENSHOTS=FOLDER keeps a picture of the
+// screen at each check.
+#include "app/app_windows.h"
+#include "app/file_list_view.h"
+#include "app/main_window.h"
+#include "app/main_window_placement.h"
+#include "editor/custom_selection_dialog.h"
+#include "editor/custom_size_save_dialog.h"
+#include "editor/editor_window.h"
+#include "fixture_jpeg.h"
+#include "test_helpers.h"
+#include "platform/flat_spin_edit.h"
+#include "platform/program_icon.h"
+#include "window_manager_view.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+// The editor's dialogs belong to the main window today, and the manager
+// stacks them below the always-on-top editor.
+constexpr bool kEditorDialogsAboveEditor = false;
+
+// Safety nets only: each wait ends as soon as the manager shows what it waits for.
+constexpr int kManaged = 20000;
+constexpr int kSettled = 5000;
+
+xcb_window_t idOf(const QWidget *window)
+{
+    return xcb_window_t(window->winId());
+}
+
+} // namespace
+
+class TestDesktopStacking : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void mainWindowStartsCentred();
+    void mainWindowDialogs_data();
+    void mainWindowDialogs();
+    void editorAboveMainWindow();
+    void editorCropDialogs();
+
+private:
+    // Runs `opener`, which opens a modal window and waits in it; once that
+    // window is up, runs `inside` with it, then closes it if still open.
+    void whileModal(const std::function<void()> &opener,
+                    const std::function<void(QWidget *modal)> &inside);
+    // The window has been taken on by the manager: listed, framed, mapped.
+    bool waitUntilManaged(const QWidget *window);
+    // `window` is the top of the stack and has the focus, its frame lies on
+    // the screen and it carries the program's icon. `aboveFails` marks a
+    // known failure of the stacking and focus.
+    void checkOnTop(const QWidget *window, const QWidget *owner, const QString &what,
+                    bool aboveFails = false);
+    // A pixel of `window`'s own face is what the screen shows there.
+    void checkSeen(QWidget *window, QPoint at, const QString &what, bool fails = false);
+    void keepScreenshot(const QString &what);
+    QString listPhoto();
+
+    std::unique_ptr<WindowManagerView> m_view;
+    std::unique_ptr<AppWindows> m_windows;
+    QTemporaryDir m_dir;
+};
+
+void TestDesktopStacking::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    m_view = std::make_unique<WindowManagerView>();
+    QVERIFY2(m_view->isConnected(), "no X display: run under with_window_manager.sh");
+    QVERIFY(m_dir.isValid());
+    // As main() does.
+    QApplication::setWindowIcon(ProgramIcon());
+}
+
+void TestDesktopStacking::init()
+{
+    m_windows = std::make_unique<AppWindows>();
+    ShowCentred(m_windows->Form1);
+    QVERIFY(QTest::qWaitForWindowExposed(m_windows->Form1));
+    QVERIFY(waitUntilManaged(m_windows->Form1));
+}
+
+void TestDesktopStacking::cleanup()
+{
+    m_windows.reset();
+}
+
+bool TestDesktopStacking::waitUntilManaged(const QWidget *window)
+{
+    const xcb_window_t id = idOf(window);
+    return QTest::qWaitFor(
+        [&] {
+            bool framed = false;
+            (void)m_view->frameExtents(id, &framed);
+            return framed && m_view->isViewable(id) && m_view->stacking().contains(id);
+        },
+        kManaged);
+}
+
+void TestDesktopStacking::keepScreenshot(const QString &what)
+{
+    const QString folder = qEnvironmentVariable("JPEGBATCH_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QString name = QString::fromLatin1(QTest::currentTestFunction()) + u'-' + what;
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]+")), QStringLiteral("_"));
+    m_view->screenshot().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+void TestDesktopStacking::checkOnTop(const QWidget *window, const QWidget *owner,
+                                     const QString &what, bool aboveFails)
+{
+    QVERIFY2(waitUntilManaged(window), qPrintable(what + QStringLiteral(" never came up")));
+    const xcb_window_t id = idOf(window);
+    const QRect screen(QPoint(0, 0), m_view->screenSize());
+    const auto onTop = [&] {
+        const QList<xcb_window_t> stack = m_view->stacking();
+        return !stack.isEmpty() && stack.last() == id && m_view->activeWindow() == id &&
+               screen.contains(m_view->frameRect(id));
+    };
+    (void)QTest::qWaitFor(onTop, aboveFails ? 1000 : kSettled);
+    keepScreenshot(what);
+
+    const QList<xcb_window_t> stack = m_view->stacking();
+    const qsizetype at = stack.indexOf(id);
+    // Today a window of the editor's lies above its owner but below the
+    // always-on-top editor; the manager still gives it the focus.
+    if (owner) {
+        if (aboveFails && qobject_cast<const TshowjpgDlg *>(owner))
+            QEXPECT_FAIL("", "dialog of the editor stacked below it", Continue);
+        QVERIFY2(at > stack.indexOf(idOf(owner)),
+                 qPrintable(what + QStringLiteral(" lies below its owner")));
+    }
+    if (aboveFails)
+        QEXPECT_FAIL("", "window of the editor's dialogs stacked below the editor", Continue);
+    QVERIFY2(at == stack.size() - 1,
+             qPrintable(what + QStringLiteral(" is not the top window of the screen")));
+    QVERIFY2(m_view->activeWindow() == id,
+             qPrintable(what + QStringLiteral(" does not have the focus")));
+
+    const QRect frame = m_view->frameRect(id);
+    bool framed = false;
+    const QMargins extents = m_view->frameExtents(id, &framed);
+    QVERIFY2(framed && extents.top() > 0,
+             qPrintable(what + QStringLiteral(" has no title bar from the manager")));
+    QVERIFY2(screen.contains(frame),
+             qPrintable(what + QStringLiteral(" reaches off the screen: ") +
+                        QStringLiteral("%1,%2 %3×%4")
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())));
+    QVERIFY2(m_view->largestIcon(id).width() >= 32,
+             qPrintable(what + QStringLiteral(" carries no icon")));
+}
+
+void TestDesktopStacking::checkSeen(QWidget *window, QPoint at, const QString &what, bool fails)
+{
+    const QColor own = window->grab().toImage().pixelColor(at);
+    const QPoint onScreen = m_view->clientRect(idOf(window)).topLeft() + at;
+    (void)QTest::qWaitFor([&] { return m_view->screenPixel(onScreen) == own; }, fails ? 500 : kSettled);
+    if (fails)
+        QEXPECT_FAIL("", "dialog of the editor hidden behind it", Continue);
+    QVERIFY2(m_view->screenPixel(onScreen) == own,
+             qPrintable(what + QStringLiteral(": the screen shows %1 where its face is %2")
+                                   .arg(m_view->screenPixel(onScreen).name(), own.name())));
+}
+
+void TestDesktopStacking::whileModal(const std::function<void()> &opener,
+                                     const std::function<void(QWidget *modal)> &inside)
+{
+    QWidget *outer = QApplication::activeModalWidget();
+    bool ran = false;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *modal = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                modal = QApplication::activeModalWidget();
+                return modal && modal != outer && modal->isVisible();
+            },
+            kManaged);
+        ran = true;
+        if (!modal || modal == outer)
+            return;
+        inside(modal);
+        if (modal->isVisible())
+            modal->close();
+    });
+    opener();
+    (void)QTest::qWaitFor([&] { return ran; }, kManaged);
+    QVERIFY2(ran, "no modal window opened");
+}
+
+QString TestDesktopStacking::listPhoto()
+{
+    testkit::JpegRecipe recipe;
+    recipe.width = 640;
+    recipe.height = 480;
+    const QString photo = testkit::writeJpeg(m_dir.path(), QStringLiteral("photo.jpg"), recipe);
+    TForm1 *form = m_windows->Form1;
+    form->OpenPaths({photo});
+    (void)QTest::qWaitFor([&] { return form->ListView1->selectedRow() == 0; }, kManaged);
+    return photo;
+}
+
+void TestDesktopStacking::mainWindowStartsCentred()
+{
+    TForm1 *form = m_windows->Form1;
+    const xcb_window_t id = idOf(form);
+    // Centred with the frame the manager put around it.
+    const QRect screen(QPoint(0, 0), m_view->screenSize());
+    (void)QTest::qWaitFor([&] { return m_view->frameRect(id).center() == screen.center(); }, kSettled);
+    checkOnTop(form, nullptr, QStringLiteral("main window"));
+    const QRect frame = m_view->frameRect(id);
+    QVERIFY2(qAbs(frame.center().x() - screen.center().x()) <= 1 &&
+                 qAbs(frame.center().y() - screen.center().y()) <= 1,
+             qPrintable(QStringLiteral("frame %1,%2 %3×%4 not centred")
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())));
+    // The client area the window was designed for.
+    QCOMPARE(m_view->clientRect(id).size(), QSize(792, 532));
+    checkSeen(form, QPoint(400, 275), QStringLiteral("main window"));
+}
+
+void TestDesktopStacking::mainWindowDialogs_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("needsPhoto");
+    QTest::newRow("open files") << "SpeedButton1" << false;
+    QTest::newRow("folder") << "SpeedButton2" << false;
+    QTest::newRow("help") << "SpeedButton8" << false;
+    QTest::newRow("clear the list?") << "SpeedButton5" << true;
+}
+
+void TestDesktopStacking::mainWindowDialogs()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, needsPhoto);
+    TForm1 *form = m_windows->Form1;
+    if (needsPhoto)
+        listPhoto();
+    auto *pressed = form->findChild<QAbstractButton *>(button);
+    QVERIFY(pressed);
+    whileModal([&] { QTest::mouseClick(pressed, Qt::LeftButton); },
+               [&](QWidget *modal) {
+                   checkOnTop(modal, form, QString::fromLatin1(QTest::currentDataTag()));
+               });
+    if (needsPhoto)
+        QCOMPARE(form->ListView1->count(), 1); // closing the question is a No
+}
+
+void TestDesktopStacking::editorAboveMainWindow()
+{
+    TForm1 *form = m_windows->Form1;
+    listPhoto();
+    auto *preview = form->findChild<QWidget *>(QStringLiteral("GroupBox3"))
+                        ->findChild<QWidget *>(QStringLiteral("Image2"));
+    QVERIFY(preview);
+    whileModal([&] { QTest::mouseClick(preview, Qt::LeftButton); },
+               [&](QWidget *editor) {
+                   QCOMPARE(editor->objectName(), QStringLiteral("showjpgDlg"));
+                   checkOnTop(editor, form, QStringLiteral("editor"));
+                   // At the screen's top left corner, frame included.
+                   QCOMPARE(m_view->frameRect(idOf(editor)).topLeft(), QPoint(0, 0));
+               });
+}
+
+void TestDesktopStacking::editorCropDialogs()
+{
+    TForm1 *form = m_windows->Form1;
+    listPhoto();
+    auto *preview = form->findChild<QWidget *>(QStringLiteral("GroupBox3"))
+                        ->findChild<QWidget *>(QStringLiteral("Image2"));
+    QVERIFY(preview);
+    const bool fails = !kEditorDialogsAboveEditor;
+    whileModal([&] { QTest::mouseClick(preview, Qt::LeftButton); }, [&](QWidget *modal) {
+        auto *editor = qobject_cast<TshowjpgDlg *>(modal);
+        QVERIFY(editor);
+        QVERIFY(waitUntilManaged(editor));
+        QTest::mouseClick(editor->SpeedButton1, Qt::LeftButton); // "截图"
+        QVERIFY(editor->viewState().FCropMode);
+        auto *custom = editor->findChild<QAction *>(QStringLiteral("N18"));
+        auto *all = editor->findChild<QAction *>(QStringLiteral("N4"));
+        auto *customSave = editor->findChild<QAction *>(QStringLiteral("N14"));
+        QVERIFY(custom && all && customSave);
+
+        // "选区 → 自定义", and its message for a width out of range.
+        whileModal([&] { custom->trigger(); }, [&](QWidget *dialog) {
+            auto *select = qobject_cast<TselectDlg *>(dialog);
+            QVERIFY(select);
+            checkOnTop(select, editor, QStringLiteral("TselectDlg"), fails);
+            checkSeen(select, QPoint(select->width() - 7, select->height() - 7),
+                      QStringLiteral("TselectDlg"), fails);
+            testkit::typeOver(select->FlatSpinEditInteger1, QStringLiteral("99999"));
+            whileModal([&] { QTest::mouseClick(select->SpeedButton1, Qt::LeftButton); },
+                       [&](QWidget *message) {
+                           QVERIFY(qobject_cast<QMessageBox *>(message));
+                           checkOnTop(message, select, QStringLiteral("selection range message"),
+                                      fails);
+                       });
+            QTest::mouseClick(select->SpeedButton3, Qt::LeftButton); // "放弃"
+        });
+
+        // "保存 → 选区按自定义尺寸保存", and its message for no file name.
+        all->trigger();
+        whileModal([&] { customSave->trigger(); }, [&](QWidget *dialog) {
+            auto *setup = qobject_cast<TSetupDlg *>(dialog);
+            QVERIFY(setup);
+            checkOnTop(setup, editor, QStringLiteral("TSetupDlg"), fails);
+            checkSeen(setup, QPoint(setup->width() - 7, setup->height() - 7),
+                      QStringLiteral("TSetupDlg"), fails);
+            whileModal([&] { QTest::mouseClick(setup->SpeedButton2, Qt::LeftButton); },
+                       [&](QWidget *message) {
+                           QVERIFY(qobject_cast<QMessageBox *>(message));
+                           checkOnTop(message, setup, QStringLiteral("file name message"), fails);
+                       });
+            QTest::mouseClick(setup->SpeedButton3, Qt::LeftButton); // "放弃"
+        });
+        QTest::mouseClick(editor->SpeedButton1, Qt::LeftButton); // "还原"
+    });
+}
+
+QTEST_MAIN(TestDesktopStacking)
+#include "test_desktop_stacking.moc"

@@ -1,0 +1,164 @@
+#include "window_manager_view.h"
+
+#include <cstdlib>
+#include <cstring>
+
+WindowManagerView::WindowManagerView()
+{
+    int screenNumber = 0;
+    m_connection = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(m_connection)) {
+        xcb_disconnect(m_connection);
+        m_connection = nullptr;
+        return;
+    }
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+    for (int i = 0; i < screenNumber && it.rem; ++i)
+        xcb_screen_next(&it);
+    m_screen = it.data;
+}
+
+WindowManagerView::~WindowManagerView()
+{
+    if (m_connection)
+        xcb_disconnect(m_connection);
+}
+
+QSize WindowManagerView::screenSize() const
+{
+    return m_screen ? QSize(m_screen->width_in_pixels, m_screen->height_in_pixels) : QSize();
+}
+
+xcb_atom_t WindowManagerView::atom(const char *name) const
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return value;
+}
+
+QList<quint32> WindowManagerView::cardinals(xcb_window_t window, xcb_atom_t property,
+                                            xcb_atom_t type) const
+{
+    QList<quint32> values;
+    // Icons run to a few hundred kilobytes: ask for all of it.
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, window, property, type, 0, 1u << 24),
+        nullptr);
+    if (reply && reply->format == 32) {
+        const auto *data = static_cast<const quint32 *>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / 4;
+        values = QList<quint32>(data, data + count);
+    }
+    std::free(reply);
+    return values;
+}
+
+QList<xcb_window_t> WindowManagerView::stacking() const
+{
+    QList<xcb_window_t> windows;
+    for (const quint32 id :
+         cardinals(m_screen->root, atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW))
+        windows.append(id);
+    return windows;
+}
+
+xcb_window_t WindowManagerView::activeWindow() const
+{
+    const QList<quint32> values =
+        cardinals(m_screen->root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+    return values.isEmpty() ? 0 : values.first();
+}
+
+QMargins WindowManagerView::frameExtents(xcb_window_t window, bool *ok) const
+{
+    const QList<quint32> values =
+        cardinals(window, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+    *ok = values.size() == 4;
+    if (!*ok)
+        return {};
+    // left, right, top, bottom
+    return QMargins(int(values[0]), int(values[2]), int(values[1]), int(values[3]));
+}
+
+QRect WindowManagerView::clientRect(xcb_window_t window) const
+{
+    xcb_get_geometry_reply_t *geometry =
+        xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+    xcb_translate_coordinates_reply_t *origin = xcb_translate_coordinates_reply(
+        m_connection, xcb_translate_coordinates(m_connection, window, m_screen->root, 0, 0),
+        nullptr);
+    QRect rect;
+    if (geometry && origin)
+        rect = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    std::free(geometry);
+    std::free(origin);
+    return rect;
+}
+
+QRect WindowManagerView::frameRect(xcb_window_t window) const
+{
+    bool ok = false;
+    const QMargins frame = frameExtents(window, &ok);
+    return clientRect(window).marginsAdded(frame);
+}
+
+bool WindowManagerView::isViewable(xcb_window_t window) const
+{
+    xcb_get_window_attributes_reply_t *reply = xcb_get_window_attributes_reply(
+        m_connection, xcb_get_window_attributes(m_connection, window), nullptr);
+    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+}
+
+QSize WindowManagerView::largestIcon(xcb_window_t window) const
+{
+    // width, height, then width × height ARGB values, for each picture.
+    const QList<quint32> values = cardinals(window, atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL);
+    QSize largest;
+    qsizetype at = 0;
+    while (at + 2 <= values.size()) {
+        const QSize size(int(values[at]), int(values[at + 1]));
+        const qsizetype pixels = qsizetype(size.width()) * size.height();
+        if (size.isEmpty() || at + 2 + pixels > values.size())
+            break;
+        if (size.width() > largest.width())
+            largest = size;
+        at += 2 + pixels;
+    }
+    return largest;
+}
+
+QImage WindowManagerView::grab(QRect rect) const
+{
+    xcb_get_image_reply_t *reply = xcb_get_image_reply(
+        m_connection,
+        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_screen->root, int16_t(rect.x()),
+                      int16_t(rect.y()), uint16_t(rect.width()), uint16_t(rect.height()),
+                      ~0u),
+        nullptr);
+    QImage image;
+    // A 24-bit screen comes as 32-bit pixels, blue first.
+    if (reply && reply->depth == 24 &&
+        xcb_get_image_data_length(reply) == rect.width() * rect.height() * 4) {
+        image = QImage(xcb_get_image_data(reply), rect.width(), rect.height(), rect.width() * 4,
+                       QImage::Format_RGB32)
+                    .copy();
+    }
+    std::free(reply);
+    return image;
+}
+
+QColor WindowManagerView::screenPixel(QPoint point) const
+{
+    const QImage pixel = grab(QRect(point, QSize(1, 1)));
+    return pixel.isNull() ? QColor() : pixel.pixelColor(0, 0);
+}
+
+QImage WindowManagerView::screenshot() const
+{
+    return grab(QRect(QPoint(0, 0), screenSize()));
+}

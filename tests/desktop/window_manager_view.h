@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QMargins>
+#include <QRect>
+
+#include <xcb/xcb.h>
+
+// The X server and its window manager as the user sees them, read through a
+// connection of its own: the stacking order, the active window, the frames,
+// window icons and the pixels on the screen.
+class WindowManagerView {
+public:
+    WindowManagerView();
+    ~WindowManagerView();
+    WindowManagerView(const WindowManagerView &) = delete;
+    WindowManagerView &operator=(const WindowManagerView &) = delete;
+
+    [[nodiscard]] bool isConnected() const { return m_connection != nullptr; }
+    [[nodiscard]] QSize screenSize() const;
+
+    // _NET_CLIENT_LIST_STACKING, bottom first.
+    [[nodiscard]] QList<xcb_window_t> stacking() const;
+    // _NET_ACTIVE_WINDOW; 0 when none.
+    [[nodiscard]] xcb_window_t activeWindow() const;
+    // _NET_FRAME_EXTENTS; nullopt-like: `ok` false while the manager has not
+    // set them.
+    [[nodiscard]] QMargins frameExtents(xcb_window_t window, bool *ok) const;
+    // The client area on the screen.
+    [[nodiscard]] QRect clientRect(xcb_window_t window) const;
+    // The client area with the manager's frame around it.
+    [[nodiscard]] QRect frameRect(xcb_window_t window) const;
+    // Whether the window is mapped and viewable.
+    [[nodiscard]] bool isViewable(xcb_window_t window) const;
+    // The largest picture in _NET_WM_ICON; empty when there is none.
+    [[nodiscard]] QSize largestIcon(xcb_window_t window) const;
+
+    // What the screen shows at `point`.
+    [[nodiscard]] QColor screenPixel(QPoint point) const;
+    // The whole screen.
+    [[nodiscard]] QImage screenshot() const;
+
+private:
+    xcb_atom_t atom(const char *name) const;
+    QList<quint32> cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const;
+    QImage grab(QRect rect) const;
+
+    xcb_connection_t *m_connection = nullptr;
+    xcb_screen_t *m_screen = nullptr;
+};
