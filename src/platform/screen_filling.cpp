@@ -1,0 +1,19 @@
+#include "platform/screen_filling.h"
+
+#include "platform/session_platform.h"
+
+#include <QWidget>
+
+void FillScreenWhereWindowsCannotPlaceThemselves(QWidget *window)
+{
+    FillScreenUnless(window, windowsCanPlaceThemselves());
+}
+
+void FillScreenUnless(QWidget *window, bool windowsCanPlaceThemselves)
+{
+    if (windowsCanPlaceThemselves || window->windowState() & Qt::WindowFullScreen)
+        return;
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window->setWindowState(window->windowState() | Qt::WindowFullScreen);
+}
