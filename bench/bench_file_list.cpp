@@ -9,7 +9,7 @@
 #include "app/main_window.h"
 #include "imaging/encoders.h"
 #include "imaging/image.h"
-#include "platform/user_dialogs.h"
+#include "ui/user_dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

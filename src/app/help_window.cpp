@@ -1,9 +1,9 @@
 #include "app/help_window.h"
 
 #include "app/help_text.h"
-#include "platform/button_pictures.h"
-#include "platform/form_controls.h"
-#include "platform/ui_style.h"
+#include "ui/button_pictures.h"
+#include "ui/form_controls.h"
+#include "ui/ui_style.h"
 #include "platform/web_address.h"
 
 #include <QFrame>

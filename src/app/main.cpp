@@ -4,7 +4,7 @@
 #include "app/main_window_placement.h"
 #include "app/opened_paths.h"
 #include "app/terminal_conversion.h"
-#include "platform/program_icon.h"
+#include "ui/program_icon.h"
 #include "platform/session_platform.h"
 
 #include <QApplication>

@@ -9,8 +9,8 @@
 #include "imaging/idle_heap_release.h"
 #include "info/preview_info.h"
 #include "info/preview_panel.h"
-#include "platform/ui_style.h"
-#include "platform/user_dialogs.h"
+#include "ui/ui_style.h"
+#include "ui/user_dialogs.h"
 #include "platform/web_address.h"
 
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "convert/output_naming.h"
 #include "convert/size_rules.h"
 #include "imaging/heap_reuse.h"
-#include "platform/user_dialogs.h"
+#include "ui/user_dialogs.h"
 
 #include <QComboBox>
 #include <QDate>

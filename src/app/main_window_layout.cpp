@@ -5,9 +5,9 @@
 #include "app/file_list_view.h"
 #include "convert/output_naming.h"
 #include "info/preview_panel.h"
-#include "platform/button_pictures.h"
-#include "platform/form_controls.h"
-#include "platform/ui_style.h"
+#include "ui/button_pictures.h"
+#include "ui/form_controls.h"
+#include "ui/ui_style.h"
 #include "platform/web_address.h"
 
 #include <QCheckBox>

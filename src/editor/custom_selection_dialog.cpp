@@ -1,11 +1,11 @@
 #include "editor/custom_selection_dialog.h"
 
 #include "editor/custom_selection_rules.h"
-#include "platform/button_pictures.h"
-#include "platform/flat_spin_edit.h"
-#include "platform/form_controls.h"
-#include "platform/ui_style.h"
-#include "platform/user_dialogs.h"
+#include "ui/button_pictures.h"
+#include "ui/flat_spin_edit.h"
+#include "ui/form_controls.h"
+#include "ui/ui_style.h"
+#include "ui/user_dialogs.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

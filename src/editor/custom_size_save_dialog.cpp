@@ -1,13 +1,13 @@
 #include "editor/custom_size_save_dialog.h"
 
 #include "editor/custom_size_texts.h"
-#include "platform/button_pictures.h"
+#include "ui/button_pictures.h"
 #include "platform/default_suffix.h"
-#include "platform/flat_combo_box.h"
-#include "platform/flat_spin_edit.h"
-#include "platform/form_controls.h"
-#include "platform/ui_style.h"
-#include "platform/user_dialogs.h"
+#include "ui/flat_combo_box.h"
+#include "ui/flat_spin_edit.h"
+#include "ui/form_controls.h"
+#include "ui/ui_style.h"
+#include "ui/user_dialogs.h"
 
 #include <QGroupBox>
 #include <QLabel>

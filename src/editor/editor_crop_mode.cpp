@@ -4,8 +4,8 @@
 
 #include "editor/crop_overlay.h"
 #include "editor/photo_view.h"
-#include "platform/button_pictures.h"
-#include "platform/pointer_confinement.h"
+#include "ui/button_pictures.h"
+#include "ui/pointer_confinement.h"
 
 #include <QAction>
 #include <QComboBox>

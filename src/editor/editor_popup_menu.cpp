@@ -5,8 +5,8 @@
 #include "editor/crop_overlay.h"
 #include "editor/custom_selection_dialog.h"
 #include "editor/selection_presets.h"
-#include "platform/button_pictures.h"
-#include "platform/user_dialogs.h"
+#include "ui/button_pictures.h"
+#include "ui/user_dialogs.h"
 
 #include <QAction>
 #include <QMenu>

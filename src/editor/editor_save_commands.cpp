@@ -11,7 +11,7 @@
 #include "editor/selection_wallpaper.h"
 #include "platform/default_suffix.h"
 #include "platform/desktop_wallpaper.h"
-#include "platform/user_dialogs.h"
+#include "ui/user_dialogs.h"
 
 #include <QComboBox>
 #include <QMenu>

@@ -4,9 +4,9 @@
 #include "editor/crop_overlay.h"
 #include "editor/photo_view.h"
 #include "editor/view_loader.h"
-#include "platform/button_pictures.h"
-#include "platform/form_controls.h"
-#include "platform/ui_style.h"
+#include "ui/button_pictures.h"
+#include "ui/form_controls.h"
+#include "ui/ui_style.h"
 
 #include <QComboBox>
 #include <QFrame>

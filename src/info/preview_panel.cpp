@@ -3,8 +3,8 @@
 #include "imaging/image.h"
 #include "info/preview_info.h"
 #include "info/thumbnail_loader.h"
-#include "platform/form_controls.h"
-#include "platform/ui_style.h"
+#include "ui/form_controls.h"
+#include "ui/ui_style.h"
 
 #include <QEvent>
 #include <QImage>

@@ -13,7 +13,7 @@
 #include "fixture_jpeg.h"
 #include "test_helpers.h"
 #include "platform/flat_spin_edit.h"
-#include "platform/program_icon.h"
+#include "ui/program_icon.h"
 #include "window_manager_view.h"
 
 #include <QAbstractButton>

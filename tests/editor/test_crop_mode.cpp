@@ -8,7 +8,8 @@
 #include "editor/photo_view.h"
 #include "editor_session.h"
 #include "fixture_jpeg.h"
-#include "platform/flat_spin_edit.h"
+#include "widget_helpers.h"
+#include "ui/flat_spin_edit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

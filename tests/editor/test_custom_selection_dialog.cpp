@@ -2,10 +2,11 @@
 // "放弃" and the close box end it, driven through the dialog seam.
 #include "editor/custom_selection_dialog.h"
 #include "editor/custom_selection_rules.h"
-#include "platform/flat_spin_edit.h"
+#include "ui/flat_spin_edit.h"
 #include "dialog_checks.h"
 #include "scripted_dialogs.h"
 #include "test_helpers.h"
+#include "widget_helpers.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,11 +3,12 @@
 // driven through the dialog seam.
 #include "editor/custom_size_save_dialog.h"
 #include "editor/custom_size_texts.h"
-#include "platform/flat_combo_box.h"
-#include "platform/flat_spin_edit.h"
+#include "ui/flat_combo_box.h"
+#include "ui/flat_spin_edit.h"
 #include "dialog_checks.h"
 #include "scripted_dialogs.h"
 #include "test_helpers.h"
+#include "widget_helpers.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -8,11 +8,12 @@
 #include "editor_outputs.h"
 #include "editor_session.h"
 #include "fixture_jpeg.h"
+#include "widget_helpers.h"
 #include "imaging/encoders.h"
 #include "imaging/image.h"
 #include "imaging/rounding.h"
-#include "platform/flat_combo_box.h"
-#include "platform/flat_spin_edit.h"
+#include "ui/flat_combo_box.h"
+#include "ui/flat_spin_edit.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
-#include <QWidget>
 
 #include <functional>
 
@@ -23,16 +22,6 @@ QStringList entriesOf(const QString &folder);
 inline bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10000)
 {
     return QTest::qWaitFor(done, timeoutMs);
-}
-
-// Types `text` over the whole text of a field (a line edit or a spin box),
-// key by key, as a user who selects all and types would. The field need not
-// have the focus, so no focus change happens.
-inline void typeOver(QWidget *field, const QString &text)
-{
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
 }
 
 // Empty when the images match within `tolerance` per channel; otherwise a

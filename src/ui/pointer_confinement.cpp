@@ -1,4 +1,4 @@
-#include "platform/pointer_confinement.h"
+#include "ui/pointer_confinement.h"
 
 #include <QGuiApplication>
 #include <QWidget>

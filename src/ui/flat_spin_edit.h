@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/flat_painting.h"
+#include "ui/flat_painting.h"
 
 #include <QAbstractSpinBox>
 

@@ -1,6 +1,6 @@
-#include "platform/flat_spin_edit.h"
+#include "ui/flat_spin_edit.h"
 
-#include "platform/spin_rules.h"
+#include "ui/spin_rules.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>

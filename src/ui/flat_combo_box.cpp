@@ -1,4 +1,4 @@
-#include "platform/flat_combo_box.h"
+#include "ui/flat_combo_box.h"
 
 #include <QPainter>
 #include <QStyle>

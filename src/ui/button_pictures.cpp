@@ -1,4 +1,4 @@
-#include "platform/button_pictures.h"
+#include "ui/button_pictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

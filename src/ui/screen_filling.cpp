@@ -1,4 +1,4 @@
-#include "platform/screen_filling.h"
+#include "ui/screen_filling.h"
 
 #include "platform/session_platform.h"
 

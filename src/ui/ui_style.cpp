@@ -1,4 +1,4 @@
-#include "platform/ui_style.h"
+#include "ui/ui_style.h"
 
 #include <QPalette>
 #include <QWidget>

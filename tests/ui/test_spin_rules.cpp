@@ -1,5 +1,5 @@
 // How an integer spin field reads, limits and steps its text.
-#include "platform/spin_rules.h"
+#include "ui/spin_rules.h"
 
 #include <QTest>
 

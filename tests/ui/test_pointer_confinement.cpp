@@ -1,6 +1,6 @@
 // Pointer confinement where the platform has none (offscreen, as the tests
 // run): the calls must do nothing at all.
-#include "platform/pointer_confinement.h"
+#include "ui/pointer_confinement.h"
 
 #include <QTest>
 #include <QWidget>

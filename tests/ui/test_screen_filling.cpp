@@ -1,5 +1,5 @@
 // A window that places itself fills the screen instead where it cannot.
-#include "platform/screen_filling.h"
+#include "ui/screen_filling.h"
 
 #include <QTest>
 #include <QWidget>

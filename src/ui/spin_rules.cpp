@@ -1,4 +1,4 @@
-#include "platform/spin_rules.h"
+#include "ui/spin_rules.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "platform/user_dialogs.h"
+#include "ui/user_dialogs.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -1,8 +1,8 @@
 // The flat fields of the editor's dialogs: the spin field's typing, arrows
 // and limits as wired to the widget, and their flat look.
-#include "platform/flat_combo_box.h"
-#include "platform/flat_spin_edit.h"
-#include "platform/form_controls.h"
+#include "ui/flat_combo_box.h"
+#include "ui/flat_spin_edit.h"
+#include "ui/form_controls.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "platform/flat_painting.h"
+#include "ui/flat_painting.h"
 
 #include <QPainter>
 #include <QPolygon>

@@ -1,5 +1,5 @@
 // The real open dialog behind userDialogs().openFileNames, driven offscreen.
-#include "platform/user_dialogs.h"
+#include "ui/user_dialogs.h"
 
 #include <QApplication>
 #include <QDir>
