@@ -5,7 +5,7 @@
 #include "app/file_list_view.h"
 #include "app/folder_search.h"
 #include "app/opened_paths.h"
-#include "platform/user_dialogs.h"
+#include "ui/user_dialogs.h"
 
 #include <QDir>
 #include <QDropEvent>

@@ -12,7 +12,8 @@
 #include "editor/editor_window.h"
 #include "fixture_jpeg.h"
 #include "test_helpers.h"
-#include "platform/flat_spin_edit.h"
+#include "widget_helpers.h"
+#include "ui/flat_spin_edit.h"
 #include "ui/program_icon.h"
 #include "window_manager_view.h"
 
