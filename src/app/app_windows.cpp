@@ -11,13 +11,15 @@ AppWindows::AppWindows()
     Form1 = new TForm1;
     helpDlg = new ThelpDlg(Form1);
     showjpgDlg = new TshowjpgDlg(Form1);
-    SetupDlg = new TSetupDlg(Form1);
-    selectDlg = new TselectDlg(Form1);
+    // The editor's dialogs belong to the editor, which stays on top: owned
+    // by the main window they would open beneath it.
+    SetupDlg = new TSetupDlg(showjpgDlg);
+    selectDlg = new TselectDlg(showjpgDlg);
     Form1->setCompanions(helpDlg, showjpgDlg);
     showjpgDlg->setDialogs(SetupDlg, selectDlg);
 }
 
 AppWindows::~AppWindows()
 {
-    delete Form1; // owns the dialogs
+    delete Form1; // owns the other windows
 }

@@ -7,7 +7,6 @@
 #include "app/help_window.h"
 #include "editor/editor_window.h"
 #include "imaging/idle_heap_release.h"
-#include "info/preview_info.h"
 #include "info/preview_panel.h"
 #include "ui/ui_style.h"
 #include "ui/user_dialogs.h"
@@ -208,21 +207,16 @@ void TForm1::ListView1SelectItem()
     // editor's own photo.
     GroupBox3->ShowPreview(ListView1->caption(row), m_showjpgDlg && m_showjpgDlg->isVisible());
     // The editor walks the same list; its buttons follow the position.
-    if (m_showjpgDlg) {
-        const info::NavigationStates states = info::NavigationStatesFor(row, ListView1->count());
-        m_showjpgDlg->SpeedButton5->setEnabled(states.first);
-        m_showjpgDlg->SpeedButton6->setEnabled(states.previous);
-        m_showjpgDlg->SpeedButton7->setEnabled(states.next);
-        m_showjpgDlg->SpeedButton8->setEnabled(states.last);
-    }
+    if (m_showjpgDlg)
+        m_showjpgDlg->SelectionMoved(*ListView1);
 }
 
 void TForm1::Image2Click()
 {
     if (ListView1->selectedRow() < 0 || !m_showjpgDlg)
         return;
-    m_showjpgDlg->FFileList = ListView1;
-    userDialogs().runDialog(m_showjpgDlg);
+    m_showjpgDlg->setFileList(ListView1);
+    userDialogs().runDialog(m_showjpgDlg, this);
 }
 
 // --- Folder search -------------------------------------------------------------
@@ -292,7 +286,7 @@ void TForm1::SearchFinished()
 
 bool TForm1::IsSearching() const
 {
-    return !SpeedButton9->isHidden();
+    return m_search != nullptr;
 }
 
 // --- Window states ---------------------------------------------------------------

@@ -74,7 +74,7 @@ public:
     // Inputs disabled, "停止转换" and the progress bar (0..entryCount) shown.
     void EnterConversionState(int entryCount);
     void LeaveConversionState();
-    // A folder search is running exactly while "停止搜索" is shown.
+    // From the start of a folder search until its end is handled.
     [[nodiscard]] bool IsSearching() const;
     // From "执行转换" until the conversion worker has ended.
     [[nodiscard]] bool IsConverting() const;

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 namespace editor {
@@ -24,9 +25,12 @@ public:
 
     void setSnapshot(const QImage &snapshot);
     [[nodiscard]] const QImage &snapshot() const { return m_snapshot; }
-    // The outline to paint over the snapshot; the window owns it and keeps
-    // it up to date (empty while no outline shows).
-    void setOutline(const std::vector<AntsPixel> *pass) { m_outline = pass; }
+    // The outline to paint over the snapshot, as the crop tool last set it
+    // (none while no outline shows).
+    void setOutline(std::shared_ptr<const std::vector<AntsPixel>> pass)
+    {
+        m_outline = std::move(pass);
+    }
 
 signals:
     void pressed(QPoint clientPos, Qt::MouseButton button);
@@ -43,7 +47,7 @@ private:
     [[nodiscard]] QPoint clientPos(const QMouseEvent *event) const;
 
     QImage m_snapshot;
-    const std::vector<AntsPixel> *m_outline = nullptr;
+    std::shared_ptr<const std::vector<AntsPixel>> m_outline;
 };
 
 } // namespace editor

@@ -1,10 +1,14 @@
 // The crop overlay's pop-up menu: saving the selection, setting it, and
-// making it the desktop background.
+// making it the desktop background. The crop tool and the selection
+// commands do the work.
 #include "editor/editor_window.h"
 
 #include "editor/crop_overlay.h"
+#include "editor/crop_tool.h"
 #include "editor/custom_selection_dialog.h"
+#include "editor/selection_commands.h"
 #include "editor/selection_presets.h"
+#include "editor/selection_wallpaper.h"
 #include "ui/button_pictures.h"
 #include "ui/user_dialogs.h"
 
@@ -61,6 +65,15 @@ void TshowjpgDlg::BuildPopupMenu()
     separator(desktop, "N15");
     item(desktop, "N17", QStringLiteral("桌面尺寸"), &TshowjpgDlg::N17Click);
 
+    N1 = save->menuAction();
+    N9 = desktop->menuAction();
+    // One command at a time: the others wait in the menu until it ends.
+    connect(m_commands, &editor::SelectionCommands::busyChanged, this, [this](bool busy) {
+        N1->setEnabled(!busy);
+        N9->setEnabled(!busy);
+    });
+    connect(m_cropTool, &editor::CropTool::ratioLockChanged, N21, &QAction::setChecked);
+
     Image1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Image1, &QWidget::customContextMenuRequested, this,
             [this](QPoint at) { PopupMenu1->popup(Image1->mapToGlobal(at)); });
@@ -68,42 +81,42 @@ void TshowjpgDlg::BuildPopupMenu()
 
 void TshowjpgDlg::N16101Click()
 {
-    ApplySelectionCommand(editor::SelectRatio(m_crop, m_view, 16, 10));
+    m_cropTool->applySelectionCommand(editor::SelectRatio(m_cropTool->state(), m_view, 16, 10));
 }
 
 void TshowjpgDlg::N1691Click()
 {
-    ApplySelectionCommand(editor::SelectRatio(m_crop, m_view, 16, 9));
+    m_cropTool->applySelectionCommand(editor::SelectRatio(m_cropTool->state(), m_view, 16, 9));
 }
 
 void TshowjpgDlg::N431Click()
 {
-    ApplySelectionCommand(editor::SelectRatio(m_crop, m_view, 4, 3));
+    m_cropTool->applySelectionCommand(editor::SelectRatio(m_cropTool->state(), m_view, 4, 3));
 }
 
 void TshowjpgDlg::N321Click()
 {
-    ApplySelectionCommand(editor::SelectRatio(m_crop, m_view, 3, 2));
+    m_cropTool->applySelectionCommand(editor::SelectRatio(m_cropTool->state(), m_view, 3, 2));
 }
 
 void TshowjpgDlg::N111Click()
 {
-    ApplySelectionCommand(editor::SelectRatio(m_crop, m_view, 1, 1));
+    m_cropTool->applySelectionCommand(editor::SelectRatio(m_cropTool->state(), m_view, 1, 1));
 }
 
 void TshowjpgDlg::N4Click()
 {
-    ApplySelectionCommand(editor::SelectAll(m_crop, m_view));
+    m_cropTool->applySelectionCommand(editor::SelectAll(m_cropTool->state(), m_view));
 }
 
 void TshowjpgDlg::N5Click()
 {
-    ApplySelectionCommand(editor::SelectNone(m_crop));
+    m_cropTool->applySelectionCommand(editor::SelectNone(m_cropTool->state()));
 }
 
 void TshowjpgDlg::N21Click()
 {
-    ApplyCrop({editor::ToggleRatioLock(m_crop), {}});
+    m_cropTool->apply({editor::ToggleRatioLock(m_cropTool->state()), {}});
 }
 
 void TshowjpgDlg::N18Click()
@@ -111,17 +124,52 @@ void TshowjpgDlg::N18Click()
     if (!m_selectDlg)
         return;
     // The lock goes at once, also while the dialog is up.
-    editor::CropState released = m_crop;
+    editor::CropState released = m_cropTool->state();
     released.ratioLocked = false;
-    ApplyCrop({released, {}});
+    m_cropTool->apply({released, {}});
     const editor::CustomSelectionSetup setup = editor::CustomSelectionStart(m_view);
     m_selectDlg->Prepare(setup.maxWidth, setup.maxHeight);
-    userDialogs().runDialog(m_selectDlg);
+    userDialogs().runDialog(m_selectDlg, this);
     std::optional<editor::CustomSelection> accepted;
     if (m_selectDlg->FAccepted)
         accepted = editor::CustomSelection{m_selectDlg->selectionWidth(),
                                            m_selectDlg->selectionHeight(),
                                            m_selectDlg->lockRatio()};
-    ApplySelectionCommand(editor::ApplyCustomSelection(m_crop, m_view, accepted));
+    m_cropTool->applySelectionCommand(editor::ApplyCustomSelection(m_cropTool->state(), m_view, accepted));
 }
 
+
+void TshowjpgDlg::N6Click()
+{
+    m_commands->saveAsShown();
+}
+
+void TshowjpgDlg::N7Click()
+{
+    m_commands->saveAtPhotoScale();
+}
+
+void TshowjpgDlg::N14Click()
+{
+    m_commands->saveAtCustomSize();
+}
+
+void TshowjpgDlg::N12Click()
+{
+    m_commands->setWallpaper(editor::WallpaperCommand::Centred);
+}
+
+void TshowjpgDlg::N10Click()
+{
+    m_commands->setWallpaper(editor::WallpaperCommand::Tiled);
+}
+
+void TshowjpgDlg::N11Click()
+{
+    m_commands->setWallpaper(editor::WallpaperCommand::Stretched);
+}
+
+void TshowjpgDlg::N17Click()
+{
+    m_commands->setWallpaper(editor::WallpaperCommand::ScreenSize);
+}

@@ -1,25 +1,36 @@
 #include "editor/editor_window.h"
 
 #include "editor/crop_overlay.h"
-#include "editor/cut_job.h"
+#include "editor/crop_tool.h"
+#include "editor/escape_key.h"
+#include "editor/navigation_states.h"
 #include "editor/photo_list.h"
 #include "editor/photo_view.h"
+#include "editor/selection_commands.h"
+#include "editor/selection_saving.h"
 #include "editor/view_fit.h"
 #include "editor/view_loader.h"
 #include "info/photo_info_rows.h"
 
 #include <QComboBox>
 #include <QFileSystemWatcher>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 
 TshowjpgDlg::TshowjpgDlg(QWidget *parent)
-    : QDialog(parent), m_cutJob(new editor::CutJob(this)), m_loader(new editor::ViewLoader(this)),
+    : QDialog(parent), m_loader(new editor::ViewLoader(this)),
       m_watcher(new QFileSystemWatcher(this))
 {
     FormCreate();
+    m_commands = new editor::SelectionCommands(this, *m_cropTool, m_view, [this] {
+        const QStringList guarded = FFileList
+                                        ? editor::ProtectedPhotoPaths(*FFileList, m_loading.shownPath)
+                                        : QStringList{m_loading.shownPath};
+        return editor::CutSource{selectedCaption(), ComboBox1->currentIndex(), guarded};
+    });
     BuildPopupMenu();
     connect(m_loader, &editor::ViewLoader::shown, this, &TshowjpgDlg::ShowPhoto);
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this](const QString &path) {
@@ -36,26 +47,35 @@ TshowjpgDlg::TshowjpgDlg(QWidget *parent)
     connect(SpeedButton8, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton8Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton2Click);
-    connect(Timer1, &QTimer::timeout, this, &TshowjpgDlg::Timer1Timer);
-    connect(Image1, &editor::CropOverlay::pressed, this, &TshowjpgDlg::Image1MouseDown);
-    connect(Image1, &editor::CropOverlay::moved, this, &TshowjpgDlg::Image1MouseMove);
-    connect(Image1, &editor::CropOverlay::released, this, &TshowjpgDlg::Image1MouseUp);
-    connect(m_cutJob, &editor::CutJob::finished, this, &TshowjpgDlg::CutCommandFinished);
-    Image1->setOutline(&m_outline);
-    photoView->setOutline(&m_outline);
+    connect(m_cropTool, &editor::CropTool::readOutsChanged, this, &TshowjpgDlg::ShowReadOuts);
 }
 
 void TshowjpgDlg::setDialogs(TSetupDlg *setupDlg, TselectDlg *selectDlg)
 {
-    m_setupDlg = setupDlg;
+    m_commands->setSetupDialog(setupDlg);
     m_selectDlg = selectDlg;
 }
 
 // The workers' threads end while the window is still whole.
 TshowjpgDlg::~TshowjpgDlg()
 {
-    delete m_cutJob;
+    delete m_commands;
     delete m_loader;
+}
+
+void TshowjpgDlg::setFileList(editor::PhotoList *list)
+{
+    FFileList = list;
+}
+
+void TshowjpgDlg::SelectionMoved(const editor::PhotoList &list)
+{
+    const editor::NavigationStates states =
+        editor::NavigationStatesFor(list.selectedRow(), list.count());
+    SpeedButton5->setEnabled(states.first);
+    SpeedButton6->setEnabled(states.previous);
+    SpeedButton7->setEnabled(states.next);
+    SpeedButton8->setEnabled(states.last);
 }
 
 QString TshowjpgDlg::selectedCaption() const
@@ -101,19 +121,19 @@ void TshowjpgDlg::ShowPhoto(const editor::ShownPhoto &photo)
     m_view.FPhotoWidth = displayed.width();
     Edit4->setText(QString::number(m_view.FPhotoWidth));
     WatchFile(photo.path);
+    m_loading = m_loading.after(photo.path, photo.isReadable(), photo.preliminary);
     // A photo that cannot be read leaves the picture as it was.
     if (photo.isReadable()) {
         const QSize area = m_loader->area();
         const QRect place = editor::FitPicture(displayed.width(), displayed.height(),
                                                area.width(), area.height(), Panel2->width());
         photoView->setPicture(photo.picture, place);
-        m_shownPath = photo.path;
         m_view.FPicLeft = place.left();
         m_view.FPicTop = place.top();
         m_view.FPicRight = place.left() + place.width();
         m_view.FPicBottom = place.top() + place.height();
     }
-    if (isVisible() && !photo.preliminary)
+    if (isVisible() && m_loading.isFinal())
         ReadNeighboursAhead();
 }
 
@@ -211,6 +231,17 @@ void TshowjpgDlg::FormClose()
     if (m_view.FCropMode)
         SpeedButton1Click();
     m_loader->forgetNeighbours();
+}
+
+void TshowjpgDlg::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel) &&
+        editor::EscapeActionFor(m_view.FCropMode) == editor::EscapeAction::LeaveCropMode) {
+        SpeedButton1Click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event); // Esc rejects, which closes the window
 }
 
 void TshowjpgDlg::done(int result)

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "editor/crop_selection.h"
-#include "editor/marching_ants.h"
+#include "editor/view_loading.h"
 #include "editor/view_state.h"
 #include "info/photo_info_rows.h"
 
 #include <QDialog>
 
-#include <functional>
-#include <vector>
 
 class QAction;
 class QComboBox;
@@ -26,10 +24,9 @@ class QToolButton;
 
 namespace editor {
 class CropOverlay;
-class CutJob;
-struct CutOutcome;
-enum class WallpaperCommand;
+class CropTool;
 class PhotoList;
+class SelectionCommands;
 class PhotoView;
 class ViewLoader;
 struct ShownPhoto;
@@ -47,12 +44,17 @@ public:
     ~TshowjpgDlg() override;
 
     // The main window's file list; the current photo is its selected row.
-    editor::PhotoList *FFileList = nullptr;
+    // Handed over each time the main window opens the editor.
+    void setFileList(editor::PhotoList *list);
+    [[nodiscard]] editor::PhotoList *fileList() const { return FFileList; }
+    // The selection of `list` (the main window's) moved: the navigation
+    // buttons follow its place, also while the editor is hidden.
+    void SelectionMoved(const editor::PhotoList &list);
 
     // The drawn photo, its displayed width, and whether crop mode is on.
     [[nodiscard]] const editor::ViewState &viewState() const { return m_view; }
     // The selection, the drag state, the ratio lock and the dash phase.
-    [[nodiscard]] const editor::CropState &cropState() const { return m_crop; }
+    [[nodiscard]] const editor::CropState &cropState() const;
 
     // The two dialogs the pop-up menu opens; set once at start-up.
     void setDialogs(TSetupDlg *setupDlg, TselectDlg *selectDlg);
@@ -79,8 +81,8 @@ public:
     QLabel *Label1, *Label2;
     QFrame *Panel1; // toolbar strip under the picture
     QFrame *Panel3; // the toolbar buttons, centred in Panel1
-    // Navigation through FFileList: first, previous, next, last row. The
-    // main window sets their Enabled state from the selected row's place.
+    // Navigation through FFileList: first, previous, next, last row,
+    // enabled by the selected row's place (SelectionMoved).
     QToolButton *SpeedButton5;
     QToolButton *SpeedButton6;
     QToolButton *SpeedButton7;
@@ -93,6 +95,8 @@ public:
     QTimer *Timer1;            // crop mode's outline timer
     editor::CropOverlay *Image1; // the crop overlay
     QMenu *PopupMenu1;           // the crop overlay's menu
+    QAction *N1;                 // the "保存" sub-menu
+    QAction *N9;                 // the "选区－>桌面" sub-menu
     QAction *N21;                // "锁定选区比例": its check mark is the ratio lock
     editor::PhotoView *photoView;
 
@@ -134,6 +138,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void done(int result) override;
+    // Esc: see EscapeActionFor.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void FormCreate();
@@ -152,41 +158,18 @@ private:
     void BuildPopupMenu();
     void EnterCropMode();
     void LeaveCropMode();
-    // Takes the crop state a rule gave and does what it asks of the window.
-    void ApplyCrop(const editor::CropUpdate &update);
-    // A "选区" command: the new state, then the whole overlay repainted,
-    // which wipes the outline until the next tick.
-    void ApplySelectionCommand(const editor::CropState &state);
-    // Repaints `region` (window client coordinates) of the overlay and of
-    // the view around it, at once.
-    void RepaintWindowRegion(const QRegion &region);
-    // The outline the overlay and the view paint, from the crop state.
-    void UpdateOutline();
-    void ShowReadOuts();
+    // The navigation buttons and ComboBox1, off while crop mode is on.
+    void SetViewControlsEnabled(bool enabled);
+    void ShowReadOuts(const editor::SelectionReadOuts &readOuts);
 
-    // The editor's save dialog: "*.JPG", the name chosen last offered again.
-    // Empty when cancelled.
-    QString ExecuteSaveDialog1();
-    // Where "保存选区中的图像" and "选区按原图比例保存" write: none without a
-    // selection, while a command runs, or when the dialog is cancelled; a
-    // chosen name sets FSkipMouseMove.
-    QString ChooseSelectionFile();
-    // Starts a save or wallpaper command off the UI thread; the menu waits
-    // for it to end.
-    void StartCutCommand(std::function<editor::CutOutcome()> work);
-    void CutCommandFinished(const editor::CutOutcome &outcome);
-    void SetDesktopWallpaper(editor::WallpaperCommand command);
-
+    editor::PhotoList *FFileList = nullptr;
     editor::ViewState m_view;
-    editor::CropState m_crop;
-    std::vector<editor::AntsPixel> m_outline; // what the overlay and the view paint
-    editor::CutJob *m_cutJob;
-    QString m_lastSaveName; // offered again by SaveDialog1
-    TSetupDlg *m_setupDlg = nullptr;
+    editor::CropTool *m_cropTool = nullptr;
+    editor::SelectionCommands *m_commands = nullptr;
     TselectDlg *m_selectDlg = nullptr;
     QList<info::InfoRow> m_infoRows; // what ListView1 shows
     editor::ViewLoader *m_loader;
     QFileSystemWatcher *m_watcher;
-    QString m_shownPath; // the photo the view shows, once it is there
+    editor::ViewLoading m_loading;
     QSize m_frameMargins{0, 0};
 };

@@ -1,7 +1,7 @@
 // The editor window's controls and their places.
 #include "editor/editor_window.h"
 
-#include "editor/crop_overlay.h"
+#include "editor/crop_tool.h"
 #include "editor/photo_view.h"
 #include "editor/view_loader.h"
 #include "ui/button_pictures.h"
@@ -18,7 +18,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTableWidget>
-#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -163,11 +162,9 @@ void TshowjpgDlg::FormCreate()
     Edit4->setGeometry(592, 24, 60, 20);
     Edit4->hide();
 
-    Image1 = new editor::CropOverlay(this);
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(100);
+    m_cropTool = new editor::CropTool(this, photoView, m_view);
+    Image1 = m_cropTool->overlay();
+    Timer1 = m_cropTool->timer();
 
     // The screen's full width and its height less 30 pixels, frame included.
     // The frame's size is known once the window is shown (see showEvent);

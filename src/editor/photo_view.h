@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 namespace editor {
@@ -32,8 +33,11 @@ public:
     [[nodiscard]] QImage renderWindowRect(const QRect &rect) const;
 
     // The crop selection's outline, where it reaches beyond the crop
-    // overlay; the window owns it (empty while no outline shows).
-    void setOutline(const std::vector<AntsPixel> *pass) { m_outline = pass; }
+    // overlay, as the crop tool last set it (none while no outline shows).
+    void setOutline(std::shared_ptr<const std::vector<AntsPixel>> pass)
+    {
+        m_outline = std::move(pass);
+    }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -43,7 +47,7 @@ private:
 
     QImage m_picture;
     QRect m_place;
-    const std::vector<AntsPixel> *m_outline = nullptr;
+    std::shared_ptr<const std::vector<AntsPixel>> m_outline;
 };
 
 } // namespace editor

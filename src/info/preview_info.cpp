@@ -86,15 +86,4 @@ std::optional<PreviewLayout> LayOutPreview(const imaging::Image &Image)
                          PreviewTextsFor(Image.size(), panel, ReadPreviewFacts(Image))};
 }
 
-NavigationStates NavigationStatesFor(int index, int count)
-{
-    if (count <= 0 || index < 0 || index >= count || count == 1)
-        return {};
-    if (index == 0)
-        return {false, false, true, true};
-    if (index == count - 1)
-        return {true, true, false, false};
-    return {true, true, true, true};
-}
-
 } // namespace info

@@ -200,8 +200,10 @@ QString UserDialogs::saveFileName(QWidget *parent, const QString &filter,
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
-int UserDialogs::runDialog(QDialog *dialog)
+int UserDialogs::runDialog(QDialog *dialog, QWidget *owner)
 {
+    if (owner && dialog->parentWidget() != owner->window())
+        dialog->setParent(owner->window(), dialog->windowFlags());
     return dialog->exec();
 }
 

@@ -9,6 +9,9 @@ class QWidget;
 // Every message box and file or folder dialog of the program goes through
 // here, so that tests can answer them without a person (see
 // setUserDialogs). The real implementation shows Qt's standard dialogs.
+// Each is owned by the window of the `parent` (or `owner`) given, so that
+// the window manager keeps it above that window, also above one that stays
+// on top.
 class UserDialogs {
 public:
     enum class Icon { Information, Error };
@@ -38,9 +41,10 @@ public:
     virtual QString saveFileName(QWidget *parent, const QString &filter,
                                  const QString &defaultSuffix, const QString &selectedName = {});
 
-    // Shows one of the program's own dialogs modally and returns its result
+    // Shows one of the program's own dialogs modally, owned by `owner`'s
+    // window (made its parent if it is not yet), and returns its result
     // (QDialog::Accepted or Rejected), as QDialog::exec does.
-    virtual int runDialog(QDialog *dialog);
+    virtual int runDialog(QDialog *dialog, QWidget *owner);
 
     // The usual kinds of message, with the program's captions.
     void information(QWidget *parent, const QString &text, const QString &details = {})

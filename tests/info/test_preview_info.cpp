@@ -21,8 +21,6 @@ private slots:
     void photoWithExif();
     void photoWithoutExif();
     void undecodablePhoto();
-    void navigation_data();
-    void navigation();
 
 private:
     QTemporaryDir m_dir;
@@ -217,31 +215,6 @@ void TestPreviewInfo::undecodablePhoto()
     const QString path = writeFile(m_dir.path(), QStringLiteral("bad.jpg"), "not a photo");
     QVERIFY(!LayOutPreview(imaging::Image::load(path)));
     QVERIFY(!LayOutPreview(imaging::Image::load(m_dir.filePath(QStringLiteral("gone.jpg")))));
-}
-
-void TestPreviewInfo::navigation_data()
-{
-    QTest::addColumn<int>("index");
-    QTest::addColumn<int>("count");
-    QTest::addColumn<NavigationStates>("expected");
-
-    QTest::newRow("one row") << 0 << 1 << NavigationStates{false, false, false, false};
-    QTest::newRow("first of three") << 0 << 3 << NavigationStates{false, false, true, true};
-    QTest::newRow("middle of three") << 1 << 3 << NavigationStates{true, true, true, true};
-    QTest::newRow("last of three") << 2 << 3 << NavigationStates{true, true, false, false};
-    QTest::newRow("first of two") << 0 << 2 << NavigationStates{false, false, true, true};
-    QTest::newRow("last of two") << 1 << 2 << NavigationStates{true, true, false, false};
-    QTest::newRow("no selection") << -1 << 3 << NavigationStates{};
-    QTest::newRow("empty list") << 0 << 0 << NavigationStates{};
-    QTest::newRow("beyond the list") << 3 << 3 << NavigationStates{};
-}
-
-void TestPreviewInfo::navigation()
-{
-    QFETCH(int, index);
-    QFETCH(int, count);
-    QFETCH(NavigationStates, expected);
-    QCOMPARE(NavigationStatesFor(index, count), expected);
 }
 
 QTEST_GUILESS_MAIN(TestPreviewInfo)

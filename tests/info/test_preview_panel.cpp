@@ -187,7 +187,7 @@ bool TestPreviewPanel::editorOpenedBy(const std::function<void()> &action)
     // Answered while the editor is up; the seam closes it afterwards.
     m_dialogs->dialogAnswers.enqueue([&](QDialog *dialog) {
         opened = dialog == m_editor && m_editor->isVisible() &&
-                 m_editor->FFileList == static_cast<FileListView *>(m_list);
+                 m_editor->fileList() == static_cast<FileListView *>(m_list);
     });
     action();
     QCoreApplication::processEvents();
@@ -532,9 +532,9 @@ void TestPreviewPanel::pictureClickAndDoubleClickOpenTheEditor()
     QVERIFY(m_picture->isVisible());
     QVERIFY(editorOpenedBy([&] { QTest::mouseClick(m_picture, Qt::LeftButton); }));
     QVERIFY(!m_editor->isVisible());
-    QCOMPARE(m_editor->FFileList, m_list);
+    QCOMPARE(m_editor->fileList(), static_cast<editor::PhotoList *>(m_list));
 
-    m_editor->FFileList = nullptr;
+    m_editor->setFileList(nullptr);
     const QRect first = m_list->visualRect(m_list->model()->index(0, 0));
     QVERIFY(editorOpenedBy([&] { doubleClick(m_list->viewport(), first.center()); }));
     QCOMPARE(m_list->selectedRow(), 0);
@@ -554,7 +554,7 @@ void TestPreviewPanel::nothingOpensWithoutASelection()
     QVERIFY(!editorOpenedBy([&] { doubleClick(m_list->viewport(), below); }));
     QCOMPARE(m_list->selectedRow(), -1);
     QVERIFY(!editorOpenedBy([&] { m_form->Image2Click(); }));
-    QVERIFY(m_editor->FFileList == nullptr);
+    QVERIFY(m_editor->fileList() == nullptr);
 }
 
 void TestPreviewPanel::wheelRollEndsOnTheLastEntry()

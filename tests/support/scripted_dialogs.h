@@ -20,6 +20,7 @@ public:
         QString text;
         Icon icon;
         QString details;
+        const QWidget *owner = nullptr; // the parent the program gave
     };
 
     ScriptedDialogs() { setUserDialogs(this); }
@@ -53,11 +54,15 @@ public:
     QStringList saveSuffixes;
     QStringList saveSelectedNames;
     QStringList dialogsRun; // objectName of each dialog given to runDialog
+    // The owner given with each save dialog and each of the program's own
+    // dialogs (runDialog).
+    QList<const QWidget *> saveOwners;
+    QList<const QWidget *> dialogOwners;
 
-    void showMessage(QWidget *, const QString &caption, const QString &text, Icon icon,
+    void showMessage(QWidget *parent, const QString &caption, const QString &text, Icon icon,
                      const QString &details) override
     {
-        messages.append({caption, text, icon, details});
+        messages.append({caption, text, icon, details, parent});
         if (onMessage) {
             const Message shown = messages.last();
             onMessage(shown);
@@ -81,17 +86,19 @@ public:
         folderStarts.append(start);
         return folderAnswers.isEmpty() ? QString() : folderAnswers.dequeue();
     }
-    QString saveFileName(QWidget *, const QString &filter, const QString &defaultSuffix,
+    QString saveFileName(QWidget *parent, const QString &filter, const QString &defaultSuffix,
                          const QString &selectedName) override
     {
+        saveOwners.append(parent);
         saveFilters.append(filter);
         saveSuffixes.append(defaultSuffix);
         saveSelectedNames.append(selectedName);
         return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
     }
-    int runDialog(QDialog *dialog) override
+    int runDialog(QDialog *dialog, QWidget *owner) override
     {
         dialogsRun.append(dialog->objectName());
+        dialogOwners.append(owner);
         dialog->setResult(QDialog::Rejected);
         dialog->show();
         if (leaveDialogsOpen)

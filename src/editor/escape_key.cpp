@@ -1,0 +1,10 @@
+#include "editor/escape_key.h"
+
+namespace editor {
+
+EscapeAction EscapeActionFor(bool cropMode)
+{
+    return cropMode ? EscapeAction::LeaveCropMode : EscapeAction::CloseEditor;
+}
+
+} // namespace editor

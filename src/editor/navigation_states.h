@@ -1,0 +1,17 @@
+#pragma once
+
+namespace editor {
+
+// Enabled states of the editor's navigation buttons for the selected row
+// `index` of `count` rows. All disabled when there is no valid selection.
+struct NavigationStates {
+    bool first = false;    // SpeedButton5
+    bool previous = false; // SpeedButton6
+    bool next = false;     // SpeedButton7
+    bool last = false;     // SpeedButton8
+
+    bool operator==(const NavigationStates &) const = default;
+};
+[[nodiscard]] NavigationStates NavigationStatesFor(int index, int count);
+
+} // namespace editor

@@ -1,0 +1,12 @@
+#include "editor/view_loading.h"
+
+namespace editor {
+
+ViewLoading ViewLoading::after(const QString &path, bool readable, bool firstLook) const
+{
+    if (!readable)
+        return {LoadingState::Failed, shownPath};
+    return {firstLook ? LoadingState::FirstLook : LoadingState::Sharp, path};
+}
+
+} // namespace editor
