@@ -2,11 +2,13 @@
 // its own dialogs), so that the window manager keeps them above the editor,
 // which stays on top; the main window's belong to the main window. And Esc:
 // in crop mode it leaves crop mode, outside it closes the editor.
+#include "app/help_window.h"
 #include "editor/custom_selection_dialog.h"
 #include "editor/custom_size_save_dialog.h"
 #include "editor/escape_key.h"
 #include "editor_session.h"
 #include "fixture_jpeg.h"
+#include "widget_helpers.h"
 #include "ui/flat_spin_edit.h"
 
 #include <QApplication>
