@@ -353,3 +353,11 @@ QString VersionText()
 {
     return QStringLiteral("jpegbatch %1\n").arg(QStringLiteral(JPEGBATCH_VERSION));
 }
+
+QStringList OptionNames()
+{
+    QStringList names;
+    for (const OptionEntry &entry : kOptions)
+        names.append(QStringLiteral("--") + entry.longName);
+    return names;
+}

@@ -40,3 +40,7 @@ struct CommandLine {
 // The text of --help and of --version, each ending in a line break.
 [[nodiscard]] QString UsageText();
 [[nodiscard]] QString VersionText();
+
+// Every option of the table as written with two dashes ("--quality"), in
+// the table's order: what --help and the manual page must both describe.
+[[nodiscard]] QStringList OptionNames();

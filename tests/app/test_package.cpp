@@ -1,6 +1,7 @@
 // The Debian package as a user gets it: built by cpack from this build,
-// unpacked into a folder of its own, its desktop files checked by the
-// desktop's own validators and its program started from there.
+// checked by lintian as a distribution would, unpacked into a folder of its
+// own, its desktop files checked by the desktop's own validators and its
+// program started from there.
 #include "fixture_jpeg.h"
 #include "test_helpers.h"
 
@@ -77,6 +78,10 @@ private slots:
     void initTestCase();
 
     void packageHoldsTheProgramAndItsDesktopFiles();
+    void lintianFindsNoErrorOrWarning();
+    void copyrightIsMachineReadable();
+    void changelogIsThisRelease();
+    void manualPageHasEveryOptionOfHelp();
     void dependenciesAreComputedAndNameTheFont();
     void desktopEntryIsValid();
     void metainfoIsValid();
@@ -91,7 +96,8 @@ private:
 void TestPackage::initTestCase()
 {
     // test.sh installs these (scripts/common.sh).
-    for (const char *tool : {"dpkg-deb", "dpkg-shlibdeps", "desktop-file-validate", "appstreamcli"})
+    for (const char *tool :
+         {"dpkg-deb", "dpkg-shlibdeps", "desktop-file-validate", "appstreamcli", "lintian"})
         QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(), tool);
 
     const Result packed = run(QStringLiteral(JPEGBATCH_CPACK),
@@ -114,7 +120,9 @@ void TestPackage::packageHoldsTheProgramAndItsDesktopFiles()
 {
     QCOMPARE(filesUnder(m_root),
              (QStringList{"usr/bin/jpegbatch", "usr/share/applications/" + kId + ".desktop",
+                          "usr/share/doc/jpegbatch/changelog.gz", "usr/share/doc/jpegbatch/copyright",
                           "usr/share/icons/hicolor/scalable/apps/" + kId + ".svg",
+                          "usr/share/man/man1/jpegbatch.1.gz",
                           "usr/share/metainfo/" + kId + ".metainfo.xml"}));
     QVERIFY(QFileInfo(m_root + "/usr/bin/jpegbatch").isExecutable());
     QCOMPARE(run("dpkg-deb", {"-f", m_deb, "Package"}).output, QStringLiteral("jpegbatch\n"));
@@ -123,6 +131,70 @@ void TestPackage::packageHoldsTheProgramAndItsDesktopFiles()
     const QByteArray icon =
         readAll(m_root + "/usr/share/icons/hicolor/scalable/apps/" + kId + ".svg");
     QVERIFY(icon.contains("<svg") && icon.contains("</svg>"));
+}
+
+void TestPackage::lintianFindsNoErrorOrWarning()
+{
+    // What cpack cannot do as debhelper does, each with its reason:
+    // - no Debian source package stands behind a cpack package, so lintian
+    //   cannot find out from it how the binaries were built.
+    const Result checked = run("lintian", {"--fail-on", "error,warning", "--no-tag-display-limit",
+                                           m_deb});
+    QStringList findings;
+    for (const QString &line : checked.output.split(u'\n')) {
+        if (line.startsWith(QLatin1StringView("E: ")) || line.startsWith(QLatin1StringView("W: ")))
+            findings.append(line);
+    }
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
+    QVERIFY2(checked.status == 0, qPrintable(checked.output));
+}
+
+void TestPackage::copyrightIsMachineReadable()
+{
+    const QByteArray copyright = readAll(m_root + "/usr/share/doc/jpegbatch/copyright");
+    QVERIFY(copyright.startsWith(
+        "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+    for (const char *part : {"\nUpstream-Name: jpegbatch\n", "\nFiles: *\n", "\nLicense: GPL-3+\n",
+                             "or\n (at your option) any later version.",
+                             "/usr/share/common-licenses/GPL-3"})
+        QVERIFY2(copyright.contains(part), part);
+}
+
+void TestPackage::changelogIsThisRelease()
+{
+    const QString path = m_root + "/usr/share/doc/jpegbatch/changelog.gz";
+    // Compressed without a name or a time in it, so that builds are alike.
+    const QByteArray gz = readAll(path);
+    QVERIFY(gz.size() > 10);
+    QCOMPARE(gz.left(3), QByteArray("\x1f\x8b\x08"));
+    QCOMPARE(gz.at(3) & 0x08, 0);                     // no file name
+    QCOMPARE(gz.mid(4, 4), QByteArray(4, '\0'));      // no time
+    const Result text = run("gzip", {"-dc", path});
+    QCOMPARE(text.status, 0);
+    QVERIFY2(text.output.startsWith(QStringLiteral("jpegbatch (1.20) unstable; urgency=")),
+             qPrintable(text.output));
+}
+
+void TestPackage::manualPageHasEveryOptionOfHelp()
+{
+    QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
+    offscreen.insert("QT_QPA_PLATFORM", "offscreen");
+    const Result help = run(m_root + "/usr/bin/jpegbatch", {"--help"}, {}, offscreen);
+    QCOMPARE(help.status, 0);
+    const Result page = run("gzip", {"-dc", m_root + "/usr/share/man/man1/jpegbatch.1.gz"});
+    QCOMPARE(page.status, 0);
+    QVERIFY(page.output.startsWith(QStringLiteral(".TH JPEGBATCH 1 ")));
+    QVERIFY(page.output.contains(QStringLiteral("\n.SH NAME\njpegbatch \\- ")));
+    QRegularExpression optionName(QStringLiteral("--[a-z][a-z-]*"));
+    int options = 0;
+    for (const auto &match : optionName.globalMatch(help.output)) {
+        QString roff = match.captured();
+        roff.replace(u'-', QStringLiteral("\\-"));
+        QVERIFY2(page.output.contains(QStringLiteral("\\fB") + roff + QStringLiteral("\\fR")),
+                 qPrintable(match.captured()));
+        ++options;
+    }
+    QVERIFY(options >= 10);
 }
 
 void TestPackage::dependenciesAreComputedAndNameTheFont()
