@@ -131,6 +131,17 @@ QString term(const QString &text)
     return words.join(u' ');
 }
 
+// Section names in capitals, as manual pages have them, where the heading
+// is only words ("Other options" but not "Size rules (default --longest)").
+QString sectionName(const QString &heading)
+{
+    for (const QChar c : heading) {
+        if (!(c.isLetter() || c == u' '))
+            return heading;
+    }
+    return heading.toUpper();
+}
+
 class PageWriter {
 public:
     explicit PageWriter(QString &out) : m_out(out) {}
@@ -175,6 +186,9 @@ QString ManualPage(const QString &helpText, const ManualPageHead &head)
     PageWriter page(out);
     page.request(QStringLiteral(".TH %1 1 \"%2\" \"%3 %4\" \"User Commands\"")
                      .arg(head.program.toUpper(), head.date, head.program, head.version));
+    // Left-aligned and unhyphenated: Chinese text has no blanks for groff to
+    // stretch or hyphens to break at.
+    page.request(QStringLiteral(".ad l\n.nh"));
     page.request(QStringLiteral(".SH NAME"));
     page.text(head.program + QStringLiteral(" - ") + head.summary);
 
@@ -182,6 +196,7 @@ QString ManualPage(const QString &helpText, const ManualPageHead &head)
     qsizetype itemIndent = -1; // indentation of the item being described
     qsizetype exampleIndent = -1;
     bool paragraphDue = false;
+    bool inText = false; // the line before was running text
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines.at(i);
         const QString trimmed = line.trimmed();
@@ -190,24 +205,31 @@ QString ManualPage(const QString &helpText, const ManualPageHead &head)
             page.endExample();
             itemIndent = exampleIndent = -1;
             paragraphDue = true;
+            inText = false;
             continue;
         }
         if (isHeading(line)) {
-            page.request(QStringLiteral(".SH ") + escaped(trimmed.chopped(1).trimmed().toUpper()));
+            page.request(QStringLiteral(".SH ") + escaped(sectionName(trimmed.chopped(1).trimmed())));
             ++section;
             itemIndent = exampleIndent = -1;
             paragraphDue = false;
+            inText = false;
             continue;
         }
         if (indent == 0) {
+            // The help's lines kept: Chinese has no blanks to fill lines at.
             if (paragraphDue || itemIndent >= 0 || exampleIndent >= 0)
                 page.request(QStringLiteral(".PP"));
+            else if (inText)
+                page.request(QStringLiteral(".br"));
             page.text(trimmed);
             itemIndent = exampleIndent = -1;
             paragraphDue = false;
+            inText = true;
             continue;
         }
         paragraphDue = false;
+        inText = false;
         if (itemIndent >= 0 && indent > itemIndent) {
             page.text(trimmed);
             continue;

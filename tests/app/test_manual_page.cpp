@@ -42,9 +42,11 @@ void TestManualPage::layoutBecomesRoff_data()
     QTest::newRow("Chinese heading") << QStringLiteral("用法：\n") << QStringLiteral(".SH 用法\n");
     QTest::newRow("English heading") << QStringLiteral("Other options:\n")
                                      << QStringLiteral(".SH OTHER OPTIONS\n");
+    QTest::newRow("heading with an option") << QStringLiteral("Size rules (default --longest 800):\n")
+                                            << QStringLiteral(".SH Size rules (default \\-\\-longest 800)\n");
     QTest::newRow("running text, paragraphs")
         << QStringLiteral("Numbers start at 0,\nin list order.\n\nExit status 0.\n")
-        << QStringLiteral("Numbers start at 0,\nin list order.\n.PP\nExit status 0.\n");
+        << QStringLiteral("Numbers start at 0,\n.br\nin list order.\n.PP\nExit status 0.\n");
     QTest::newRow("option at the common column")
         << QStringLiteral("  -q, --quality Q      quality\n  --longest N          side\n")
         << QStringLiteral(".TP\n\\fB\\-q\\fR, \\fB\\-\\-quality\\fR \\fIQ\\fR\nquality\n"
@@ -89,7 +91,7 @@ void TestManualPage::titleAndName()
 {
     QVERIFY(ManualPage(QString(), kHead)
                 .startsWith(QStringLiteral(".TH JPEGBATCH 1 \"2026-12-15\" \"jpegbatch 1.20\" "
-                                           "\"User Commands\"\n.SH NAME\n"
+                                           "\"User Commands\"\n.ad l\n.nh\n.SH NAME\n"
                                            "jpegbatch \\- resize photos\n")));
 }
 
