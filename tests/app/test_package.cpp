@@ -135,11 +135,9 @@ void TestPackage::packageHoldsTheProgramAndItsDesktopFiles()
 
 void TestPackage::lintianFindsNoErrorOrWarning()
 {
-    // What cpack cannot do as debhelper does, each with its reason:
-    // - no Debian source package stands behind a cpack package, so lintian
-    //   cannot find out from it how the binaries were built.
-    const Result checked = run("lintian", {"--fail-on", "error,warning", "--no-tag-display-limit",
-                                           m_deb});
+    // No tag is suppressed.
+    const Result checked =
+        run("lintian", {"--fail-on", "error,warning", "--tag-display-limit", "0", m_deb});
     QStringList findings;
     for (const QString &line : checked.output.split(u'\n')) {
         if (line.startsWith(QLatin1StringView("E: ")) || line.startsWith(QLatin1StringView("W: ")))
