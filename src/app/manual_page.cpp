@@ -131,6 +131,13 @@ QString term(const QString &text)
     return words.join(u' ');
 }
 
+bool endsSentence(const QString &line)
+{
+    const QString text = line.trimmed();
+    return text.endsWith(u'.') || text.endsWith(u'。') || text.endsWith(u'!') ||
+           text.endsWith(u'！') || text.endsWith(u'?') || text.endsWith(u'？');
+}
+
 // Section names in capitals, as manual pages have them, where the heading
 // is only words ("Other options" but not "Size rules (default --longest)").
 QString sectionName(const QString &heading)
@@ -217,10 +224,12 @@ QString ManualPage(const QString &helpText, const ManualPageHead &head)
             continue;
         }
         if (indent == 0) {
-            // The help's lines kept: Chinese has no blanks to fill lines at.
+            // A sentence that ends a line of the help ends a line of the page
+            // too: Chinese has no blanks to fill lines at. Other lines are
+            // filled.
             if (paragraphDue || itemIndent >= 0 || exampleIndent >= 0)
                 page.request(QStringLiteral(".PP"));
-            else if (inText)
+            else if (inText && endsSentence(lines.at(i - 1)))
                 page.request(QStringLiteral(".br"));
             page.text(trimmed);
             itemIndent = exampleIndent = -1;

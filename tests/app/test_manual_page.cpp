@@ -45,8 +45,13 @@ void TestManualPage::layoutBecomesRoff_data()
     QTest::newRow("heading with an option") << QStringLiteral("Size rules (default --longest 800):\n")
                                             << QStringLiteral(".SH Size rules (default \\-\\-longest 800)\n");
     QTest::newRow("running text, paragraphs")
-        << QStringLiteral("Numbers start at 0,\nin list order.\n\nExit status 0.\n")
-        << QStringLiteral("Numbers start at 0,\n.br\nin list order.\n.PP\nExit status 0.\n");
+        << QStringLiteral("Numbers start at 0,\nin list order.\nNo photo is replaced.\n\n"
+                          "Exit status 0.\n")
+        << QStringLiteral("Numbers start at 0,\nin list order.\n.br\nNo photo is replaced.\n"
+                          ".PP\nExit status 0.\n");
+    QTest::newRow("Chinese sentences keep their lines")
+        << QStringLiteral("序号从 0 起。\n不会覆盖原图。\n")
+        << QStringLiteral("序号从 0 起。\n.br\n不会覆盖原图。\n");
     QTest::newRow("option at the common column")
         << QStringLiteral("  -q, --quality Q      quality\n  --longest N          side\n")
         << QStringLiteral(".TP\n\\fB\\-q\\fR, \\fB\\-\\-quality\\fR \\fIQ\\fR\nquality\n"
