@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# under_wayland.sh xwayland|wayland-only PROGRAM
+# under_wayland.sh xwayland|wayland-only|run PROGRAM
 # Starts PROGRAM's window once in a Wayland session of its own (weston's
 # headless compositor, with an X server beside it or without), as a desktop
 # would start it: QT_QPA_PLATFORM unset. Checks the platform it comes up on:
 # the X server where there is one, else Wayland, where the windows cannot
-# place themselves.
+# place themselves. "run" runs PROGRAM (a test) in a session without X and
+# takes its exit status.
 set -euo pipefail
 mode=$1 program=$2
 
@@ -45,6 +46,12 @@ if [ "$mode" = xwayland ]; then
     expected="platform: xcb"
 else
     expected="platform: wayland"
+fi
+
+if [ "$mode" = run ]; then
+    status=0
+    timeout 240 "$program" || status=$?
+    exit "$status"
 fi
 
 output=$(JPEGBATCH_PRINT_PLATFORM=1 timeout 120 "$program" 2>"$work/program.log") || {
