@@ -11,6 +11,7 @@
 #include "editor/view_fit.h"
 #include "editor/view_loader.h"
 #include "info/photo_info_rows.h"
+#include "platform/screen_filling.h"
 
 #include <QComboBox>
 #include <QFileSystemWatcher>
@@ -254,6 +255,8 @@ void TshowjpgDlg::FitFrame()
 {
     // The frame is the window system's; once it is known, the window is
     // sized so that frame and all take the planned outer size.
+    if (windowState() & Qt::WindowFullScreen)
+        return; // the screen's size, without a frame
     const QSize margins = frameGeometry().size() - size();
     if (margins != m_frameMargins && margins.width() >= 0 && margins.height() >= 0) {
         const QSize outer = size() + m_frameMargins;
@@ -264,6 +267,7 @@ void TshowjpgDlg::FitFrame()
 
 void TshowjpgDlg::showEvent(QShowEvent *event)
 {
+    FillScreenWhereWindowsCannotPlaceThemselves(this);
     QDialog::showEvent(event);
     FitFrame();
     LoadPhoto(selectedCaption());
