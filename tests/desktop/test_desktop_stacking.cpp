@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -192,24 +193,25 @@ void TestDesktopStacking::whileModal(const std::function<void()> &opener,
 {
     QWidget *outer = QApplication::activeModalWidget();
     bool ran = false;
+    bool opened = false;
     QTimer::singleShot(0, this, [&] {
-        QWidget *modal = nullptr;
-        (void)QTest::qWaitFor(
+        QPointer<QWidget> modal;
+        opened = QTest::qWaitFor(
             [&] {
                 modal = QApplication::activeModalWidget();
                 return modal && modal != outer && modal->isVisible();
             },
             kManaged);
+        if (opened) {
+            inside(modal);
+            if (modal && modal->isVisible())
+                modal->close();
+        }
         ran = true;
-        if (!modal || modal == outer)
-            return;
-        inside(modal);
-        if (modal->isVisible())
-            modal->close();
     });
     opener();
-    (void)QTest::qWaitFor([&] { return ran; }, kManaged);
-    QVERIFY2(ran, "no modal window opened");
+    (void)QTest::qWaitFor([&] { return ran; }, 2 * kManaged);
+    QVERIFY2(opened, "no modal window opened");
 }
 
 QString TestDesktopStacking::listPhoto()
