@@ -11,7 +11,7 @@
 #include "editor/view_fit.h"
 #include "editor/view_loader.h"
 #include "info/photo_info_rows.h"
-#include "platform/screen_filling.h"
+#include "ui/screen_filling.h"
 
 #include <QComboBox>
 #include <QFileSystemWatcher>
