@@ -192,25 +192,24 @@ void TestDesktopStacking::whileModal(const std::function<void()> &opener,
                                      const std::function<void(QWidget *modal)> &inside)
 {
     QWidget *outer = QApplication::activeModalWidget();
-    bool ran = false;
     bool opened = false;
-    QTimer::singleShot(0, this, [&] {
-        QPointer<QWidget> modal;
-        opened = QTest::qWaitFor(
-            [&] {
-                modal = QApplication::activeModalWidget();
-                return modal && modal != outer && modal->isVisible();
-            },
-            kManaged);
-        if (opened) {
-            inside(modal);
-            if (modal && modal->isVisible())
-                modal->close();
-        }
-        ran = true;
+    // Polled, not waited for: the opener may handle events before its
+    // window's own loop starts, and a wait there would hold that loop off.
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QPointer<QWidget> modal = QApplication::activeModalWidget();
+        if (!modal || modal == outer || !modal->isVisible())
+            return;
+        poll.stop();
+        opened = true;
+        inside(modal);
+        if (modal && modal->isVisible())
+            modal->close();
     });
+    poll.start();
     opener();
-    (void)QTest::qWaitFor([&] { return ran; }, 2 * kManaged);
+    poll.stop();
     QVERIFY2(opened, "no modal window opened");
 }
 

@@ -37,20 +37,35 @@ void TestWaylandEditor::editorFillsTheScreen()
     QTRY_COMPARE_WITH_TIMEOUT(form->ListView1->selectedRow(), 0, 20000);
 
     TshowjpgDlg *editor = windows.showjpgDlg;
-    bool checked = false;
-    QTimer::singleShot(0, this, [&] {
-        const QSize screen = editor->screen()->geometry().size();
-        (void)QTest::qWaitFor(
-            [&] { return editor->isVisible() && editor->size() == screen; }, 20000);
-        QVERIFY(editor->windowState() & Qt::WindowFullScreen);
-        QCOMPARE(editor->size(), screen);
+    const QSize screen = editor->screen()->geometry().size();
+    bool filled = false;
+    bool fullScreen = false;
+    int drawnWidth = 0;
+    // Polled from the editor's own loop once it is up; it is closed whatever
+    // was seen, so that a failure cannot leave the test waiting in it.
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (QApplication::activeModalWidget() != editor || !editor->isVisible())
+            return;
+        poll.stop();
+        filled = QTest::qWaitFor([&] { return editor->size() == screen; }, 20000);
+        fullScreen = editor->windowState() & Qt::WindowFullScreen;
         // The photo is fitted into the area the screen gives.
-        QVERIFY(editor->viewState().drawnWidth() > 0);
-        checked = true;
+        (void)QTest::qWaitFor([&] { return editor->viewState().drawnWidth() > 0; }, 20000);
+        drawnWidth = editor->viewState().drawnWidth();
         editor->close();
     });
+    poll.start();
     form->Image2Click();
-    QVERIFY(checked);
+    poll.stop();
+    QVERIFY(fullScreen);
+    QVERIFY2(filled, qPrintable(QStringLiteral("%1×%2 on a %3×%4 screen")
+                                    .arg(editor->width())
+                                    .arg(editor->height())
+                                    .arg(screen.width())
+                                    .arg(screen.height())));
+    QVERIFY(drawnWidth > 0);
 }
 
 QTEST_MAIN(TestWaylandEditor)
