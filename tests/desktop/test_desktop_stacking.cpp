@@ -33,10 +33,6 @@
 
 namespace {
 
-// The editor's dialogs belong to the main window today, and the manager
-// stacks them below the always-on-top editor.
-constexpr bool kEditorDialogsAboveEditor = false;
-
 // Safety nets only: each wait ends as soon as the manager shows what it waits for.
 constexpr int kManaged = 20000;
 constexpr int kSettled = 5000;
@@ -69,12 +65,10 @@ private:
     // The window has been taken on by the manager: listed, framed, mapped.
     bool waitUntilManaged(const QWidget *window);
     // `window` is the top of the stack and has the focus, its frame lies on
-    // the screen and it carries the program's icon. `aboveFails` marks a
-    // known failure of the stacking and focus.
-    void checkOnTop(const QWidget *window, const QWidget *owner, const QString &what,
-                    bool aboveFails = false);
+    // the screen and it carries the program's icon.
+    void checkOnTop(const QWidget *window, const QWidget *owner, const QString &what);
     // A pixel of `window`'s own face is what the screen shows there.
-    void checkSeen(QWidget *window, QPoint at, const QString &what, bool fails = false);
+    void checkSeen(QWidget *window, QPoint at, const QString &what);
     void keepScreenshot(const QString &what);
     QString listPhoto();
 
@@ -130,7 +124,7 @@ void TestDesktopStacking::keepScreenshot(const QString &what)
 }
 
 void TestDesktopStacking::checkOnTop(const QWidget *window, const QWidget *owner,
-                                     const QString &what, bool aboveFails)
+                                     const QString &what)
 {
     QVERIFY2(waitUntilManaged(window), qPrintable(what + QStringLiteral(" never came up")));
     const xcb_window_t id = idOf(window);
@@ -140,21 +134,17 @@ void TestDesktopStacking::checkOnTop(const QWidget *window, const QWidget *owner
         return !stack.isEmpty() && stack.last() == id && m_view->activeWindow() == id &&
                screen.contains(m_view->frameRect(id));
     };
-    (void)QTest::qWaitFor(onTop, aboveFails ? 1000 : kSettled);
+    (void)QTest::qWaitFor(onTop, kSettled);
     keepScreenshot(what);
 
     const QList<xcb_window_t> stack = m_view->stacking();
     const qsizetype at = stack.indexOf(id);
-    // Today a window of the editor's lies above its owner but below the
-    // always-on-top editor; the manager still gives it the focus.
+    // A window of the editor's may lie above its owner and still below the
+    // always-on-top editor, with the focus: the user sees a frozen editor.
     if (owner) {
-        if (aboveFails && qobject_cast<const TshowjpgDlg *>(owner))
-            QEXPECT_FAIL("", "dialog of the editor stacked below it", Continue);
         QVERIFY2(at > stack.indexOf(idOf(owner)),
                  qPrintable(what + QStringLiteral(" lies below its owner")));
     }
-    if (aboveFails)
-        QEXPECT_FAIL("", "window of the editor's dialogs stacked below the editor", Continue);
     QVERIFY2(at == stack.size() - 1,
              qPrintable(what + QStringLiteral(" is not the top window of the screen")));
     QVERIFY2(m_view->activeWindow() == id,
@@ -176,13 +166,11 @@ void TestDesktopStacking::checkOnTop(const QWidget *window, const QWidget *owner
              qPrintable(what + QStringLiteral(" carries no icon")));
 }
 
-void TestDesktopStacking::checkSeen(QWidget *window, QPoint at, const QString &what, bool fails)
+void TestDesktopStacking::checkSeen(QWidget *window, QPoint at, const QString &what)
 {
     const QColor own = window->grab().toImage().pixelColor(at);
     const QPoint onScreen = m_view->clientRect(idOf(window)).topLeft() + at;
-    (void)QTest::qWaitFor([&] { return m_view->screenPixel(onScreen) == own; }, fails ? 500 : kSettled);
-    if (fails)
-        QEXPECT_FAIL("", "dialog of the editor hidden behind it", Continue);
+    (void)QTest::qWaitFor([&] { return m_view->screenPixel(onScreen) == own; }, kSettled);
     QVERIFY2(m_view->screenPixel(onScreen) == own,
              qPrintable(what + QStringLiteral(": the screen shows %1 where its face is %2")
                                    .arg(m_view->screenPixel(onScreen).name(), own.name())));
@@ -296,7 +284,6 @@ void TestDesktopStacking::editorCropDialogs()
     auto *preview = form->findChild<QWidget *>(QStringLiteral("GroupBox3"))
                         ->findChild<QWidget *>(QStringLiteral("Image2"));
     QVERIFY(preview);
-    const bool fails = !kEditorDialogsAboveEditor;
     whileModal([&] { QTest::mouseClick(preview, Qt::LeftButton); }, [&](QWidget *modal) {
         auto *editor = qobject_cast<TshowjpgDlg *>(modal);
         QVERIFY(editor);
@@ -312,15 +299,14 @@ void TestDesktopStacking::editorCropDialogs()
         whileModal([&] { custom->trigger(); }, [&](QWidget *dialog) {
             auto *select = qobject_cast<TselectDlg *>(dialog);
             QVERIFY(select);
-            checkOnTop(select, editor, QStringLiteral("TselectDlg"), fails);
+            checkOnTop(select, editor, QStringLiteral("TselectDlg"));
             checkSeen(select, QPoint(select->width() - 7, select->height() - 7),
-                      QStringLiteral("TselectDlg"), fails);
+                      QStringLiteral("TselectDlg"));
             testkit::typeOver(select->FlatSpinEditInteger1, QStringLiteral("99999"));
             whileModal([&] { QTest::mouseClick(select->SpeedButton1, Qt::LeftButton); },
                        [&](QWidget *message) {
                            QVERIFY(qobject_cast<QMessageBox *>(message));
-                           checkOnTop(message, select, QStringLiteral("selection range message"),
-                                      fails);
+                           checkOnTop(message, select, QStringLiteral("selection range message"));
                        });
             QTest::mouseClick(select->SpeedButton3, Qt::LeftButton); // "放弃"
         });
@@ -330,13 +316,13 @@ void TestDesktopStacking::editorCropDialogs()
         whileModal([&] { customSave->trigger(); }, [&](QWidget *dialog) {
             auto *setup = qobject_cast<TSetupDlg *>(dialog);
             QVERIFY(setup);
-            checkOnTop(setup, editor, QStringLiteral("TSetupDlg"), fails);
+            checkOnTop(setup, editor, QStringLiteral("TSetupDlg"));
             checkSeen(setup, QPoint(setup->width() - 7, setup->height() - 7),
-                      QStringLiteral("TSetupDlg"), fails);
+                      QStringLiteral("TSetupDlg"));
             whileModal([&] { QTest::mouseClick(setup->SpeedButton2, Qt::LeftButton); },
                        [&](QWidget *message) {
                            QVERIFY(qobject_cast<QMessageBox *>(message));
-                           checkOnTop(message, setup, QStringLiteral("file name message"), fails);
+                           checkOnTop(message, setup, QStringLiteral("file name message"));
                        });
             QTest::mouseClick(setup->SpeedButton3, Qt::LeftButton); // "放弃"
         });
