@@ -4,7 +4,9 @@
 #include "app/file_list_model.h"
 #include "app/file_list_view.h"
 #include "app/folder_search.h"
+#include "app/form_fields.h"
 #include "app/help_window.h"
+#include "app/main_window_job_host.h"
 #include "editor/editor_window.h"
 #include "imaging/idle_heap_release.h"
 #include "info/preview_panel.h"
@@ -19,7 +21,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPersistentModelIndex>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -39,17 +40,15 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     ui::setBackground(this, ui::kSkyBlue);
     // Disabled captions in the desktop's grey text colour: the default pale
     // grey all but vanishes on sky blue.
-    QPalette pal = palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        pal.setColor(QPalette::Disabled, role, ui::kGreyText);
-    setPalette(pal);
+    app::setDisabledTextColour(this, ui::kGreyText);
 
     BuildFileListBand();
     BuildSizeGroup();
     GroupBox3 = new PreviewGroup(this);
     BuildOutputGroup();
     BuildActionGroup();
-    m_job = std::make_unique<convert::ConversionJob>(static_cast<convert::ConversionHost &>(*this));
+    m_jobHost = std::make_unique<MainWindowJobHost>(*this);
+    m_job = std::make_unique<convert::ConversionJob>(*m_jobHost);
     // Memory kept for the next photo goes back once the window sits idle.
     new imaging::IdleHeapRelease(this);
     ConnectHandlers();
@@ -375,20 +374,6 @@ void TForm1::Label9Click()
 void TForm1::TrackBar1Change()
 {
     Edit5->setText(QString::number(TrackBar1->value()));
-}
-
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((watched == Image1 || watched == Label9 || watched == Label11) &&
-        event->type() == QEvent::MouseButtonRelease) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton &&
-            static_cast<QWidget *>(watched)->rect().contains(mouse->position().toPoint())) {
-            Label9Click();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

@@ -13,6 +13,7 @@
 #include <optional>
 
 class FileListView;
+class MainWindowJobHost;
 class FolderSearch;
 class PreviewGroup;
 class ThelpDlg;
@@ -34,8 +35,8 @@ class QToolButton;
 // (also as objectName) and stay reachable for the parts of the program that
 // read or switch them. The window is the host of its conversion job: the
 // worker reads the settings and the list and moves the progress bar through
-// it, always on the UI thread.
-class TForm1 : public QWidget, private convert::ConversionHost {
+// it (MainWindowJobHost), always on the UI thread.
+class TForm1 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm1(QWidget *parent = nullptr);
@@ -153,7 +154,6 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
@@ -179,16 +179,8 @@ private:
     void EnableRuleFields(int mode);
     void BeginConversionProgress(int entryCount);
     void ConversionFinished();
-    // convert::ConversionHost, called by the job on this thread.
-    void beginRun() override;
-    convert::ConversionSettings readSettings() override;
-    int entryCount() override;
-    QStringList entryPaths() override;
-    void stepProgress() override;
-    QString entryPath(int n) override;
-    QStringList entryPaths(int first, int count) override;
-    void restoreIdle() override;
-    void showReport(const QString &text, const QString &details) override;
+    friend class MainWindowJobHost;
+    std::unique_ptr<MainWindowJobHost> m_jobHost;
     std::unique_ptr<convert::ConversionJob> m_job;
     bool m_closeWhenConversionEnds = false;
 

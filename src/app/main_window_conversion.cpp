@@ -1,19 +1,16 @@
-// The main window's conversion side: the size rule and output controls, the
-// start and stop buttons, and the window as host of the conversion job.
+// The main window's conversion side: the size rule and output controls and
+// the start and stop buttons. The job's host is MainWindowJobHost.
 #include "app/main_window.h"
 
 #include "app/file_list_view.h"
 #include "convert/custom_name_validator.h"
 #include "convert/output_naming.h"
-#include "convert/size_rules.h"
 #include "imaging/heap_reuse.h"
 #include "ui/user_dialogs.h"
 
 #include <QComboBox>
-#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSlider>
@@ -131,93 +128,4 @@ void TForm1::ConversionFinished()
         m_closeWhenConversionEnds = false;
         close();
     }
-}
-
-// --- The job's host ---------------------------------------------------------------------
-
-void TForm1::beginRun()
-{
-    BeginConversionProgress(ListView1->count());
-}
-
-convert::ConversionSettings TForm1::readSettings()
-{
-    convert::SizeRuleFields fields;
-    fields.checked = {RadioButton1->isChecked(), RadioButton2->isChecked(),
-                      RadioButton3->isChecked(), RadioButton4->isChecked()};
-    // The texts, not the values: a field still being edited may hold an empty
-    // or out-of-range text, which the rule reads clamped to its limits.
-    fields.spinEdit1 = SpinEdit1->cleanText();
-    fields.spinEdit2 = SpinEdit2->cleanText();
-    fields.spinEdit3 = SpinEdit3->cleanText();
-    fields.spinEdit4 = SpinEdit4->cleanText();
-    fields.spinEdit5 = SpinEdit5->cleanText();
-    fields.comboBox1 = ComboBox1->currentIndex();
-
-    convert::ConversionSettings settings;
-    settings.rule = convert::ReadSizeRule(fields);
-    // The fields show the numbers the run uses.
-    switch (settings.rule.Mode) {
-    case 1:
-        SpinEdit1->setValue(settings.rule.First);
-        break;
-    case 2:
-        SpinEdit2->setValue(settings.rule.Second);
-        break;
-    case 3:
-        SpinEdit3->setValue(settings.rule.First);
-        break;
-    case 4:
-        SpinEdit4->setValue(settings.rule.First);
-        SpinEdit5->setValue(settings.rule.Second);
-        break;
-    default:
-        break;
-    }
-    settings.quality = TrackBar1->value();
-    settings.naming.OutputFolder = Edit1->text();
-    settings.naming.SchemeIndex = ComboBox2->currentIndex();
-    settings.naming.DateText = convert::DateText(QDate::currentDate(), QLocale::system());
-    settings.naming.CustomText = Edit2->text();
-    return settings;
-}
-
-int TForm1::entryCount()
-{
-    return ListView1->count();
-}
-
-QStringList TForm1::entryPaths()
-{
-    return entryPaths(0, ListView1->count());
-}
-
-QStringList TForm1::entryPaths(int first, int count)
-{
-    QStringList paths;
-    const int end = qMin(ListView1->count(), first + count);
-    paths.reserve(qMax(0, end - first));
-    for (int row = qMax(0, first); row < end; ++row)
-        paths.append(ListView1->caption(row));
-    return paths;
-}
-
-void TForm1::stepProgress()
-{
-    ProgressBar1->setValue(ProgressBar1->value() + 1);
-}
-
-QString TForm1::entryPath(int n)
-{
-    return n < ListView1->count() ? ListView1->caption(n) : QString();
-}
-
-void TForm1::restoreIdle()
-{
-    LeaveConversionState();
-}
-
-void TForm1::showReport(const QString &text, const QString &details)
-{
-    userDialogs().information(this, text, details);
 }

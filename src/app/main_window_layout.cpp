@@ -3,6 +3,8 @@
 #include "app/main_window.h"
 
 #include "app/file_list_view.h"
+#include "app/form_fields.h"
+#include "app/link_clicks.h"
 #include "convert/output_naming.h"
 #include "info/preview_panel.h"
 #include "ui/button_pictures.h"
@@ -25,69 +27,11 @@
 using ui::ButtonPicture;
 using ui::flatButton;
 
-namespace {
-
-QGroupBox *groupBox(QWidget *parent, const char *name, const QRect &place)
-{
-    auto *box = new QGroupBox(parent);
-    box->setObjectName(QLatin1StringView(name));
-    box->setGeometry(place);
-    return box;
-}
-
-QLineEdit *lineEdit(QWidget *parent, const char *name, const QRect &place)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1StringView(name));
-    edit->setGeometry(place);
-    return edit;
-}
-
-void setFieldColours(QWidget *field, const QColor &face, const QColor &text)
-{
-    QPalette pal = field->palette();
-    if (face.isValid())
-        pal.setColor(QPalette::Base, face);
-    if (text.isValid()) {
-        pal.setColor(QPalette::Active, QPalette::Text, text);
-        pal.setColor(QPalette::Inactive, QPalette::Text, text);
-        pal.setColor(QPalette::Active, QPalette::ButtonText, text);
-        pal.setColor(QPalette::Inactive, QPalette::ButtonText, text);
-    }
-    field->setPalette(pal);
-}
-
-QSpinBox *spinEdit(QWidget *parent, const char *name, const QRect &place, int value, int step,
-                   int maximum, int maxLength, bool enabled)
-{
-    auto *spin = new QSpinBox(parent);
-    spin->setObjectName(QLatin1StringView(name));
-    spin->setGeometry(place);
-    spin->setRange(1, maximum);
-    spin->setSingleStep(step);
-    spin->setValue(value);
-    spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // An empty or too small text left behind (the limits and the length let
-    // no other bad text in) turns into the minimum, as a run reads it.
-    spin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-    if (auto *edit = spin->findChild<QLineEdit *>())
-        edit->setMaxLength(maxLength);
-    setFieldColours(spin, {}, ui::kCrimson);
-    spin->setEnabled(enabled);
-    return spin;
-}
-
-QRadioButton *radioButton(QWidget *parent, const char *name, int left, int top,
-                          const QString &caption)
-{
-    auto *radio = new QRadioButton(caption, parent);
-    radio->setObjectName(QLatin1StringView(name));
-    radio->move(left, top);
-    radio->adjustSize();
-    return radio;
-}
-
-} // namespace
+using app::groupBox;
+using app::lineEdit;
+using app::radioButton;
+using app::setFieldColours;
+using app::spinEdit;
 
 void TForm1::BuildFileListBand()
 {
@@ -124,12 +68,7 @@ void TForm1::BuildFileListBand()
     Label1->setGeometry(16, 256, 210, 14);
     ui::setTextColour(Label1, ui::kActiveCaption);
 
-    FlatEdit1 = lineEdit(GroupBox1, "FlatEdit1", QRect(122, 253, 87, 20));
-    FlatEdit1->setReadOnly(true);
-    FlatEdit1->setFocusPolicy(Qt::NoFocus);
-    FlatEdit1->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; background: white;"
-                                            " color: red; padding: 0 2px; }")
-                                 .arg(ui::kActiveCaption.name()));
+    FlatEdit1 = app::countField(GroupBox1, "FlatEdit1", QRect(122, 253, 87, 20));
 
     Bevel6 = ui::bevelFrame(GroupBox1, "Bevel6", QRect(246, 254, 2, 20), QFrame::VLine);
     Bevel7 = ui::bevelFrame(GroupBox1, "Bevel7", QRect(646, 252, 2, 20), QFrame::VLine);
@@ -220,21 +159,7 @@ void TForm1::BuildOutputGroup()
     setFieldColours(Edit2, {}, Qt::red);
     Edit2->setEnabled(false);
 
-    ProgressBar1 = new QProgressBar(g);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(16, 87, 385, 16);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    // It shows only while its group is disabled for a run; it keeps its
-    // colour then instead of turning grey.
-    {
-        QPalette pal = ProgressBar1->palette();
-        for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText,
-                                         QPalette::Base, QPalette::Window, QPalette::Button})
-            pal.setColor(QPalette::Disabled, role, pal.color(QPalette::Active, role));
-        ProgressBar1->setPalette(pal);
-    }
+    ProgressBar1 = app::runProgressBar(g, "ProgressBar1", QRect(16, 87, 385, 16));
     ProgressBar1->hide();
 
     Bevel12 = ui::bevelFrame(g, "Bevel12", QRect(8, 80, 401, 30), QFrame::Panel);
@@ -273,10 +198,9 @@ void TForm1::BuildMakerPanel()
     Label11->move(48, 24);
     Label11->adjustSize();
     ui::setTextColour(Label11, ui::kDarkGreen);
-    for (QLabel *link : {Image1, Label9, Label11}) {
-        link->setCursor(Qt::PointingHandCursor);
-        link->installEventFilter(this);
-    }
+    auto *links = new LinkClicks(this, [this] { Label9Click(); });
+    for (QLabel *link : {Image1, Label9, Label11})
+        links->watch(link);
 
     Label10 =
         ui::placedLabel(Panel3, "Label10", 196, 22, QStringLiteral("程序设计：岚舸  2008.12"));

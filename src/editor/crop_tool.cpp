@@ -1,8 +1,11 @@
 #include "editor/crop_tool.h"
 
 #include "editor/crop_overlay.h"
+#include "editor/custom_selection_dialog.h"
+#include "editor/selection_presets.h"
 #include "editor/photo_view.h"
 #include "ui/pointer_confinement.h"
+#include "ui/user_dialogs.h"
 
 #include <QRegion>
 #include <QTimer>
@@ -72,6 +75,21 @@ void CropTool::tick()
     updateOutline();
     repaintWindowRegion(OutlinePassRegion(m_crop.selection));
     emit readOutsChanged(ReadOutsFor(m_crop.selection, m_view));
+}
+
+void CropTool::selectCustom(TselectDlg &dialog, QWidget *owner)
+{
+    CropState released = m_crop;
+    released.ratioLocked = false;
+    apply({released, {}});
+    const CustomSelectionSetup setup = CustomSelectionStart(m_view);
+    dialog.Prepare(setup.maxWidth, setup.maxHeight);
+    userDialogs().runDialog(&dialog, owner);
+    std::optional<CustomSelection> accepted;
+    if (dialog.FAccepted)
+        accepted = CustomSelection{dialog.selectionWidth(), dialog.selectionHeight(),
+                                   dialog.lockRatio()};
+    applySelectionCommand(ApplyCustomSelection(m_crop, m_view, accepted));
 }
 
 void CropTool::skipNextMove()

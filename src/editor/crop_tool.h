@@ -11,6 +11,7 @@
 #include <vector>
 
 class QRegion;
+class TselectDlg;
 class QTimer;
 class QWidget;
 
@@ -48,6 +49,9 @@ public:
     // A "选区" command: the new state, then the whole overlay repainted,
     // which wipes the outline until the next tick.
     void applySelectionCommand(const CropState &state);
+    // "选区 → 自定义": the size typed in `dialog`, shown owned by `owner`.
+    // The ratio lock goes at once, also while the dialog is up.
+    void selectCustom(TselectDlg &dialog, QWidget *owner);
     // The pointer move a closing dialog leaves over the overlay is no drag.
     void skipNextMove();
 

@@ -3,12 +3,8 @@
 #include "editor/editor_window.h"
 
 #include "editor/crop_tool.h"
-
-#include <QAction>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QToolButton>
+#include "editor/editor_toolbar.h"
+#include "editor/info_panel.h"
 
 namespace {
 
@@ -26,22 +22,12 @@ void TshowjpgDlg::SpeedButton1Click()
         EnterCropMode();
 }
 
-void TshowjpgDlg::SetViewControlsEnabled(bool enabled)
-{
-    for (QWidget *control : {static_cast<QWidget *>(SpeedButton5),
-                             static_cast<QWidget *>(SpeedButton6),
-                             static_cast<QWidget *>(SpeedButton7),
-                             static_cast<QWidget *>(SpeedButton8), static_cast<QWidget *>(ComboBox1)})
-        control->setEnabled(enabled);
-}
-
 void TshowjpgDlg::EnterCropMode()
 {
     if (isLoadingPhoto())
         waitForPhoto(kPhotoWaitMs);
-    SetViewControlsEnabled(false);
-    SpeedButton1->setIcon(QIcon(Image4->pixmap()));
-    SpeedButton1->setText(QStringLiteral("还原"));
+    m_toolbar->setViewControlsEnabled(false);
+    m_toolbar->showCropMode(true);
     m_view.FCropMode = true;
     m_cropTool->activate();
     Panel1->raise();
@@ -49,24 +35,14 @@ void TshowjpgDlg::EnterCropMode()
 
 void TshowjpgDlg::LeaveCropMode()
 {
-    SetViewControlsEnabled(true);
+    m_toolbar->setViewControlsEnabled(true);
     m_view.FCropMode = false;
     m_cropTool->deactivate();
-    SpeedButton1->setIcon(QIcon(Image3->pixmap()));
-    SpeedButton1->setText(QStringLiteral("截图"));
-    for (QLineEdit *edit : {Edit1, Edit2, Edit3})
-        edit->clear();
+    m_toolbar->showCropMode(false);
+    m_infoPanel->clearReadOuts();
     // The view comes back as the file is now.
     if (isVisible())
         LoadPhoto(selectedCaption());
-}
-
-void TshowjpgDlg::ShowReadOuts(const editor::SelectionReadOuts &readOuts)
-{
-    Edit1->setText(readOuts.width);
-    Edit2->setText(readOuts.height);
-    if (readOuts.actualSize)
-        Edit3->setText(*readOuts.actualSize);
 }
 
 void TshowjpgDlg::Image1MouseDown(QPoint clientPos, Qt::MouseButton button)

@@ -5,12 +5,10 @@
 
 #include "editor/crop_overlay.h"
 #include "editor/crop_tool.h"
-#include "editor/custom_selection_dialog.h"
 #include "editor/selection_commands.h"
 #include "editor/selection_presets.h"
 #include "editor/selection_wallpaper.h"
 #include "ui/button_pictures.h"
-#include "ui/user_dialogs.h"
 
 #include <QAction>
 #include <QMenu>
@@ -121,23 +119,9 @@ void TshowjpgDlg::N21Click()
 
 void TshowjpgDlg::N18Click()
 {
-    if (!m_selectDlg)
-        return;
-    // The lock goes at once, also while the dialog is up.
-    editor::CropState released = m_cropTool->state();
-    released.ratioLocked = false;
-    m_cropTool->apply({released, {}});
-    const editor::CustomSelectionSetup setup = editor::CustomSelectionStart(m_view);
-    m_selectDlg->Prepare(setup.maxWidth, setup.maxHeight);
-    userDialogs().runDialog(m_selectDlg, this);
-    std::optional<editor::CustomSelection> accepted;
-    if (m_selectDlg->FAccepted)
-        accepted = editor::CustomSelection{m_selectDlg->selectionWidth(),
-                                           m_selectDlg->selectionHeight(),
-                                           m_selectDlg->lockRatio()};
-    m_cropTool->applySelectionCommand(editor::ApplyCustomSelection(m_cropTool->state(), m_view, accepted));
+    if (m_selectDlg)
+        m_cropTool->selectCustom(*m_selectDlg, this);
 }
-
 
 void TshowjpgDlg::N6Click()
 {

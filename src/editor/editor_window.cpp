@@ -3,6 +3,7 @@
 #include "editor/crop_overlay.h"
 #include "editor/crop_tool.h"
 #include "editor/escape_key.h"
+#include "editor/info_panel.h"
 #include "editor/navigation_states.h"
 #include "editor/photo_list.h"
 #include "editor/photo_view.h"
@@ -48,7 +49,8 @@ TshowjpgDlg::TshowjpgDlg(QWidget *parent)
     connect(SpeedButton8, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton8Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton2Click);
-    connect(m_cropTool, &editor::CropTool::readOutsChanged, this, &TshowjpgDlg::ShowReadOuts);
+    connect(m_cropTool, &editor::CropTool::readOutsChanged, m_infoPanel,
+            &editor::InfoPanel::showReadOuts);
 }
 
 void TshowjpgDlg::setDialogs(TSetupDlg *setupDlg, TselectDlg *selectDlg)
@@ -143,29 +145,12 @@ void TshowjpgDlg::FillInfoList(const editor::ShownPhoto &photo)
     std::optional<QString> lengthText;
     if (FFileList && FFileList->selectedRow() >= 0)
         lengthText = FFileList->lengthText(FFileList->selectedRow());
-    const QList<info::InfoRow> rows = info::InfoRowsFor(photo.facts, photo.stored, lengthText);
-    if (rows == m_infoRows)
-        return; // a turn of the view, or the same photo again
-    m_infoRows = rows;
-    ListView1->clearContents();
-    ListView1->setRowCount(int(rows.size()));
-    for (int i = 0; i < rows.size(); ++i) {
-        ListView1->setItem(i, 0, new QTableWidgetItem(rows[i].label));
-        ListView1->setItem(i, 1, new QTableWidgetItem(rows[i].value));
-    }
+    m_infoPanel->showInfoRows(info::InfoRowsFor(photo.facts, photo.stored, lengthText));
 }
 
 void TshowjpgDlg::ReadNeighboursAhead()
 {
-    QStringList neighbours;
-    const int row = FFileList ? FFileList->selectedRow() : -1;
-    if (row >= 0) {
-        if (row + 1 < FFileList->count())
-            neighbours.append(FFileList->caption(row + 1));
-        if (row > 0)
-            neighbours.append(FFileList->caption(row - 1));
-    }
-    m_loader->readAhead(neighbours);
+    m_loader->readAhead(FFileList ? editor::NeighbourPaths(*FFileList) : QStringList());
 }
 
 void TshowjpgDlg::WatchFile(const QString &path)

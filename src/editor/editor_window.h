@@ -25,6 +25,8 @@ class QToolButton;
 namespace editor {
 class CropOverlay;
 class CropTool;
+class EditorToolbar;
+class InfoPanel;
 class PhotoList;
 class SelectionCommands;
 class PhotoView;
@@ -158,16 +160,14 @@ private:
     void BuildPopupMenu();
     void EnterCropMode();
     void LeaveCropMode();
-    // The navigation buttons and ComboBox1, off while crop mode is on.
-    void SetViewControlsEnabled(bool enabled);
-    void ShowReadOuts(const editor::SelectionReadOuts &readOuts);
 
     editor::PhotoList *FFileList = nullptr;
     editor::ViewState m_view;
+    editor::InfoPanel *m_infoPanel = nullptr;
+    editor::EditorToolbar *m_toolbar = nullptr;
     editor::CropTool *m_cropTool = nullptr;
     editor::SelectionCommands *m_commands = nullptr;
     TselectDlg *m_selectDlg = nullptr;
-    QList<info::InfoRow> m_infoRows; // what ListView1 shows
     editor::ViewLoader *m_loader;
     QFileSystemWatcher *m_watcher;
     editor::ViewLoading m_loading;

@@ -1,5 +1,7 @@
 #include "editor/navigation_states.h"
 
+#include "editor/photo_list.h"
+
 namespace editor {
 
 NavigationStates NavigationStatesFor(int index, int count)
@@ -11,6 +13,19 @@ NavigationStates NavigationStatesFor(int index, int count)
     if (index == count - 1)
         return {true, true, false, false};
     return {true, true, true, true};
+}
+
+QStringList NeighbourPaths(const PhotoList &list)
+{
+    QStringList neighbours;
+    const int row = list.selectedRow();
+    if (row < 0)
+        return neighbours;
+    if (row + 1 < list.count())
+        neighbours.append(list.caption(row + 1));
+    if (row > 0)
+        neighbours.append(list.caption(row - 1));
+    return neighbours;
 }
 
 } // namespace editor

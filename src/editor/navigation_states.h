@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 namespace editor {
 
 // Enabled states of the editor's navigation buttons for the selected row
@@ -13,5 +15,11 @@ struct NavigationStates {
     bool operator==(const NavigationStates &) const = default;
 };
 [[nodiscard]] NavigationStates NavigationStatesFor(int index, int count);
+
+class PhotoList;
+
+// The photos next to the list's selected row, the next one first: the ones
+// a step through the list shows next. None without a selection.
+[[nodiscard]] QStringList NeighbourPaths(const PhotoList &list);
 
 } // namespace editor

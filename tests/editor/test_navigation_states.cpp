@@ -1,5 +1,7 @@
 #include "editor/navigation_states.h"
 
+#include "editor/photo_list.h"
+
 #include <QTest>
 
 using editor::NavigationStates;
@@ -9,7 +11,29 @@ class TestNavigationStates : public QObject {
 private slots:
     void states_data();
     void states();
+    void neighbours_data();
+    void neighbours();
 };
+
+namespace {
+
+// A list of `count` rows "0".."n-1" with `selected` selected.
+class RowList : public editor::PhotoList {
+public:
+    RowList(int count, int selected) : m_count(count), m_selected(selected) {}
+    int count() const override { return m_count; }
+    int selectedRow() const override { return m_selected; }
+    QString caption(int row) const override { return QString::number(row); }
+    std::optional<QString> lengthText(int) const override { return std::nullopt; }
+    void selectAndFocus(int row) override { m_selected = row; }
+    void pressArrowKey(bool) override {}
+
+private:
+    int m_count;
+    int m_selected;
+};
+
+} // namespace
 
 void TestNavigationStates::states_data()
 {
@@ -34,6 +58,26 @@ void TestNavigationStates::states()
     QFETCH(int, count);
     QFETCH(NavigationStates, expected);
     QCOMPARE(editor::NavigationStatesFor(index, count), expected);
+}
+
+void TestNavigationStates::neighbours_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("middle: next, then previous") << 3 << 1 << QStringList{"2", "0"};
+    QTest::newRow("first") << 3 << 0 << QStringList{"1"};
+    QTest::newRow("last") << 3 << 2 << QStringList{"1"};
+    QTest::newRow("only row") << 1 << 0 << QStringList{};
+    QTest::newRow("no selection") << 3 << -1 << QStringList{};
+}
+
+void TestNavigationStates::neighbours()
+{
+    QFETCH(int, count);
+    QFETCH(int, selected);
+    QFETCH(QStringList, expected);
+    QCOMPARE(editor::NeighbourPaths(RowList(count, selected)), expected);
 }
 
 QTEST_GUILESS_MAIN(TestNavigationStates)
