@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -194,13 +195,17 @@ void TestEditorDialogs::escapeRule()
 void TestEditorDialogs::escape_data()
 {
     QTest::addColumn<bool>("cropMode");
-    QTest::newRow("crop mode: leaves it, the editor stays") << true;
-    QTest::newRow("viewing: closes the editor") << false;
+    QTest::addColumn<bool>("fromInfoList"); // the information list has the focus
+    QTest::newRow("crop mode: leaves it, the editor stays") << true << false;
+    QTest::newRow("crop mode, in the information list") << true << true;
+    QTest::newRow("viewing: closes the editor") << false << false;
+    QTest::newRow("viewing, in the information list") << false << true;
 }
 
 void TestEditorDialogs::escape()
 {
     QFETCH(bool, cropMode);
+    QFETCH(bool, fromInfoList);
     if (cropMode) {
         openInCropMode();
     } else {
@@ -210,6 +215,8 @@ void TestEditorDialogs::escape()
     // Where the keyboard is: the focused control, which leaves Esc to the
     // window.
     QWidget *target = m_editor->focusWidget() ? m_editor->focusWidget() : m_editor;
+    if (fromInfoList)
+        target = m_editor->ListView1;
     QTest::keyClick(target, Qt::Key_Escape);
     QCoreApplication::processEvents();
     QVERIFY(!m_editor->viewState().FCropMode);
