@@ -1,10 +1,13 @@
 // Writes the program's manual page, made from its --help text, at build time:
-//   jpegbatch_manual OUTPUT VERSION DATE
+//   jpegbatch_manual OUTPUT VERSION DATE [zh_CN]
+// in English, as the command line speaks to a user whose language is not
+// Chinese, or with zh_CN in the program's own Chinese.
 #include "app/command_line.h"
 #include "app/manual_page.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -12,10 +15,15 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    if (arguments.size() != 4) {
-        std::fputs("usage: jpegbatch_manual OUTPUT VERSION DATE\n", stderr);
+    if (arguments.size() != 4 && arguments.size() != 5) {
+        std::fputs("usage: jpegbatch_manual OUTPUT VERSION DATE [zh_CN]\n", stderr);
         return 2;
     }
+    const bool chinese = arguments.size() == 5 && arguments.at(4) == QLatin1StringView("zh_CN");
+    QTranslator english;
+    if (!chinese && english.load(QStringLiteral(":/i18n/jpegbatch_en.qm")))
+        QCoreApplication::installTranslator(&english);
+
     const ManualPageHead head{QStringLiteral("jpegbatch"),
                               QStringLiteral("resize many JPEG photos in one run"),
                               arguments.at(2), arguments.at(3)};

@@ -123,6 +123,7 @@ void TestPackage::packageHoldsTheProgramAndItsDesktopFiles()
                           "usr/share/doc/jpegbatch/changelog.gz", "usr/share/doc/jpegbatch/copyright",
                           "usr/share/icons/hicolor/scalable/apps/" + kId + ".svg",
                           "usr/share/man/man1/jpegbatch.1.gz",
+                          "usr/share/man/zh_CN/man1/jpegbatch.1.gz",
                           "usr/share/metainfo/" + kId + ".metainfo.xml"}));
     QVERIFY(QFileInfo(m_root + "/usr/bin/jpegbatch").isExecutable());
     QCOMPARE(run("dpkg-deb", {"-f", m_deb, "Package"}).output, QStringLiteral("jpegbatch\n"));
@@ -193,6 +194,12 @@ void TestPackage::manualPageHasEveryOptionOfHelp()
         ++options;
     }
     QVERIFY(options >= 10);
+
+    // The page for Chinese locales in the program's own texts.
+    const Result chinese =
+        run("gzip", {"-dc", m_root + "/usr/share/man/zh_CN/man1/jpegbatch.1.gz"});
+    QCOMPARE(chinese.status, 0);
+    QVERIFY2(chinese.output.contains(QStringLiteral("\n.SH 用法\n")), qPrintable(chinese.output));
 }
 
 void TestPackage::dependenciesAreComputedAndNameTheFont()
