@@ -16,9 +16,11 @@ public:
     void centre()
     {
         const QScreen *screen = m_window->screen();
-        if (!screen)
-            return;
         QRect frame = m_window->frameGeometry();
+        // While the manager builds its frame, Qt may briefly see a frame
+        // smaller than the window itself.
+        if (!screen || frame.width() < m_window->width() || frame.height() < m_window->height())
+            return;
         m_frame = frame.size() - m_window->size();
         frame.moveCenter(screen->availableGeometry().center());
         m_window->move(frame.topLeft());

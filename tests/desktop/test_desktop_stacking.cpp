@@ -171,6 +171,7 @@ void TestDesktopStacking::checkSeen(QWidget *window, QPoint at, const QString &w
     const QColor own = window->grab().toImage().pixelColor(at);
     const QPoint onScreen = m_view->clientRect(idOf(window)).topLeft() + at;
     (void)QTest::qWaitFor([&] { return m_view->screenPixel(onScreen) == own; }, kSettled);
+    keepScreenshot(what + QStringLiteral("-painted"));
     QVERIFY2(m_view->screenPixel(onScreen) == own,
              qPrintable(what + QStringLiteral(": the screen shows %1 where its face is %2")
                                    .arg(m_view->screenPixel(onScreen).name(), own.name())));
