@@ -61,7 +61,7 @@ double fill(bool sorted, const QStringList &paths, int *comparisons = nullptr)
     QElapsedTimer timer;
     timer.start();
     for (const QString &p : paths)
-        form.AddFileToList(p, QSize(4000, 3000));
+        form.AddFileToList(p, PhotoHeader{QSize(4000, 3000)});
     QCoreApplication::processEvents();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     if (comparisons)
@@ -88,7 +88,7 @@ int main(int argc, char *argv[])
         TForm1 form;
         form.show();
         for (const QString &p : paths)
-            form.AddFileToList(p, QSize(4000, 3000));
+            form.AddFileToList(p, PhotoHeader{QSize(4000, 3000)});
         QElapsedTimer timer;
         timer.start();
         form.CheckBox2->setChecked(true);
