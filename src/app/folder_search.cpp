@@ -3,33 +3,42 @@
 #include "app/file_entry.h"
 #include "app/folder_walk.h"
 
-FolderSearch::FolderSearch(QObject *uiContext, const QString &folder, std::atomic<bool> &stop,
+FolderSearch::FolderSearch(QObject *parent, const QString &folder, std::atomic<bool> &stop,
                            const std::atomic<bool> &checkRepeats, Handlers handlers)
-    : m_handOver(uiContext), m_folder(folder), m_stop(stop), m_checkRepeats(checkRepeats),
-      m_handlers(std::move(handlers))
-{}
-
-FolderSearch::~FolderSearch()
+    : QObject(parent), m_folder(folder), m_stop(stop), m_checkRepeats(checkRepeats),
+      m_handlers(std::move(handlers)), m_job(QStringLiteral("FolderSearch"), nullptr, &stop)
 {
-    abandon();
-    wait();
+    connect(&m_job, &background::OwnedJob::finished, this, &FolderSearch::finished);
+}
+
+// The job abandons the walk and waits for it.
+FolderSearch::~FolderSearch() = default;
+
+bool FolderSearch::start()
+{
+    if (m_started)
+        return false;
+    m_started = true;
+    return m_job.start([this] { run(); });
 }
 
 void FolderSearch::abandon()
 {
-    m_handOver.cancel();
+    m_job.abandon();
 }
 
 QString FolderSearch::failureText() const
 {
-    return m_handOver.failed() ? m_handOver.failureText() : QString();
+    const background::UiHandOver &handOver = m_job.handOver();
+    return handOver.failed() ? handOver.failureText() : QString();
 }
 
 bool FolderSearch::handOver(const std::function<void()> &work)
 {
-    if (m_handOver.call(work))
+    background::UiHandOver &handOver = m_job.handOver();
+    if (handOver.call(work))
         return true;
-    if (m_handOver.failed())
+    if (handOver.failed())
         m_stop = true;
     return false;
 }
@@ -51,7 +60,7 @@ void FolderSearch::run()
 void FolderSearch::visit(const QString &path)
 {
     // The list's own extension test would drop the others without a trace.
-    if (!HasJpegExtension(path) || m_handOver.isCancelled())
+    if (!HasJpegExtension(path) || m_job.handOver().isCancelled())
         return;
     if (m_candidates.isEmpty())
         m_sinceFirstCandidate.start();
@@ -78,7 +87,7 @@ void FolderSearch::handOverCandidates()
     QElapsedTimer sinceHandOver;
     sinceHandOver.start();
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        if (m_stop.load() || m_handOver.isCancelled())
+        if (m_stop.load() || m_job.handOver().isCancelled())
             break;
         m_found.append(
             {paths[i], repeats[i] ? std::nullopt : std::optional(PhotoHeader::read(paths[i]))});

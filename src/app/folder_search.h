@@ -1,14 +1,13 @@
 #pragma once
 
 #include "app/file_entry.h"
-#include "platform/ui_hand_over.h"
+#include "platform/background/owned_job.h"
 
 #include <QElapsedTimer>
 #include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <QThread>
 
 #include <atomic>
 #include <functional>
@@ -24,8 +23,9 @@
 // it adds each (the list may have been cleared or the option unticked
 // meanwhile), and stops at once when a stop is requested. Should a hand-over
 // fail on the UI side (memory running out while adding, say), the search
-// stops and failureText() says why.
-class FolderSearch : public QThread {
+// stops and failureText() says why. The walk runs as a job of its own,
+// finished() follows on the UI thread once it has ended.
+class FolderSearch : public QObject {
     Q_OBJECT
 public:
     struct Handlers {
@@ -39,11 +39,17 @@ public:
         std::function<void(const QString &path, const std::optional<PhotoHeader> &header)> addFile;
     };
 
-    // `uiContext` lives on the UI thread; `stop` and `checkRepeats` outlive
-    // the worker. The worker sets `stop` itself when a hand-over fails.
-    FolderSearch(QObject *uiContext, const QString &folder, std::atomic<bool> &stop,
+    // Made on the UI thread; `stop` and `checkRepeats` outlive the search.
+    // The worker sets `stop` itself when a hand-over fails.
+    FolderSearch(QObject *parent, const QString &folder, std::atomic<bool> &stop,
                  const std::atomic<bool> &checkRepeats, Handlers handlers);
+    // Abandons a search still running and waits for the walk to end.
     ~FolderSearch() override;
+
+    // Starts the walk, once.
+    bool start();
+    // From start() until finished() is emitted.
+    [[nodiscard]] bool isRunning() const { return m_job.isRunning(); }
 
     // From the UI thread: no further hand-over runs, a waiting worker returns
     // at once. Used when the window goes away; a plain stop uses the flag.
@@ -52,8 +58,8 @@ public:
     // Why the search ended early on its own; empty when it did not.
     [[nodiscard]] QString failureText() const;
 
-protected:
-    void run() override;
+signals:
+    void finished();
 
 private:
     struct Found {
@@ -61,13 +67,13 @@ private:
         std::optional<PhotoHeader> header; // none: judged a repeat, not read
     };
 
+    void run();
     void visit(const QString &path);
     void handOverCandidates();
     void handOverFound();
     // A hand-over to the UI thread; a failure there stops the search.
     bool handOver(const std::function<void()> &work);
 
-    UiHandOver m_handOver;
     const QString m_folder;
     std::atomic<bool> &m_stop;
     const std::atomic<bool> &m_checkRepeats;
@@ -75,4 +81,6 @@ private:
     QStringList m_candidates; // JPEG names found, not yet checked or read
     QElapsedTimer m_sinceFirstCandidate;
     QList<Found> m_found; // read, not yet handed over
+    bool m_started = false;
+    background::OwnedJob m_job; // last: its thread uses everything above
 };

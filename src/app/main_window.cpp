@@ -250,7 +250,7 @@ void TForm1::StartFolderSearch(const QString &folder)
     m_search = new FolderSearch(this, SearchFolder, StopSearchRequested, m_rejectRepeats,
                                 std::move(handlers));
     m_search->setParent(this);
-    connect(m_search, &QThread::finished, this, &TForm1::SearchFinished);
+    connect(m_search, &FolderSearch::finished, this, &TForm1::SearchFinished);
     m_search->start();
 }
 

@@ -3,40 +3,32 @@
 #include "convert/convert_one_file.h"
 #include "convert/look_ahead.h"
 
-#include <QThread>
+#include "platform/background/background.h"
 
 namespace convert {
 
 ConversionJob::ConversionJob(ConversionHost &host, QObject *parent) : QObject(parent), m_host(host)
-{}
+{
+    connect(&m_job, &background::OwnedJob::finished, this, [this] { emit finished(m_report); });
+}
 
 ConversionJob::~ConversionJob()
 {
-    if (!m_thread)
-        return;
-    // A worker waiting for a hand-over returns at once and ends; one busy with
-    // a file finds the next hand-over refused.
-    m_handOver.cancel();
+    // The job then abandons the run: a worker waiting for a hand-over returns
+    // at once and ends; one busy with a file finds the next hand-over refused.
     requestStopForClose();
-    m_thread->disconnect(this); // no finished() from a job being destroyed
-    m_thread->wait();
 }
 
 bool ConversionJob::start()
 {
-    if (m_thread)
+    if (m_job.isRunning())
         return false;
     // Raised here, not by the worker, so that a stop pressed before the
     // worker gets going is not overwritten.
     ConvertThreadRunning = true;
     m_quiet = false;
     m_report = {};
-    m_thread.reset(QThread::create([this] { ConvertThreadProc(); }));
-    m_thread->setObjectName(QStringLiteral("ConvertThread"));
-    connect(m_thread.get(), &QThread::finished, this, &ConversionJob::onThreadFinished,
-            Qt::QueuedConnection);
-    m_thread->start();
-    return true;
+    return m_job.start([this] { ConvertThreadProc(); });
 }
 
 void ConversionJob::requestStop()
@@ -50,50 +42,43 @@ void ConversionJob::requestStopForClose()
     ConvertThreadRunning = false;
 }
 
-void ConversionJob::onThreadFinished()
-{
-    if (!m_thread)
-        return;
-    m_thread->wait();
-    m_thread.reset();
-    emit finished(m_report);
-}
-
 void ConversionJob::ConvertThreadProc()
 {
+    background::UiHandOver &handOver = m_job.handOver();
     ConversionReport report;
     // A hand-over that did not happen means either that the job is being
     // destroyed (the host must not be touched again: the worker ends at
     // once) or that the window side failed (the run ends as after a stop
     // and the report says why).
-    if (!ConvertEntries(report) && m_handOver.isCancelled())
+    if (!ConvertEntries(report) && handOver.isCancelled())
         return;
-    if (m_handOver.failed())
-        report.abortReason = m_handOver.failureText();
-    if (!m_handOver.call([&] { m_host.restoreIdle(); }) && m_handOver.isCancelled())
+    if (handOver.failed())
+        report.abortReason = handOver.failureText();
+    if (!handOver.call([&] { m_host.restoreIdle(); }) && handOver.isCancelled())
         return;
     ConvertThreadRunning = false;
     m_report = report;
     if (!m_quiet) {
         const ReportText text = FormatConversionReport(report);
-        m_handOver.call([&] { m_host.showReport(text.text, text.details); });
+        handOver.call([&] { m_host.showReport(text.text, text.details); });
     }
 }
 
 bool ConversionJob::ConvertEntries(ConversionReport &report)
 {
+    background::UiHandOver &handOver = m_job.handOver();
     ConversionSettings settings;
     QStringList listed;
-    if (!m_handOver.call([&] { m_host.beginRun(); }) ||
-        !m_handOver.call([&] { settings = m_host.readSettings(); }) ||
-        !m_handOver.call([&] { report.count = m_host.entryCount(); }) ||
-        !m_handOver.call([&] { listed = m_host.entryPaths(); }))
+    if (!handOver.call([&] { m_host.beginRun(); }) ||
+        !handOver.call([&] { settings = m_host.readSettings(); }) ||
+        !handOver.call([&] { report.count = m_host.entryCount(); }) ||
+        !handOver.call([&] { listed = m_host.entryPaths(); }))
         return false;
     const ListedPhotoGuard guard(listed);
     // Declared after the settings it reads; it ends before the worker does,
     // dropping whatever it still holds.
     LookAhead lookAhead(settings.rule, settings.quality,
-                        m_workerCount > 0 ? m_workerCount : QThread::idealThreadCount());
+                        m_workerCount > 0 ? m_workerCount : background::idealThreadCount());
     lookAhead.setPreparedHook(m_preparedHook);
     const bool knownScheme = IsKnownScheme(settings.naming.SchemeIndex);
 
@@ -102,7 +87,7 @@ bool ConversionJob::ConvertEntries(ConversionReport &report)
         // the entries after it for the look-ahead.
         QString sourcePath;
         QStringList ahead;
-        if (!m_handOver.call([&] {
+        if (!handOver.call([&] {
                 m_host.stepProgress();
                 if (!knownScheme)
                     return;

@@ -3,7 +3,7 @@
 #include "convert/conversion_report.h"
 #include "convert/output_naming.h"
 #include "convert/size_rules.h"
-#include "platform/ui_hand_over.h"
+#include "platform/background/owned_job.h"
 
 #include <QObject>
 #include <QString>
@@ -12,8 +12,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-
-class QThread;
 
 namespace convert {
 
@@ -91,7 +89,7 @@ public:
     // Starts a run; false (and nothing happens) while a worker still exists.
     bool start();
     // From start() until finished() is emitted.
-    [[nodiscard]] bool isBusy() const { return m_thread != nullptr; }
+    [[nodiscard]] bool isBusy() const { return m_job.isRunning(); }
     // The flag: true while the run may go on to its next entry.
     [[nodiscard]] bool isConvertThreadRunning() const { return ConvertThreadRunning.load(); }
 
@@ -114,17 +112,16 @@ private:
     void ConvertThreadProc();
     // The entries of a run; false when a hand-over did not happen.
     bool ConvertEntries(ConversionReport &report);
-    void onThreadFinished();
 
     ConversionHost &m_host;
-    // Every host call of the worker; cancelled when the job goes away.
-    UiHandOver m_handOver{this};
     std::atomic<bool> ConvertThreadRunning{false};
     std::atomic<bool> m_quiet{false};
     int m_workerCount = 0;
     std::function<void(int)> m_preparedHook;
-    std::unique_ptr<QThread> m_thread;
     ConversionReport m_report; // the worker's until it ends
+    // The worker; every host call goes through its hand-over, which is
+    // cancelled when the job goes away. Last: its thread uses the above.
+    background::OwnedJob m_job{QStringLiteral("ConvertThread")};
 };
 
 } // namespace convert

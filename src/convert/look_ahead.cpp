@@ -42,10 +42,9 @@ struct LookAhead::Slot {
 };
 
 LookAhead::LookAhead(const SizeRule &rule, int quality, int workers)
-    : m_rule(rule), m_quality(quality), m_workers(std::max(1, workers))
+    : m_rule(rule), m_quality(quality), m_workers(std::max(1, workers)),
+      m_pool(QStringLiteral("LookAhead"), m_workers - 1)
 {
-    m_pool.setObjectName(QStringLiteral("LookAhead"));
-    m_pool.setMaxThreadCount(std::max(1, m_workers - 1));
     for (int i = 1; i < m_workers; ++i)
         m_pool.start([this] { workerLoop(); });
 }

@@ -2,10 +2,10 @@
 
 #include "convert/convert_one_file.h"
 #include "convert/size_rules.h"
+#include "platform/background/worker_pool.h"
 
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 
 #include <condition_variable>
 #include <functional>
@@ -82,7 +82,7 @@ private:
     int m_reached = -1;
     bool m_closing = false;
 
-    QThreadPool m_pool; // last: its threads use everything above
+    background::WorkerPool m_pool; // last: its threads use everything above
 };
 
 } // namespace convert

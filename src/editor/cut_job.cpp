@@ -1,38 +1,32 @@
 #include "editor/cut_job.h"
 
-#include "platform/latest_request_worker.h"
-
 #include <new>
 
 namespace editor {
 
-CutJob::CutJob(QObject *parent) : QObject(parent), m_worker(new LatestRequestWorker(this)) {}
-
-CutJob::~CutJob()
+CutJob::CutJob(QObject *parent) : QObject(parent)
 {
-    // A command asked for runs to its end; its outcome is not delivered.
-    m_worker->finishQueuedWork();
-    delete m_worker;
+    connect(&m_job, &background::OwnedJob::finished, this, [this] { emit finished(m_outcome); });
 }
+
+// A command asked for runs to its end (the work never looks at the job's stop
+// flag); the job's destructor waits for it and delivers nothing.
+CutJob::~CutJob() = default;
 
 bool CutJob::start(std::function<CutOutcome()> work)
 {
-    if (m_busy || !work)
+    if (m_job.isRunning() || !work)
         return false;
-    m_busy = true;
-    m_worker->request([this, work = std::move(work)]() -> LatestRequestWorker::Delivery {
+    return m_job.start([this, work = std::move(work)] {
         CutOutcome outcome;
         try {
             outcome = work();
         } catch (const std::bad_alloc &) {
             outcome.failure = CutFailure::TooLarge;
         }
-        return [this, outcome] {
-            m_busy = false;
-            emit finished(outcome);
-        };
+        // Read on the UI thread only once this thread has ended.
+        m_outcome = outcome;
     });
-    return true;
 }
 
 } // namespace editor

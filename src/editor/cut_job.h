@@ -1,22 +1,20 @@
 #pragma once
 
 #include "editor/cut_outcome.h"
+#include "platform/background/owned_job.h"
 
 #include <QObject>
 
 #include <functional>
 
-class LatestRequestWorker;
-
 namespace editor {
 
-// Runs a save or wallpaper command off the UI thread, on the windows'
-// background worker: decoding and encoding a large photo takes a few hundred
-// milliseconds, the desktop's own tools some more. One command at a time; its
-// outcome arrives on the job's thread through finished(), by way of the event
-// loop. The work must own all it
-// uses (a PhotoCut, a snapshot QImage, paths, all by value) and touch no
-// widget.
+// Runs a save or wallpaper command off the UI thread, as a job of its own:
+// decoding and encoding a large photo takes a few hundred milliseconds, the
+// desktop's own tools some more. One command at a time; its outcome arrives
+// on the job's thread through finished(), by way of the event loop. The work
+// must own all it uses (a PhotoCut, a snapshot QImage, paths, all by value)
+// and touch no widget.
 class CutJob : public QObject {
     Q_OBJECT
 public:
@@ -29,14 +27,14 @@ public:
     // command is in progress.
     bool start(std::function<CutOutcome()> work);
     // From start() until finished() is emitted.
-    [[nodiscard]] bool isBusy() const { return m_busy; }
+    [[nodiscard]] bool isBusy() const { return m_job.isRunning(); }
 
 signals:
     void finished(const editor::CutOutcome &outcome);
 
 private:
-    LatestRequestWorker *m_worker;
-    bool m_busy = false;
+    CutOutcome m_outcome; // the worker's until it ends
+    background::OwnedJob m_job{QStringLiteral("CutJob")}; // last: its thread uses the above
 };
 
 } // namespace editor

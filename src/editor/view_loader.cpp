@@ -4,18 +4,18 @@
 #include "imaging/image.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/resample.h"
-#include "platform/latest_request_worker.h"
+#include "platform/background/latest_request_worker.h"
 
 #include <QHash>
 #include <QSet>
-
-#include <QMetaObject>
 
 #include <array>
 #include <functional>
 #include <mutex>
 
 namespace editor {
+
+using background::LatestRequestWorker;
 
 namespace {
 
@@ -193,16 +193,11 @@ ViewLoader::ViewLoader(QObject *parent)
     : QObject(parent), m_cache(std::make_shared<Cache>()), m_worker(new LatestRequestWorker(this))
 {
     qRegisterMetaType<editor::ShownPhoto>();
-    // A first look in progress when the next photo is asked for is not
-    // waited for; only the latest counts.
-    m_firstLooks.setMaxThreadCount(1);
 }
 
 ViewLoader::~ViewLoader()
 {
-    m_firstLooks.clear();
-    m_firstLooks.waitForDone();
-    delete m_worker; // the thread ends before the cache it shares goes
+    delete m_worker; // its threads end before the cache they share goes
 }
 
 void ViewLoader::setArea(QSize area)
@@ -230,7 +225,6 @@ std::optional<ShownPhoto> ViewLoader::request(const QString &path, RotateFlipTyp
         // A file that cannot be reached needs no thread to say so.
         if (!stamp || (known && (it->fit[sides] || it->stored.isEmpty()))) {
             // Whatever was on its way for an earlier request is not wanted now.
-            ++m_requestSerial;
             m_worker->cancel();
             return shownPhoto(path, orientation, known ? *it : Fitted());
         }
@@ -238,28 +232,6 @@ std::optional<ShownPhoto> ViewLoader::request(const QString &path, RotateFlipTyp
 
     std::array<bool, 2> classes{};
     classes[sides] = true;
-    const quint64 serial = ++m_requestSerial;
-    m_firstLooks.clear();
-    m_firstLooks.start([this, path, orientation, area = m_area, serial] {
-        const imaging::Image image = imaging::Image::load(path);
-        const QImage look = FirstLook(image, FittedStoredSize(image.size(), orientation, area));
-        if (look.isNull())
-            return;
-        ShownPhoto photo;
-        photo.path = path;
-        photo.orientation = orientation;
-        photo.stored = image.size();
-        photo.facts = info::ReadPhotoFacts(image);
-        photo.picture = imaging::applyRotateFlip(look, orientation);
-        photo.preliminary = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this, photo, serial] {
-                if (serial == m_requestSerial && isLoading())
-                    emit shown(photo);
-            },
-            Qt::QueuedConnection);
-    });
     m_worker->request([this, cache = m_cache, path, orientation, area = m_area,
                        classes]() -> LatestRequestWorker::Delivery {
         auto decoded = std::make_shared<Decoded>();
@@ -270,6 +242,20 @@ std::optional<ShownPhoto> ViewLoader::request(const QString &path, RotateFlipTyp
                 m_currentDecode = decoded;
             emit shown(photo);
         };
+    });
+    m_worker->firstLook([this, path, orientation, area = m_area]() -> LatestRequestWorker::Delivery {
+        const imaging::Image image = imaging::Image::load(path);
+        const QImage look = FirstLook(image, FittedStoredSize(image.size(), orientation, area));
+        if (look.isNull())
+            return nullptr;
+        ShownPhoto photo;
+        photo.path = path;
+        photo.orientation = orientation;
+        photo.stored = image.size();
+        photo.facts = info::ReadPhotoFacts(image);
+        photo.picture = imaging::applyRotateFlip(look, orientation);
+        photo.preliminary = true;
+        return [this, photo] { emit shown(photo); };
     });
     return std::nullopt;
 }
@@ -313,8 +299,6 @@ void ViewLoader::readAhead(const QStringList &paths)
 
 void ViewLoader::forgetNeighbours()
 {
-    ++m_requestSerial;
-    m_firstLooks.clear();
     m_worker->cancel();
     m_currentDecode.reset();
     std::lock_guard lock(m_cache->mutex);

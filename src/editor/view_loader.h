@@ -7,14 +7,15 @@
 #include <QImage>
 #include <QObject>
 #include <QSize>
-#include <QThreadPool>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
 
+namespace background {
 class LatestRequestWorker;
+}
 
 namespace imaging {
 class Image;
@@ -103,13 +104,11 @@ signals:
 private:
     QSize m_area;
     QString m_current;
-    quint64 m_requestSerial = 0; // which request a first look belongs to
     std::shared_ptr<Cache> m_cache;
     // The decode the current photo was fitted from, while it may still serve
     // its other orientation class.
     std::shared_ptr<const Decoded> m_currentDecode;
-    LatestRequestWorker *m_worker;
-    QThreadPool m_firstLooks; // one thread: the first looks
+    background::LatestRequestWorker *m_worker;
 };
 
 } // namespace editor

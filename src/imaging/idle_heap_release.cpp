@@ -2,12 +2,10 @@
 
 #include "imaging/heap_reuse.h"
 
-#include <QThreadPool>
-
 namespace imaging {
 
 IdleHeapRelease::IdleHeapRelease(QObject *parent, int idleMs)
-    : QObject(parent), m_lastSeen(heapWorkCount())
+    : QObject(parent), m_lastSeen(heapWorkCount()), m_releaser(QStringLiteral("IdleHeapRelease"), 1)
 {
     connect(&m_timer, &QTimer::timeout, this, &IdleHeapRelease::check);
     m_timer.start(idleMs);
@@ -25,7 +23,7 @@ void IdleHeapRelease::check()
         return;
     m_released = true;
     ++m_releases;
-    QThreadPool::globalInstance()->start([] { releaseFreedBlocks(); });
+    m_releaser.start([] { releaseFreedBlocks(); });
 }
 
 } // namespace imaging

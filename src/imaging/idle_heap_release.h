@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/background/worker_pool.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -8,8 +10,8 @@ namespace imaging {
 // Gives the heap kept for reuse (see keepFreedBlocksForReuse) back to the
 // system once a burst of work (a search, a walk through previews, the
 // editor, a conversion) has been followed by a moment without any. Lives on
-// the UI thread; the release itself runs on a pool thread, so the UI never
-// waits for it.
+// the UI thread; the release itself runs on a thread of its own, so the UI
+// never waits for it (only its destructor waits for a release in progress).
 class IdleHeapRelease : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +28,7 @@ private:
     unsigned long long m_lastSeen = 0;
     bool m_released = true; // nothing to give back before any work
     int m_releases = 0;
+    background::WorkerPool m_releaser; // one thread
 };
 
 } // namespace imaging

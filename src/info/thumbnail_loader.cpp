@@ -1,13 +1,13 @@
 #include "info/thumbnail_loader.h"
 
-#include "platform/latest_request_worker.h"
+#include "platform/background/latest_request_worker.h"
 
 #include <memory>
 
 namespace info {
 
 ThumbnailLoader::ThumbnailLoader(QObject *parent)
-    : QObject(parent), m_worker(new LatestRequestWorker(this))
+    : QObject(parent), m_worker(new background::LatestRequestWorker(this))
 {
 }
 
@@ -19,7 +19,7 @@ ThumbnailLoader::~ThumbnailLoader()
 void ThumbnailLoader::request(imaging::Image photo, QSize size)
 {
     auto held = std::make_shared<imaging::Image>(std::move(photo));
-    m_worker->request([this, held, size]() -> LatestRequestWorker::Delivery {
+    m_worker->request([this, held, size]() -> background::LatestRequestWorker::Delivery {
         QImage thumbnail = held->thumbnail(size.width(), size.height()).pixels();
         *held = imaging::Image(); // the photo's memory goes back on this thread
         // A null picture is a failed thumbnail.

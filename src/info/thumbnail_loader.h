@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QSize>
 
+namespace background {
 class LatestRequestWorker;
+}
 
 namespace info {
 
@@ -49,7 +51,7 @@ signals:
     void finished(const QImage &thumbnail);
 
 private:
-    LatestRequestWorker *m_worker;
+    background::LatestRequestWorker *m_worker;
 };
 
 } // namespace info

@@ -400,7 +400,7 @@ void TestFolderSearch::failureOnTheUiSideEndsTheSearch()
     };
     FolderSearch search(&context, dir.path(), stop, checkRepeats, handlers);
     search.start();
-    QVERIFY(waitUntil([&] { return search.isFinished(); }));
+    QVERIFY(waitUntil([&] { return !search.isRunning(); }));
     QCOMPARE(added, 1);
     QVERIFY(stop.load());
     QCOMPARE(search.failureText(), QStringLiteral("内存不足"));

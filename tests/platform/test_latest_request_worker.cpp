@@ -1,6 +1,6 @@
 // The background worker's two lanes: the latest request wins, read-ahead
 // runs behind it and is dropped by a new request or a cancel.
-#include "platform/latest_request_worker.h"
+#include "platform/background/latest_request_worker.h"
 #include "test_helpers.h"
 
 #include <QStringList>
@@ -11,6 +11,7 @@
 #include <mutex>
 
 using testkit::waitUntil;
+using background::LatestRequestWorker;
 using Delivery = LatestRequestWorker::Delivery;
 
 namespace {
@@ -55,6 +56,8 @@ private slots:
     void cancelDropsEverything();
     void waitForRequestRunsTheDeliveryAtOnce();
     void destroyedWhileWorking();
+    void firstLookComesWhileTheRequestRuns();
+    void firstLookCountsOnlyWhileItsRequestWaits();
 
 private:
     static void settle(const LatestRequestWorker &worker)
@@ -176,6 +179,72 @@ void TestLatestRequestWorker::destroyedWhileWorking()
     }
     QVERIFY(finished);
     QCoreApplication::processEvents();
+}
+
+void TestLatestRequestWorker::firstLookComesWhileTheRequestRuns()
+{
+    LatestRequestWorker worker;
+    QStringList delivered;
+    Gate gate;
+    worker.request([&]() -> Delivery {
+        gate.wait();
+        return [&] { delivered.append("request"); };
+    });
+    worker.firstLook([&]() -> Delivery { return [&] { delivered.append("first look"); }; });
+    // Delivered although the request still holds the other thread.
+    QVERIFY(waitUntil([&] { return !delivered.isEmpty(); }));
+    QCOMPARE(delivered, QStringList{"first look"});
+    QVERIFY(worker.isAwaitingRequest());
+    gate.open();
+    settle(worker);
+    QCOMPARE(delivered, (QStringList{"first look", "request"}));
+}
+
+void TestLatestRequestWorker::firstLookCountsOnlyWhileItsRequestWaits()
+{
+    LatestRequestWorker worker;
+    QStringList ran; // either thread, read once idle
+    std::mutex ranMutex;
+    QStringList delivered;
+    auto look = [&](const QString &name, Gate *gate) {
+        return [&, name, gate]() -> Delivery {
+            if (gate)
+                gate->wait();
+            std::lock_guard lock(ranMutex);
+            ran.append(name);
+            return [&, name] { delivered.append(name); };
+        };
+    };
+
+    // The request's own delivery came first: its first look is not shown.
+    Gate late;
+    worker.request([&]() -> Delivery { return [&] { delivered.append("sharp"); }; });
+    worker.firstLook(look("late look", &late));
+    late.waitUntilEntered();
+    QVERIFY(worker.waitForRequest(10000));
+    late.open();
+    settle(worker);
+    QCOMPARE(delivered, QStringList{"sharp"});
+
+    // A new request drops the first look in progress and the one queued
+    // behind it, which never runs.
+    delivered.clear();
+    Gate superseded;
+    worker.request([&]() -> Delivery { return nullptr; });
+    worker.firstLook(look("superseded look", &superseded));
+    superseded.waitUntilEntered();
+    worker.firstLook(look("queued look", nullptr));
+    worker.request([&]() -> Delivery { return [&] { delivered.append("latest"); }; });
+    superseded.open();
+    settle(worker);
+    QCOMPARE(delivered, QStringList{"latest"});
+    QVERIFY(!ran.contains("queued look"));
+
+    // None without a request waiting.
+    worker.firstLook(look("no request", nullptr));
+    settle(worker);
+    QCOMPARE(delivered, QStringList{"latest"});
+    QVERIFY(!ran.contains("no request"));
 }
 
 QTEST_GUILESS_MAIN(TestLatestRequestWorker)

@@ -1,4 +1,4 @@
-#include "platform/ui_hand_over.h"
+#include "platform/background/ui_hand_over.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -8,6 +8,8 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+
+using background::UiHandOver;
 
 class TestUiHandOver : public QObject {
     Q_OBJECT

@@ -1,8 +1,10 @@
-#include "platform/latest_request_worker.h"
+#include "platform/background/latest_request_worker.h"
 
 #include <QMetaObject>
 
 #include <chrono>
+
+namespace background {
 
 LatestRequestWorker::LatestRequestWorker(QObject *parent) : QObject(parent)
 {
@@ -15,27 +17,47 @@ LatestRequestWorker::~LatestRequestWorker()
         std::lock_guard lock(m_mutex);
         m_stop = true;
         m_request.reset();
+        m_firstLook.reset();
         m_readAhead.clear();
     }
-    m_workArrived.notify_one();
+    m_workArrived.notify_all();
     m_thread.join();
+    if (m_firstLookThread.joinable())
+        m_firstLookThread.join();
 }
 
 void LatestRequestWorker::request(Task task)
 {
     std::optional<Job> replaced;
+    std::optional<Job> droppedLook;
     std::deque<Job> dropped;
     {
         std::lock_guard lock(m_mutex);
         m_current = ++m_lastId;
         replaced.swap(m_request);
         m_request = Job{m_current, std::move(task)};
+        droppedLook.swap(m_firstLook);
         dropped.swap(m_readAhead);
         m_requestResult.reset();
     }
     m_awaiting = true;
-    m_workArrived.notify_one();
+    m_workArrived.notify_all();
     // The dropped tasks and whatever they hold go here, outside the lock.
+}
+
+void LatestRequestWorker::firstLook(Task task)
+{
+    if (!m_awaiting)
+        return;
+    std::optional<Job> replaced;
+    {
+        std::lock_guard lock(m_mutex);
+        replaced.swap(m_firstLook);
+        m_firstLook = Job{m_current, std::move(task)};
+        if (!m_firstLookThread.joinable())
+            m_firstLookThread = std::thread([this] { runFirstLooks(); });
+    }
+    m_workArrived.notify_all();
 }
 
 void LatestRequestWorker::readAhead(Task task)
@@ -44,18 +66,20 @@ void LatestRequestWorker::readAhead(Task task)
         std::lock_guard lock(m_mutex);
         m_readAhead.push_back(Job{m_generation, std::move(task)});
     }
-    m_workArrived.notify_one();
+    m_workArrived.notify_all();
 }
 
 void LatestRequestWorker::cancel()
 {
     std::optional<Job> dropped;
+    std::optional<Job> droppedLook;
     std::deque<Job> droppedAhead;
     {
         std::lock_guard lock(m_mutex);
         m_current = ++m_lastId;
         ++m_generation;
         dropped.swap(m_request);
+        droppedLook.swap(m_firstLook);
         droppedAhead.swap(m_readAhead);
         m_requestResult.reset();
     }
@@ -85,13 +109,18 @@ bool LatestRequestWorker::waitForRequest(int milliseconds)
 void LatestRequestWorker::finishQueuedWork()
 {
     std::unique_lock lock(m_mutex);
-    m_resultArrived.wait(lock, [this] { return !m_request && m_readAhead.empty() && !m_working; });
+    m_resultArrived.wait(lock, [this] { return isIdleLocked(); });
 }
 
 bool LatestRequestWorker::isIdle() const
 {
     std::lock_guard lock(m_mutex);
-    return !m_request && m_readAhead.empty() && !m_working;
+    return isIdleLocked();
+}
+
+bool LatestRequestWorker::isIdleLocked() const
+{
+    return !m_request && !m_firstLook && m_readAhead.empty() && !m_working && !m_lookingFirst;
 }
 
 void LatestRequestWorker::run()
@@ -154,6 +183,49 @@ void LatestRequestWorker::run()
     }
 }
 
+void LatestRequestWorker::runFirstLooks()
+{
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_workArrived.wait(lock, [this] { return m_stop || m_firstLook; });
+            if (m_stop)
+                return;
+            job = std::move(*m_firstLook);
+            m_firstLook.reset();
+            m_lookingFirst = true;
+        }
+        Delivery delivery;
+        try {
+            delivery = job.task();
+        } catch (...) {
+            delivery = nullptr; // a first look is optional; the request follows
+        }
+        job.task = nullptr;
+
+        std::lock_guard lock(m_mutex);
+        if (delivery && job.id == m_current) {
+            const quint64 id = job.id;
+            QMetaObject::invokeMethod(
+                this,
+                [this, id, delivery = std::move(delivery)] {
+                    bool current;
+                    {
+                        std::lock_guard lock(m_mutex);
+                        current = id == m_current;
+                    }
+                    // Not after the request's own delivery.
+                    if (current && m_awaiting)
+                        delivery();
+                },
+                Qt::QueuedConnection);
+        }
+        m_lookingFirst = false;
+        m_resultArrived.notify_all();
+    }
+}
+
 void LatestRequestWorker::deliverRequestQueued()
 {
     std::optional<Delivery> result;
@@ -180,3 +252,5 @@ void LatestRequestWorker::deliverRequest(const Delivery &delivery)
     if (delivery)
         delivery();
 }
+
+} // namespace background

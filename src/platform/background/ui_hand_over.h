@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+namespace background {
+
 // Runs work of a worker thread on the thread of `context` (the UI thread) and
 // waits for it, like a blocking queued call, but can be cancelled: after
 // cancel() no pending or later call runs and every waiting worker returns at
@@ -43,3 +45,5 @@ private:
     QPointer<QObject> m_context;
     std::shared_ptr<Shared> m_shared;
 };
+
+} // namespace background

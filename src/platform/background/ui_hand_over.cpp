@@ -1,4 +1,4 @@
-#include "platform/ui_hand_over.h"
+#include "platform/background/ui_hand_over.h"
 
 #include <QMetaObject>
 #include <QThread>
@@ -7,6 +7,8 @@
 #include <exception>
 #include <mutex>
 #include <new>
+
+namespace background {
 
 struct UiHandOver::Shared {
     std::mutex mutex;
@@ -117,3 +119,5 @@ bool UiHandOver::isCancelled() const
     std::lock_guard lock(m_shared->mutex);
     return m_shared->cancelled;
 }
+
+} // namespace background

@@ -1,0 +1,14 @@
+#include "platform/background/background.h"
+
+#include <QThread>
+
+#include <algorithm>
+
+namespace background {
+
+int idealThreadCount()
+{
+    return std::max(1, QThread::idealThreadCount());
+}
+
+} // namespace background
