@@ -1,6 +1,6 @@
 #include "platform/background/owned_job.h"
 
-#include <QThread>
+#include <QMetaObject>
 
 namespace background {
 
@@ -12,23 +12,22 @@ OwnedJob::OwnedJob(const QString &name, QObject *parent, std::atomic<bool> *stop
 
 OwnedJob::~OwnedJob()
 {
-    if (!m_thread)
+    if (!m_thread.joinable())
         return;
     abandon();
-    m_thread->disconnect(this); // no finished() from a job being destroyed
-    m_thread->wait();
+    // The end the worker may have posted goes with this object, unseen.
+    m_thread.join();
 }
 
 bool OwnedJob::start(std::function<void()> work)
 {
-    if (m_thread || !work)
+    if (m_thread.joinable() || !work)
         return false;
     m_ownStop = false;
-    m_thread.reset(QThread::create(std::move(work)));
-    m_thread->setObjectName(objectName());
-    connect(m_thread.get(), &QThread::finished, this, &OwnedJob::onThreadFinished,
-            Qt::QueuedConnection);
-    m_thread->start();
+    m_thread = std::thread([this, work = std::move(work)] {
+        work();
+        QMetaObject::invokeMethod(this, &OwnedJob::onWorkEnded, Qt::QueuedConnection);
+    });
     return true;
 }
 
@@ -38,12 +37,13 @@ void OwnedJob::abandon()
     m_handOver.cancel();
 }
 
-void OwnedJob::onThreadFinished()
+void OwnedJob::onWorkEnded()
 {
-    if (!m_thread)
+    if (!m_thread.joinable())
         return;
-    m_thread->wait();
-    m_thread.reset();
+    // Joined here, the thread's last writes are seen by whoever finished()
+    // reaches.
+    m_thread.join();
     emit finished();
 }
 

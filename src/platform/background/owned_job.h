@@ -7,9 +7,7 @@
 
 #include <atomic>
 #include <functional>
-#include <memory>
-
-class QThread;
+#include <thread>
 
 namespace background {
 
@@ -40,7 +38,7 @@ public:
     // still runs. Lowers the job's own flag, not one given by the owner.
     bool start(std::function<void()> work);
     // From start() until finished() is emitted.
-    [[nodiscard]] bool isRunning() const { return m_thread != nullptr; }
+    [[nodiscard]] bool isRunning() const { return m_thread.joinable(); }
 
     // The work's way to the UI thread.
     [[nodiscard]] UiHandOver &handOver() { return m_handOver; }
@@ -55,12 +53,12 @@ signals:
     void finished();
 
 private:
-    void onThreadFinished();
+    void onWorkEnded();
 
     std::atomic<bool> m_ownStop{false};
     std::atomic<bool> *m_stop;
     UiHandOver m_handOver{this};
-    std::unique_ptr<QThread> m_thread;
+    std::thread m_thread;
 };
 
 } // namespace background
