@@ -3,8 +3,9 @@
 # its own, and runs the tests; any report fails the run.
 #   scripts/sanitize.sh          AddressSanitizer + UndefinedBehaviorSanitizer,
 #                                every test (build-asan/)
-#   scripts/sanitize.sh thread   ThreadSanitizer, the tests that run threads
-#                                (build-tsan/), Qt's own insides suppressed
+#   scripts/sanitize.sh thread   ThreadSanitizer, only the tests that run
+#                                threads (build-tsan/), Qt's own insides
+#                                suppressed
 # Extra arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,14 +17,17 @@ kind=${1:-address}
 case "$kind" in
 address)
     dir=build-asan flags=address,undefined
+    targets=()
     select=()
     ;;
 thread)
     dir=build-tsan flags=thread
-    # Conversion, folder search, thumbnails, the hand-over between threads,
-    # the windows' background worker, the look-ahead, and the editor's loading
-    # and commands.
-    select=(-R '^test_(conversion_job|conversion_run|look_ahead|folder_search|thumbnail_loader|preview_panel|ui_hand_over|latest_request_worker|view_loader|editor_window|cut_job)$')
+    # The tests that run threads are derived from their sources at configure
+    # time (tests/threaded_tests.cmake): every test that includes a header of
+    # src/platform/background/ or of a class composing one carries the ctest
+    # label `threads` and is built by the target `threaded_tests`.
+    targets=(--target threaded_tests)
+    select=(-L '^threads$')
     ;;
 *)
     echo "usage: $0 [address|thread] [ctest arguments...]" >&2
@@ -31,10 +35,9 @@ thread)
     ;;
 esac
 
-if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake_configure -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJPEGBATCH_SANITIZE="$flags"
-fi
-cmake --build "$dir" --parallel "$(nproc)"
+# Configured every time, so that the threaded tests follow the sources.
+cmake_configure -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJPEGBATCH_SANITIZE="$flags" >/dev/null
+cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1
