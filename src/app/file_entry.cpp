@@ -1,6 +1,7 @@
 #include "app/file_entry.h"
 
 #include "imaging/image.h"
+#include "imaging/regular_file.h"
 
 #include <QFile>
 
@@ -33,8 +34,8 @@ bool HasJpegExtension(const QString &path)
 
 qint64 FileSizeInK(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!imaging::openRegularFile(path, file))
         return 0;
     const qint64 length = file.size();
     return length > 0 ? length >> 10 : 0;

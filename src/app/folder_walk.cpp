@@ -1,10 +1,20 @@
 #include "app/folder_walk.h"
 
+#include "platform/local_file_name.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -16,14 +26,66 @@ void sortLikeExplorer(QStringList &names)
     });
 }
 
+#ifdef Q_OS_UNIX
+// The raw listing: Qt's own leaves out names that are not valid in the
+// locale's encoding, and they are common on disks written by older systems.
+void listRaw(const QString &folder, FolderListing &listing)
+{
+    const QByteArray path = encodeLocalFileName(folder);
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        listing.error = errno != 0 ? errno : EIO;
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+    errno = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        // Hidden on Linux: a leading "." (which also takes "." and "..").
+        if (name[0] == '.') {
+            errno = 0;
+            continue;
+        }
+        // No links followed to folders (the walk could go round in a
+        // circle); a link to a file is taken as that file. Only regular files
+        // are offered: reading a FIFO would block the search, a device
+        // could be anything.
+        struct stat status;
+        if (::fstatat(fd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            errno = 0;
+            continue;
+        }
+        const bool link = S_ISLNK(status.st_mode);
+        if (link && ::fstatat(fd, name, &status, 0) != 0) {
+            errno = 0;
+            continue; // a broken link
+        }
+        if (S_ISDIR(status.st_mode) && !link)
+            listing.folders.append(decodeLocalFileName(QByteArray(name)));
+        else if (S_ISREG(status.st_mode))
+            listing.files.append(decodeLocalFileName(QByteArray(name)));
+        errno = 0;
+    }
+    if (errno != 0)
+        listing.error = errno;
+    ::closedir(dir);
+}
+#endif
+
 } // namespace
 
 FolderListing ListFolder(const QString &folder)
 {
     FolderListing listing;
-    // No QDir::Hidden and no QDir::System: hidden names, and on Linux FIFOs,
-    // sockets, devices and broken links, are never offered (reading a FIFO
-    // would block the search).
+#ifdef Q_OS_UNIX
+    listRaw(folder, listing);
+#else
+    // No QDir::Hidden and no QDir::System: hidden names, FIFOs, sockets,
+    // devices and broken links are never offered.
+    if (!QFileInfo(folder).isReadable())
+        listing.error = EACCES;
     QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         const QFileInfo info = it.nextFileInfo();
@@ -31,7 +93,6 @@ FolderListing ListFolder(const QString &folder)
         if (name.startsWith(u'.') || info.isHidden())
             continue;
         if (info.isDir()) {
-            // Following a link to a folder could walk in a circle.
             if (info.isSymbolicLink() || info.isJunction())
                 continue;
             listing.folders.append(name);
@@ -39,18 +100,23 @@ FolderListing ListFolder(const QString &folder)
             listing.files.append(name);
         }
     }
+#endif
     sortLikeExplorer(listing.files);
     sortLikeExplorer(listing.folders);
     return listing;
 }
 
 void WalkFolderTree(const QString &folder, const std::atomic<bool> &stop,
-                    const std::function<void(const QString &path)> &onFile)
+                    const std::function<void(const QString &path)> &onFile,
+                    const std::function<void(const QString &folder, int error)> &onUnreadable,
+                    const std::function<bool(const QString &folder)> &skipFolder)
 {
     if (stop.load())
         return;
     const QDir dir(folder);
     const FolderListing listing = ListFolder(folder);
+    if (listing.error != 0 && onUnreadable)
+        onUnreadable(folder, listing.error);
     for (const QString &name : listing.files) {
         onFile(dir.filePath(name));
         if (stop.load())
@@ -59,6 +125,9 @@ void WalkFolderTree(const QString &folder, const std::atomic<bool> &stop,
     for (const QString &name : listing.folders) {
         if (stop.load())
             return;
-        WalkFolderTree(dir.filePath(name), stop, onFile);
+        const QString sub = dir.filePath(name);
+        if (skipFolder && skipFolder(sub))
+            continue;
+        WalkFolderTree(sub, stop, onFile, onUnreadable, skipFolder);
     }
 }

@@ -4,6 +4,8 @@
 #include "app/main_window_placement.h"
 #include "app/opened_paths.h"
 #include "app/terminal_conversion.h"
+#include "app/terminal_interrupt.h"
+#include "platform/local_file_name.h"
 #include "ui/program_icon.h"
 #include "platform/session_platform.h"
 
@@ -22,7 +24,7 @@ QStringList argumentsOf(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(decodeLocalFileName(QByteArray(argv[i]))); // names may be any bytes
     return arguments;
 }
 
@@ -75,6 +77,7 @@ int runWindow(QApplication &app, const QStringList &inputs)
 
 int main(int argc, char *argv[])
 {
+    ProtectStandardStreams();
     // Converting, help, version and usage errors need no display, so no
     // QApplication either.
     const CommandLine commandLine = ParseCommandLine(argumentsOf(argc, argv));
@@ -87,7 +90,8 @@ int main(int argc, char *argv[])
     // QApplication takes its own options ("-platform", "-style") out of the
     // arguments; what is left must be the window's.
     QApplication app(argc, argv);
-    const CommandLine forWindow = ParseCommandLine(app.arguments().mid(1));
+    // (It takes them out of argc and argv too, which keep the names' bytes.)
+    const CommandLine forWindow = ParseCommandLine(argumentsOf(argc, argv));
     if (forWindow.action != CommandLine::Action::OpenWindow)
         return RunInTerminal(forWindow);
     return runWindow(app, forWindow.inputs);

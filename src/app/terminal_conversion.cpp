@@ -3,6 +3,7 @@
 #include "app/terminal_inputs.h"
 #include "app/terminal_interrupt.h"
 #include "app/terminal_output.h"
+#include "platform/local_file_name.h"
 
 #include <QDate>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <cstdio>
 
 #ifdef Q_OS_UNIX
+#include <climits>
 #include <unistd.h>
 #endif
 
@@ -81,24 +83,59 @@ bool isTerminal(FILE *stream)
 #endif
 }
 
+// Longest file name in bytes the output folder takes.
+qsizetype nameLimitOf(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    const long limit = ::pathconf(encodeLocalFileName(folder).constData(), _PC_NAME_MAX);
+    return limit > 0 ? qsizetype(limit) : qsizetype(NAME_MAX);
+#else
+    Q_UNUSED(folder);
+    return 255;
+#endif
+}
+
+// The longest output name of the run, when it is longer than the output
+// folder's file system takes; empty when every name fits.
+QString tooLongOutputName(const convert::NamingSettings &naming, const QStringList &photos,
+                          const QString &folder)
+{
+    const qsizetype limit = nameLimitOf(folder);
+    QString longest;
+    qsizetype longestBytes = 0;
+    for (int n = 0; n < photos.size(); ++n) {
+        const auto path = convert::OutputPathOf(naming, n, photos.at(n));
+        if (!path)
+            continue;
+        const QString name = convert::FileNameOfPath(*path);
+        const qsizetype bytes = encodeLocalFileName(name).size();
+        if (bytes > longestBytes) {
+            longestBytes = bytes;
+            longest = name;
+        }
+    }
+    return longestBytes > limit ? longest : QString();
+}
+
 int convertInTerminal(const CommandLine &commandLine)
 {
     TerminalInterrupt interrupt;
     TerminalProgress progress(stderr, isTerminal(stderr));
 
-    const TerminalInputs inputs = CollectInputs(commandLine.inputs, TerminalInterrupt::flag());
+    const QString outputFolder = QDir::cleanPath(commandLine.outputFolder);
+    const TerminalInputs inputs =
+        CollectInputs(commandLine.inputs, TerminalInterrupt::flag(), outputFolder);
     for (const QString &skipped : inputs.skipped)
-        progress.print(QStringLiteral("跳过（不是 .jpg 或 .jpeg 文件）：%1")
-                           .arg(QDir::toNativeSeparators(skipped)));
+        progress.print(
+            QStringLiteral("跳过（不是 .jpg 或 .jpeg 文件）：%1").arg(TerminalName(skipped)));
     if (TerminalInterrupt::flag().load()) {
         progress.print(QStringLiteral("已中断，没有转换任何图片。"));
         return ExitInterrupted;
     }
 
-    const QString outputFolder = QDir::cleanPath(commandLine.outputFolder);
     if (!QDir().mkpath(outputFolder)) {
-        progress.print(QStringLiteral("无法建立新图片的存放目录：%1")
-                           .arg(QDir::toNativeSeparators(outputFolder)));
+        progress.print(
+            QStringLiteral("无法建立新图片的存放目录：%1").arg(TerminalName(outputFolder)));
         return ExitSomeFailed;
     }
 
@@ -108,6 +145,19 @@ int convertInTerminal(const CommandLine &commandLine)
     settings.naming.OutputFolder = convert::FolderFieldText(outputFolder);
     settings.naming.SchemeIndex = commandLine.scheme;
     settings.naming.CustomText = commandLine.customText;
+    // A custom name part the file system cannot take would fail every photo,
+    // each after its decode: refused before the run, counted in bytes.
+    if (settings.naming.SchemeIndex == convert::SchemeCustomAndNumber) {
+        if (const QString name = tooLongOutputName(settings.naming, inputs.photos, outputFolder);
+            !name.isEmpty()) {
+            progress.print(QStringLiteral("jpegbatch：--custom 的文字太长：新文件名“%1”有 %2 "
+                                          "字节，超过了存放目录所在文件系统的上限 %3 字节")
+                               .arg(TerminalName(name))
+                               .arg(encodeLocalFileName(name).size())
+                               .arg(nameLimitOf(outputFolder)));
+            return ExitUsageError;
+        }
+    }
     TerminalHost host(settings, inputs.photos, progress);
 
     convert::ConversionJob job(host);
@@ -128,8 +178,9 @@ int convertInTerminal(const CommandLine &commandLine)
         loop.exec();
     progress.end();
 
-    progress.print(SummaryText(report, inputs.problems));
-    return ExitStatusOf(report, inputs.problems, TerminalInterrupt::flag().load());
+    const bool interrupted = TerminalInterrupt::flag().load();
+    progress.print(SummaryText(report, inputs.problems, interrupted));
+    return ExitStatusOf(report, inputs.problems, interrupted);
 }
 
 } // namespace

@@ -3,34 +3,62 @@
 #include "app/file_entry.h"
 #include "app/folder_walk.h"
 #include "convert/conversion_report.h"
+#include "imaging/image.h"
+#include "imaging/regular_file.h"
+#include "platform/file_identity.h"
 
 #include <QDir>
-#include <QFileInfo>
 
-TerminalInputs CollectInputs(const QStringList &inputs, const std::atomic<bool> &stop)
+#include <cerrno>
+#include <optional>
+
+TerminalInputs CollectInputs(const QStringList &inputs, const std::atomic<bool> &stop,
+                             const QString &outputFolder)
 {
     TerminalInputs result;
     const auto addPhoto = [&](const QString &path) {
-        const PhotoHeader header = PhotoHeader::read(path);
-        if (header.size.isEmpty())
-            result.problems.append(
-                {path, header.tooLarge ? InputProblem::TooLarge : InputProblem::Unreadable});
-        else
+        const imaging::Image photo = imaging::Image::load(path);
+        if (!photo.isNull()) {
             result.photos.append(path);
+            return;
+        }
+        const int error = photo.fileError();
+        if (error > 0)
+            result.problems.append({path, InputProblem::CannotRead, error});
+        else if (photo.decodeStatus() == imaging::DecodeStatus::TooLarge)
+            result.problems.append({path, InputProblem::TooLarge});
+        else
+            result.problems.append({path, InputProblem::Unreadable, error});
+    };
+    // The output folder and all below it are never searched: a later run
+    // would take the earlier run's outputs for photos.
+    const std::optional<FileIdentity> output =
+        outputFolder.isEmpty() ? std::nullopt : fileIdentityOf(outputFolder);
+    const auto isOutput = [&](const QString &folder) {
+        return output && fileIdentityOf(folder) == output;
+    };
+    const auto unreadable = [&](const QString &folder, int error) {
+        result.problems.append({folder, InputProblem::CannotRead, error});
     };
 
     for (const QString &input : inputs) {
         if (stop.load())
             break;
         const QString path = QDir::cleanPath(input);
-        const QFileInfo info(path);
-        if (info.isDir()) {
+        const int error = imaging::regularFileError(path);
+        if (error == EISDIR) {
+            // A folder named on the command line is searched even when it is
+            // the output folder (its photos are then protected as listed);
+            // only a search never enters the output folder on its own.
             // As the folder search: other names are passed over silently.
-            WalkFolderTree(path, stop, [&](const QString &found) {
-                if (HasJpegExtension(found))
-                    addPhoto(found);
-            });
-        } else if (!info.exists()) {
+            WalkFolderTree(
+                path, stop,
+                [&](const QString &found) {
+                    if (HasJpegExtension(found))
+                        addPhoto(found);
+                },
+                unreadable, isOutput);
+        } else if (error == ENOENT) {
             result.problems.append({path, InputProblem::Missing});
         } else if (!HasJpegExtension(path)) {
             result.skipped.append(path);
@@ -41,15 +69,22 @@ TerminalInputs CollectInputs(const QStringList &inputs, const std::atomic<bool> 
     return result;
 }
 
-QString InputProblemText(InputProblem::Kind kind)
+QString InputProblemText(const InputProblem &problem)
 {
-    switch (kind) {
+    QString text;
+    switch (problem.kind) {
     case InputProblem::Missing:
         return QStringLiteral("文件或目录不存在");
     case InputProblem::Unreadable:
-        return convert::FailureReasonText(convert::ConvertFailure::Undecodable);
+        text = convert::FailureReasonText(convert::ConvertFailure::Undecodable);
+        break;
     case InputProblem::TooLarge:
         return convert::FailureReasonText(convert::ConvertFailure::TooLarge);
+    case InputProblem::CannotRead:
+        text = convert::FailureReasonText(convert::ConvertFailure::CannotRead);
+        break;
     }
-    return {};
+    if (problem.systemError != 0)
+        text += u'：' + convert::SystemErrorText(problem.systemError);
+    return text;
 }

@@ -17,9 +17,14 @@ struct InputProblem {
         Missing,    // no such file or folder
         Unreadable, // not a JPEG the program can read
         TooLarge,   // refused for its size
+        CannotRead, // a file that could not be opened or a folder that
+                    // could not be listed (see systemError)
     };
     QString path;
     Kind kind = Missing;
+    // The operating system's reason (errno), or kNotRegularFile for a FIFO,
+    // device or socket named like a photo; 0 when there is none.
+    int systemError = 0;
 
     bool operator==(const InputProblem &) const = default;
 };
@@ -30,10 +35,15 @@ struct TerminalInputs {
     QList<InputProblem> problems; // files and folders that added nothing
 };
 
-// `stop` ends the listing early (an interrupt).
+// `stop` ends the listing early (an interrupt). A search never enters
+// `outputFolder` (the same folder, however named) below a named folder, so
+// that a later run does not take an earlier run's outputs for photos; a
+// folder named as an input is searched even when it is the output folder. A folder that cannot be read is a problem, not passed
+// over in silence.
 [[nodiscard]] TerminalInputs CollectInputs(const QStringList &inputs,
-                                           const std::atomic<bool> &stop);
+                                           const std::atomic<bool> &stop,
+                                           const QString &outputFolder = {});
 
 // The reason in the user's words: "文件或目录不存在", "无法识别的图片",
-// "图片太大，无法处理".
-[[nodiscard]] QString InputProblemText(InputProblem::Kind kind);
+// "图片太大，无法处理", "无法读取：没有权限"...
+[[nodiscard]] QString InputProblemText(const InputProblem &problem);

@@ -27,3 +27,11 @@ signals:
 private:
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
+
+// First thing at start-up: standard input, output and error that the caller
+// closed are opened on /dev/null, so that the next file the program opens
+// (the interrupt's pipe, say) cannot take fd 0, 1 or 2 and receive what is
+// meant for a terminal; and SIGPIPE is ignored, so that a reader that went
+// away (`jpegbatch ... 2>&1 | head -1`) does not end a conversion: writing to
+// it just fails. Unix only.
+void ProtectStandardStreams();

@@ -1,7 +1,11 @@
 #include "app/terminal_output.h"
 
+#include "platform/local_file_name.h"
+
 #include <QDir>
 #include <QFileInfo>
+
+#include <cstdio>
 
 QString FailureTag(convert::ConvertFailure reason)
 {
@@ -27,6 +31,8 @@ QString FailureTag(convert::ConvertFailure reason)
         return QStringLiteral("too-large");
     case ConvertFailure::DamagedData:
         return QStringLiteral("damaged");
+    case ConvertFailure::CannotRead:
+        return QStringLiteral("cannot-read");
     }
     return {};
 }
@@ -40,13 +46,58 @@ QString FailureTag(InputProblem::Kind kind)
         return FailureTag(convert::ConvertFailure::Undecodable);
     case InputProblem::TooLarge:
         return FailureTag(convert::ConvertFailure::TooLarge);
+    case InputProblem::CannotRead:
+        return FailureTag(convert::ConvertFailure::CannotRead);
     }
     return {};
 }
 
+QString TerminalName(const QString &path)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    QString shown;
+    shown.reserve(native.size());
+    for (const QChar c : native) {
+        const char16_t u = c.unicode();
+        if (const int byte = escapedByteOf(c); byte >= 0) {
+            // A byte of a name that is not valid UTF-8.
+            shown += QStringLiteral("\\x") + QString::number(byte, 16).toUpper();
+            continue;
+        }
+        switch (u) {
+        case u'\\':
+            // Doubled where it is no separator, so that "\\n" in a name stays
+            // apart from an escaped line break.
+            shown += QDir::separator() == u'\\' ? QStringLiteral("\\") : QStringLiteral("\\\\");
+            continue;
+        case u'\n':
+            shown += QStringLiteral("\\n");
+            continue;
+        case u'\r':
+            shown += QStringLiteral("\\r");
+            continue;
+        case u'\t':
+            shown += QStringLiteral("\\t");
+            continue;
+        default:
+            break;
+        }
+        // Other controls (ESC starts the terminal's commands), C1 controls
+        // and the marks that turn the direction of text around.
+        const bool control = u < 0x20 || u == 0x7F || (u >= 0x80 && u <= 0x9F) ||
+                             (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) ||
+                             u == 0x2028 || u == 0x2029;
+        if (control)
+            shown += QStringLiteral("\\u%1").arg(int(u), 4, 16, QChar(u'0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 QString ProgressLine(int done, int count, const QString &path)
 {
-    return QStringLiteral("[%1/%2] %3").arg(done).arg(count).arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("[%1/%2] %3").arg(done).arg(count).arg(TerminalName(path));
 }
 
 QString ProgressBarText(int done, int count, int width)
@@ -57,24 +108,45 @@ QString ProgressBarText(int done, int count, int width)
            counts.rightJustified(2 * QString::number(count).size() + 1);
 }
 
-QString SummaryText(const convert::ConversionReport &report, const QList<InputProblem> &problems)
+namespace {
+
+// " [tag]", and " [ENOSPC]" after it where the system gave a reason.
+QString tagsOf(const QString &tag, int systemError)
+{
+    QString tags = QStringLiteral(" [%1]").arg(tag);
+    if (systemError != 0)
+        tags += QStringLiteral(" [%1]").arg(convert::SystemErrorTag(systemError));
+    return tags;
+}
+
+} // namespace
+
+QString SummaryText(const convert::ConversionReport &report, const QList<InputProblem> &problems,
+                    bool interrupted)
 {
     const qsizetype notConverted = report.failures.size() + problems.size();
-    QString text = QStringLiteral("图片转换完成! 已写入 %1 张").arg(report.written);
+    QString text;
+    if (interrupted)
+        text = QStringLiteral("转换已中断! 已写入 %1 张").arg(report.written);
+    else if (report.count == 0 && problems.isEmpty())
+        text = QStringLiteral("没有可转换的图片");
+    else
+        text = QStringLiteral("图片转换完成! 已写入 %1 张").arg(report.written);
+    if (report.replaced > 0)
+        text += QStringLiteral("（其中 %1 张替换了同名的已有文件）").arg(report.replaced);
     if (notConverted > 0)
         text += QStringLiteral("，%1 张未能转换").arg(notConverted);
     text += QStringLiteral("。\n");
 
     for (const InputProblem &problem : problems)
-        text += QStringLiteral("失败：%1：%2 [%3]\n")
-                    .arg(QDir::toNativeSeparators(problem.path), InputProblemText(problem.kind),
-                         FailureTag(problem.kind));
+        text += QStringLiteral("失败：%1：%2").arg(TerminalName(problem.path), InputProblemText(problem)) +
+                tagsOf(FailureTag(problem.kind), problem.systemError) + u'\n';
     for (const convert::ConversionFailureEntry &failure : report.failures)
-        text += QStringLiteral("失败：%1 [%2]\n")
-                    .arg(convert::FailureLineText(failure), FailureTag(failure.reason));
+        text += QStringLiteral("失败：") + convert::FailureLineText(failure, TerminalName) +
+                tagsOf(FailureTag(failure.reason), failure.systemError) + u'\n';
     for (const convert::ConversionFailureEntry &damaged : report.damaged)
-        text += QStringLiteral("注意：%1 [%2]\n")
-                    .arg(convert::FailureLineText(damaged), FailureTag(damaged.reason));
+        text += QStringLiteral("注意：") + convert::FailureLineText(damaged, TerminalName) +
+                tagsOf(FailureTag(damaged.reason), damaged.systemError) + u'\n';
     if (!report.abortReason.isEmpty())
         text += QStringLiteral("转换因出错而中止：%1\n").arg(report.abortReason);
     if (const int notReached = report.count - report.begun; notReached > 0)
@@ -87,6 +159,8 @@ int ExitStatusOf(const convert::ConversionReport &report, const QList<InputProbl
 {
     if (interrupted)
         return ExitInterrupted;
+    if (report.count == 0 && problems.isEmpty() && report.abortReason.isEmpty())
+        return ExitNothingToConvert;
     const bool complete = report.allWritten() && report.begun == report.count &&
                           report.abortReason.isEmpty() && problems.isEmpty();
     return complete ? ExitAllWritten : ExitSomeFailed;
@@ -115,7 +189,7 @@ void TerminalProgress::step(const QString &path)
         write(ProgressLine(m_done, m_count, path) + u'\n');
         return;
     }
-    QString name = QFileInfo(path).fileName();
+    QString name = TerminalName(QFileInfo(path).fileName());
     if (name.size() > kBarNameLength)
         name = name.left(kBarNameLength - 1) + QChar(0x2026);
     // "\r" and a clearing of the rest of the line: the name before may have
@@ -140,6 +214,9 @@ void TerminalProgress::print(const QString &text)
 
 void TerminalProgress::write(const QString &text)
 {
+    // A closed or broken stream (the reader of a pipe gone) is no reason to
+    // stop converting: what cannot be written is dropped.
     std::fputs(text.toLocal8Bit().constData(), m_stream);
     std::fflush(m_stream);
+    std::clearerr(m_stream);
 }

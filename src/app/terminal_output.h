@@ -16,6 +16,7 @@ enum ExitStatus {
     ExitAllWritten = 0,
     ExitSomeFailed = 1,
     ExitUsageError = 2,
+    ExitNothingToConvert = 3, // no photo found, nothing failed
     ExitInterrupted = 130, // as a shell reports a Ctrl-C
 };
 
@@ -23,18 +24,30 @@ enum ExitStatus {
 [[nodiscard]] QString FailureTag(convert::ConvertFailure reason);
 [[nodiscard]] QString FailureTag(InputProblem::Kind kind);
 
+// A path as every terminal line shows it: native separators, and nothing
+// that a terminal would act on or that could fake a line of the report:
+// "\\n", "\\r", "\\t", "\\\\", other controls (ESC included) and the marks that
+// reverse the direction of text as "\\u001b", a byte of a name that is no
+// valid UTF-8 as "\\xE9".
+[[nodiscard]] QString TerminalName(const QString &path);
+
 // "[3/120] photos/IMG_0003.JPG": entry `done` of `count` has begun.
 [[nodiscard]] QString ProgressLine(int done, int count, const QString &path);
 // "[#########...............]  45/120" with a bar of `width` signs.
 [[nodiscard]] QString ProgressBarText(int done, int count, int width);
 
-// The summary after a run: the counts, then one line per entry that was not
+// The summary after a run: the counts ("图片转换完成!", or "转换已中断!" after an
+// interrupt, or "没有可转换的图片" when nothing was found), how many outputs
+// replaced a file of the same name, then one line per entry that was not
 // written (and per file or folder that added nothing), one per entry written
-// from damaged data, and why the run ended early. Each line ends in "\n".
+// from damaged data, and why the run ended early. A line about a failure ends
+// in its tag, and in the system's reason ("[ENOSPC]") where there is one. Each
+// line ends in "\n".
 [[nodiscard]] QString SummaryText(const convert::ConversionReport &report,
-                                  const QList<InputProblem> &problems);
+                                  const QList<InputProblem> &problems, bool interrupted = false);
 
 // 0 when every photo was written and every input listed; 1 otherwise;
+// ExitNothingToConvert when nothing was found and nothing failed;
 // ExitInterrupted after an interrupt.
 [[nodiscard]] int ExitStatusOf(const convert::ConversionReport &report,
                                const QList<InputProblem> &problems, bool interrupted);

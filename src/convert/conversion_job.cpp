@@ -75,6 +75,8 @@ bool ConversionJob::ConvertEntries(ConversionReport &report)
         !handOver.call([&] { listed = m_host.entryPaths(); }))
         return false;
     const ListedPhotoGuard guard(listed);
+    // Temporary files of an earlier run that was killed mid-save.
+    RemoveLeftoverTemporaryFiles(settings.naming.OutputFolder);
     // Declared after the settings it reads; it ends before the worker does,
     // dropping whatever it still holds.
     LookAhead lookAhead(settings.rule, settings.quality,
@@ -108,10 +110,13 @@ bool ConversionJob::ConvertEntries(ConversionReport &report)
                                         [&] { return lookAhead.take(n, sourcePath); });
         else
             result.failure = ConvertFailure::InvalidName;
-        if (result.failure == ConvertFailure::None)
+        if (result.failure == ConvertFailure::None) {
             ++report.written;
-        else
-            report.failures.append({n, sourcePath, outputPath.value_or(QString()), result.failure});
+            report.replaced += result.save.replacedExisting ? 1 : 0;
+        } else {
+            report.failures.append({n, sourcePath, outputPath.value_or(QString()), result.failure,
+                                    result.systemError});
+        }
         // Written, but from a file whose data ended early or was corrupt.
         if (result.ok() && result.damagedSource)
             report.damaged.append({n, sourcePath, *outputPath, ConvertFailure::DamagedData});

@@ -1,6 +1,10 @@
 #include "convert/conversion_report.h"
 
+#include "imaging/regular_file.h"
+
 #include <QDir>
+
+#include <cerrno>
 
 namespace convert {
 
@@ -25,20 +29,96 @@ QString FailureReasonText(ConvertFailure reason)
         return QStringLiteral("文件名无效");
     case ConvertFailure::TooLarge:
         return QStringLiteral("图片太大，无法处理");
+    case ConvertFailure::CannotRead:
+        return QStringLiteral("无法读取");
     case ConvertFailure::DamagedData:
         return QStringLiteral("图片数据不完整或已损坏，只写入了能恢复的部分");
     }
     return {};
 }
 
+namespace {
+
+struct SystemReason {
+    int error;
+    const char *tag;
+    const char16_t *text;
+};
+
+constexpr SystemReason kSystemReasons[] = {
+    {ENOSPC, "ENOSPC", u"磁盘空间已满"},
+    {EDQUOT, "EDQUOT", u"超出磁盘配额"},
+    {EROFS, "EROFS", u"文件系统是只读的"},
+    {ENAMETOOLONG, "ENAMETOOLONG", u"文件名太长"},
+    {EACCES, "EACCES", u"没有权限"},
+    {EPERM, "EPERM", u"操作不允许"},
+    {ENOENT, "ENOENT", u"文件或目录不存在"},
+    {ELOOP, "ELOOP", u"符号链接太多或形成循环"},
+    {ENOTDIR, "ENOTDIR", u"路径中有一项不是目录"},
+    {EISDIR, "EISDIR", u"是一个目录"},
+    {EEXIST, "EEXIST", u"文件已存在"},
+    {EIO, "EIO", u"输入输出错误"},
+    {EMFILE, "EMFILE", u"打开的文件太多"},
+    {ENFILE, "ENFILE", u"打开的文件太多"},
+    {ENOMEM, "ENOMEM", u"内存不足"},
+    {EFBIG, "EFBIG", u"文件太大"},
+    {EBUSY, "EBUSY", u"文件正被使用"},
+    {ETXTBSY, "ETXTBSY", u"文件正被使用"},
+    {EXDEV, "EXDEV", u"不能跨文件系统"},
+    {ESTALE, "ESTALE", u"网络文件句柄已失效"},
+    {imaging::kNotRegularFile, "ENOTREG", u"不是普通文件"},
+};
+
+const SystemReason *systemReasonOf(int error)
+{
+    for (const SystemReason &reason : kSystemReasons) {
+        if (reason.error == error)
+            return &reason;
+    }
+    return nullptr;
+}
+
+QString nativePath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+QString SystemErrorText(int systemError)
+{
+    if (systemError == 0)
+        return {};
+    if (const SystemReason *reason = systemReasonOf(systemError))
+        return QString::fromUtf16(reason->text);
+    return QStringLiteral("系统错误 %1").arg(systemError);
+}
+
+QString SystemErrorTag(int systemError)
+{
+    if (systemError == 0)
+        return {};
+    if (const SystemReason *reason = systemReasonOf(systemError))
+        return QLatin1StringView(reason->tag);
+    return QStringLiteral("errno %1").arg(systemError);
+}
+
 QString FailureLineText(const ConversionFailureEntry &entry)
 {
-    QString line = QStringLiteral("%1：%2").arg(QDir::toNativeSeparators(entry.sourcePath),
+    return FailureLineText(entry, nativePath);
+}
+
+QString FailureLineText(const ConversionFailureEntry &entry,
+                        const std::function<QString(const QString &)> &showPath)
+{
+    QString line = QStringLiteral("%1：%2").arg(showPath(entry.sourcePath),
                                                 FailureReasonText(entry.reason));
+    if (entry.systemError != 0)
+        line += u'：' + SystemErrorText(entry.systemError);
     const bool aboutOutput = entry.reason == ConvertFailure::CannotWrite ||
                              entry.reason == ConvertFailure::WouldReplaceListedPhoto;
     if (aboutOutput && !entry.outputPath.isEmpty())
-        line += QStringLiteral("（%1）").arg(QDir::toNativeSeparators(entry.outputPath));
+        line += QStringLiteral("（%1）").arg(showPath(entry.outputPath));
     return line;
 }
 

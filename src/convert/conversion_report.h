@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace convert {
 
 // One entry that was not written.
@@ -13,6 +15,9 @@ struct ConversionFailureEntry {
     QString sourcePath;
     QString outputPath; // empty when no output path could be built
     ConvertFailure reason = ConvertFailure::None;
+    // The operating system's reason (an errno value) where there is one;
+    // 0 otherwise.
+    int systemError = 0;
 };
 
 // What a run did.
@@ -20,6 +25,9 @@ struct ConversionReport {
     int count = 0;   // entries in the list when the run started
     int begun = 0;   // entries the run reached (fewer after a stop)
     int written = 0; // output files written
+    // Of those, how many replaced a file that already had the name (from an
+    // earlier run, or another run writing into the same folder).
+    int replaced = 0;
     QList<ConversionFailureEntry> failures;
     // Entries written from what could be recovered of a file whose data was
     // cut short or damaged (reason DamagedData); they count as written.
@@ -35,9 +43,19 @@ struct ConversionReport {
 // "会覆盖列表中的原图".
 [[nodiscard]] QString FailureReasonText(ConvertFailure reason);
 
-// One entry as the report lists it: its path, "：" and the reason, followed
-// by the output's path in "（）" where the problem lies there.
+// The operating system's reason in the user's words ("磁盘空间已满") and its
+// English tag, the errno name ("ENOSPC"); empty texts for 0. kNotRegularFile
+// (see imaging/regular_file.h) reads "不是普通文件" / "ENOTREG".
+[[nodiscard]] QString SystemErrorText(int systemError);
+[[nodiscard]] QString SystemErrorTag(int systemError);
+
+// One entry as the report lists it: its path, "：" and the reason (with the
+// system's reason after "：" where there is one), followed by the output's
+// path in "（）" where the problem lies there. `showPath` turns each path
+// into the text shown (native separators by default).
 [[nodiscard]] QString FailureLineText(const ConversionFailureEntry &entry);
+[[nodiscard]] QString FailureLineText(const ConversionFailureEntry &entry,
+                                      const std::function<QString(const QString &)> &showPath);
 
 // The completion message: `text` is "图片转换完成!" when every entry was written
 // from intact data; otherwise the same line followed by how many were not

@@ -37,8 +37,10 @@ ConvertResult WritePreparedPhoto(const QString &OutputPath, const ListedPhotoGua
     if (!result.ok())
         return result;
     result.save = SaveEncodedJpeg(prepared.jpeg, OutputPath);
-    if (!result.save.ok())
+    if (!result.save.ok()) {
         result.failure = ConvertFailure::CannotWrite;
+        result.systemError = result.save.systemError;
+    }
     return result;
 }
 
@@ -62,7 +64,11 @@ PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule, int 
     const imaging::Image photo =
         SourcePath.isEmpty() ? imaging::Image() : imaging::Image::load(SourcePath);
     if (photo.isNull()) {
-        result.failure = decodeFailureOf(photo);
+        // A file that could not be opened says why; a FIFO or a device is
+        // simply no photo.
+        const int error = photo.fileError();
+        result.failure = error > 0 ? ConvertFailure::CannotRead : decodeFailureOf(photo);
+        result.systemError = error > 0 ? error : 0;
         return prepared;
     }
 

@@ -32,6 +32,7 @@ enum class ConvertFailure {
     TooLarge,                // decoding it would exceed the memory budget
     DamagedData,             // written, but from data cut short or damaged (see
                              // ConversionReport::damaged)
+    CannotRead,              // the photo could not be opened (see systemError)
 };
 
 struct ConvertResult {
@@ -42,6 +43,8 @@ struct ConvertResult {
     // The photo's data was cut short or damaged: what could be recovered
     // was drawn (and, when ok(), written).
     bool damagedSource = false;
+    // The operating system's reason for CannotRead and CannotWrite (errno).
+    int systemError = 0;
 
     [[nodiscard]] bool ok() const { return failure == ConvertFailure::None; }
 };

@@ -19,6 +19,9 @@ struct SaveResult {
     };
     Error error = None;
     QString detail; // the system's error text, for logs and tests
+    int systemError = 0; // errno where the system gave the reason
+    // Saved over a file (or link) that had the name already.
+    bool replacedExisting = false;
 
     [[nodiscard]] bool ok() const { return error == None; }
     explicit operator bool() const { return ok(); }
@@ -27,7 +30,18 @@ struct SaveResult {
 // Writes `data` as the whole file: to a temporary file in the target's folder
 // first, which replaces an existing file of that name only once it is
 // complete; any failure removes the temporary file and leaves the old one.
+// A symbolic link at the target's name is replaced itself: nothing is ever
+// written through it. Where the file system has no unnamed temporary files,
+// the temporary one is named ".jpegbatch-XXXXXX.tmp" (see
+// RemoveLeftoverTemporaryFiles).
 [[nodiscard]] SaveResult WriteFileAtomically(const QString &FileName, const QByteArray &data);
+
+// Whether `name` is one of those temporary names.
+[[nodiscard]] bool IsTemporaryFileName(const QString &name);
+// Removes from `folder` the temporary files that a save killed before it
+// could clean up left behind; a file another save is still writing is left
+// alone. Returns how many were removed.
+int RemoveLeftoverTemporaryFiles(const QString &folder);
 
 // Writes the image as a JPEG (JFIF) file at JpegQuality (0 to 100, clamped).
 // The whole stream is encoded first, then written by WriteFileAtomically.

@@ -1,7 +1,14 @@
 #include "imaging/decode_budget.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
 
 #if defined(Q_OS_WIN)
 #include <windows.h>
@@ -48,17 +55,160 @@ int maxOf(const int (&factors)[4], int count)
     return *std::max_element(factors, factors + count);
 }
 
+qint64 readLimitFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    bool ok = false;
+    const qint64 value = file.readAll().trimmed().toLongLong(&ok); // "max" gives 0
+    return ok && value > 0 ? value : 0;
+}
+
+// The smallest limit named `file` from the group at `group` up to the root
+// of `mount`.
+qint64 lowestLimitUpwards(const QString &mount, QString group, const QString &file)
+{
+    qint64 lowest = 0;
+    while (true) {
+        const qint64 limit = readLimitFile(QDir::cleanPath(mount + u'/' + group) + u'/' + file);
+        if (limit > 0 && (lowest == 0 || limit < lowest))
+            lowest = limit;
+        if (group.isEmpty() || group == u"/")
+            break;
+        group = QDir::cleanPath(group + QStringLiteral("/.."));
+        if (group == u".")
+            group = QStringLiteral("/");
+    }
+    return lowest;
+}
+
+qint64 defaultBudget()
+{
+    bool ok = false;
+    const qint64 megabytes = qEnvironmentVariableIntValue("JPEGBATCH_DECODE_BUDGET_MB", &ok);
+    if (ok && megabytes > 0)
+        return megabytes * 1024 * 1024;
+    qint64 memory = physicalMemory();
+#ifdef Q_OS_LINUX
+    QFile self(QStringLiteral("/proc/self/cgroup"));
+    if (self.open(QIODevice::ReadOnly)) {
+        const qint64 limit = cgroupMemoryLimit(QStringLiteral("/sys/fs/cgroup"), self.readAll());
+        if (limit > 0 && (memory <= 0 || limit < memory))
+            memory = limit;
+    }
+#endif
+    return memory > 0 ? std::min(kMaxBudget, memory / 4) : kMaxBudget;
+}
+
+// The reservations: bytes held, and who waits in which order.
+struct Reservations {
+    std::mutex mutex;
+    std::condition_variable changed;
+    qint64 inUse = 0;
+    qint64 peak = 0;
+    std::deque<quint64> queue; // tickets of the waiting large requests
+    quint64 nextTicket = 0;
+};
+
+Reservations &reservations()
+{
+    static Reservations instance;
+    return instance;
+}
+
 } // namespace
+
+qint64 cgroupMemoryLimit(const QString &root, const QByteArray &selfCgroup)
+{
+    qint64 lowest = 0;
+    const auto take = [&](qint64 limit) {
+        if (limit > 0 && (lowest == 0 || limit < lowest))
+            lowest = limit;
+    };
+    for (const QByteArray &line : selfCgroup.split('\n')) {
+        // "0::/path" for cgroup v2; "7:memory:/path" (controllers may be
+        // listed together) for v1.
+        const QList<QByteArray> fields = line.split(':');
+        if (fields.size() < 3)
+            continue;
+        const QString group = QString::fromUtf8(line.mid(fields[0].size() + fields[1].size() + 2));
+        if (fields[0] == "0" && fields[1].isEmpty()) {
+            take(lowestLimitUpwards(root, group, QStringLiteral("memory.max")));
+            // In a container the group's own folder is the mount's root.
+            take(readLimitFile(root + QStringLiteral("/memory.max")));
+        } else if (fields[1].split(',').contains("memory")) {
+            const QString mount = root + QStringLiteral("/memory");
+            take(lowestLimitUpwards(mount, group, QStringLiteral("memory.limit_in_bytes")));
+            take(readLimitFile(mount + QStringLiteral("/memory.limit_in_bytes")));
+        }
+    }
+    // cgroup v1 says "no limit" with a number near 2^63.
+    return lowest >= (qint64(1) << 60) ? 0 : lowest;
+}
 
 qint64 decodeMemoryBudget()
 {
     if (const qint64 set = budgetOverride.load(); set > 0)
         return set;
-    static const qint64 budget = [] {
-        const qint64 memory = physicalMemory();
-        return memory > 0 ? std::min(kMaxBudget, memory / 4) : kMaxBudget;
-    }();
+    static const qint64 budget = defaultBudget();
     return budget;
+}
+
+DecodeReservation::DecodeReservation(qint64 bytes) : m_bytes(std::max<qint64>(0, bytes))
+{
+    const qint64 budget = decodeMemoryBudget();
+    if (m_bytes > budget)
+        return;
+    Reservations &r = reservations();
+    std::unique_lock lock(r.mutex);
+    if (m_bytes > kSmallDecodeBytes) {
+        const quint64 ticket = r.nextTicket++;
+        r.queue.push_back(ticket);
+        r.changed.wait(lock, [&] {
+            return r.queue.front() == ticket && r.inUse + m_bytes <= decodeMemoryBudget();
+        });
+        r.queue.pop_front();
+    }
+    r.inUse += m_bytes;
+    r.peak = std::max(r.peak, r.inUse);
+    m_granted = true;
+    lock.unlock();
+    // The next in the queue may fit as well.
+    r.changed.notify_all();
+}
+
+DecodeReservation::~DecodeReservation()
+{
+    if (!m_granted)
+        return;
+    Reservations &r = reservations();
+    {
+        std::lock_guard lock(r.mutex);
+        r.inUse -= m_bytes;
+    }
+    r.changed.notify_all();
+}
+
+qint64 decodeMemoryInUse()
+{
+    Reservations &r = reservations();
+    std::lock_guard lock(r.mutex);
+    return r.inUse;
+}
+
+qint64 peakDecodeMemoryInUse()
+{
+    Reservations &r = reservations();
+    std::lock_guard lock(r.mutex);
+    return r.peak;
+}
+
+void resetPeakDecodeMemory()
+{
+    Reservations &r = reservations();
+    std::lock_guard lock(r.mutex);
+    r.peak = r.inUse;
 }
 
 void setDecodeMemoryBudget(qint64 bytes)
@@ -127,6 +277,46 @@ bool dataTooShortForFrame(const JpegHeader &header, qint64 codedBytes)
 {
     return header.isValid() && frameBlocks(header) >= kCheckedFrameBlocks &&
            !codedDataCanHoldFrame(header, codedBytes);
+}
+
+qint64 scanWork(const QByteArray &data, const JpegHeader &header)
+{
+    if (!header.isValid())
+        return 0;
+    const int n = std::clamp(header.components, 1, 4);
+    const int maxH = maxOf(header.samplingH, n), maxV = maxOf(header.samplingV, n);
+    if (maxH < 1 || maxV < 1)
+        return 0;
+    qint64 blocks[4] = {};
+    for (int i = 0; i < n; ++i) {
+        const qint64 width = ceilDiv(qint64(header.width) * header.samplingH[i], maxH);
+        const qint64 height = ceilDiv(qint64(header.height) * header.samplingV[i], maxV);
+        blocks[i] = ceilDiv(width, 8) * ceilDiv(height, 8);
+    }
+    qint64 work = 0;
+    for (const qsizetype at : markersFromFirstScan(data, header.firstScan)) {
+        if (quint8(data[at + 1]) != 0xDA || at + 5 > data.size())
+            continue;
+        const int count = quint8(data[at + 4]);
+        for (int j = 0; j < count && at + 5 + 2 * j < data.size(); ++j) {
+            const int id = quint8(data[at + 5 + 2 * j]);
+            for (int i = 0; i < n; ++i) {
+                if (header.componentIds[i] == id) {
+                    work += blocks[i];
+                    break;
+                }
+            }
+        }
+    }
+    return work;
+}
+
+bool tooMuchScanWork(const QByteArray &data, const JpegHeader &header)
+{
+    if (!header.progressive && header.firstScanComponents >= header.components)
+        return false; // one scan, one pass
+    const qint64 work = scanWork(data, header);
+    return work > kFreeScanWork && work > kMaxPassesOverFrame * frameBlocks(header);
 }
 
 } // namespace imaging

@@ -2,18 +2,59 @@
 
 #include "imaging/jpeg_header.h"
 
+#include <QByteArray>
 #include <QSize>
+#include <QString>
 #include <QtGlobal>
 
 namespace imaging {
 
-// Most memory one decode may take: 1 GiB, or a quarter of the machine's
-// memory where that is less. A file whose decode would need more is refused
-// as too large rather than left to exhaust memory (a 150-byte progressive
-// file can claim a frame whose coefficients alone take gigabytes).
+// Most memory the decodes of the whole process may take at once: 1 GiB, or a
+// quarter of the memory the process may use where that is less (the limit
+// of its control group, cgroup v2 memory.max or v1 memory.limit_in_bytes,
+// where it has one, otherwise the machine's memory). The environment
+// variable JPEGBATCH_DECODE_BUDGET_MB sets it in MiB instead. A file whose
+// decode alone would need more is refused as too large rather than left to
+// exhaust memory (a 150-byte progressive file can claim a frame whose
+// coefficients alone take gigabytes); decodes that fit wait for each other
+// (see DecodeReservation).
 [[nodiscard]] qint64 decodeMemoryBudget();
 // Replaces the budget (0 restores the default); for tests and benchmarks.
 void setDecodeMemoryBudget(qint64 bytes);
+
+// The memory limit of the control group this process runs in, 0 when there
+// is none. `root` is where the cgroup file systems are mounted and
+// `selfCgroup` the text of /proc/self/cgroup; a limit set on a parent group
+// counts too.
+[[nodiscard]] qint64 cgroupMemoryLimit(const QString &root, const QByteArray &selfCgroup);
+
+// A share of the budget held while one decode runs. The constructor waits
+// until the decodes in progress leave room for `bytes`, first come first
+// served; a request the budget could never hold is not granted at once.
+// Small requests (a thumbnail's) are granted at once, so that no thread that
+// must answer quickly waits behind a large decode.
+class DecodeReservation {
+public:
+    explicit DecodeReservation(qint64 bytes);
+    ~DecodeReservation();
+    DecodeReservation(const DecodeReservation &) = delete;
+    DecodeReservation &operator=(const DecodeReservation &) = delete;
+
+    [[nodiscard]] bool granted() const { return m_granted; }
+
+private:
+    qint64 m_bytes = 0;
+    bool m_granted = false;
+};
+
+// Bytes the decodes in progress hold now, and the most they held at once
+// since the last reset; for tests and benchmarks.
+[[nodiscard]] qint64 decodeMemoryInUse();
+[[nodiscard]] qint64 peakDecodeMemoryInUse();
+void resetPeakDecodeMemory();
+
+// Requests up to this size never wait.
+inline constexpr qint64 kSmallDecodeBytes = 8 * 1024 * 1024;
 
 // What a JPEG decode produces.
 enum class DecodeOutput {
@@ -39,5 +80,17 @@ enum class DecodeOutput {
 // decode as far as their data goes, which costs little.
 inline constexpr qint64 kCheckedFrameBlocks = qint64(1) << 20;
 [[nodiscard]] bool dataTooShortForFrame(const JpegHeader &header, qint64 codedBytes);
+
+// The decoder's work for a stream: over every scan, the blocks of the
+// components the scan holds. A baseline stream is one pass over its frame; a
+// progressive one as cameras and editors write it some five to ten.
+[[nodiscard]] qint64 scanWork(const QByteArray &data, const JpegHeader &header);
+// Whether that work is far beyond any camera's or editor's: more than 32
+// passes over the frame, once it is more than a quick decode anyway. A
+// progressive file of a few hundred scans over a large frame costs a minute
+// of processor time and is refused.
+inline constexpr qint64 kFreeScanWork = qint64(1) << 24;
+inline constexpr int kMaxPassesOverFrame = 32;
+[[nodiscard]] bool tooMuchScanWork(const QByteArray &data, const JpegHeader &header);
 
 } // namespace imaging

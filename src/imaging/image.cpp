@@ -5,6 +5,7 @@
 #include "imaging/jpeg_codec.h"
 #include "imaging/jpeg_header.h"
 #include "imaging/planar_draw.h"
+#include "imaging/regular_file.h"
 #include "imaging/resample.h"
 
 #include <QFile>
@@ -34,8 +35,8 @@ QByteArray readWholeFile(const QString &path)
 {
     // Read, not memory-mapped: a file cut short by another program while
     // mapped would crash us on access.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
+    QFile file;
+    if (!openRegularFile(path, file) || file.size() > kMaxFileBytes)
         return {};
     return file.readAll();
 }
@@ -55,12 +56,21 @@ QImage decodeFile(const QString &path, bool isJpeg, int denominator, DecodeStatu
             const QByteArray data = readWholeFile(path);
             return data.isEmpty() ? QImage() : decodeJpeg(data, denominator, &status);
         }
-        QImageReader reader(path);
+        QFile file;
+        if (!openRegularFile(path, file))
+            return {};
+        QImageReader reader(&file);
         reader.setAutoTransform(false);
         reader.setDecideFormatFromContent(true);
         reader.setAllocationLimit(int(decodeMemoryBudget() / (1024 * 1024)));
         if (!isSignedFormat(reader.format()))
             return {};
+        const QSize size = reader.size();
+        const DecodeReservation reservation(qint64(size.width()) * size.height() * 8);
+        if (!reservation.granted()) {
+            status = DecodeStatus::TooLarge;
+            return {};
+        }
         const QImage image = reader.read();
         if (image.isNull())
             return image;
@@ -124,6 +134,7 @@ struct Image::Data {
     mutable bool decodeFailed = false;
     // What loading and decoding met so far (see decodeStatus).
     mutable DecodeStatus status = DecodeStatus::Clean;
+    int fileError = 0; // why the file could not be opened (see fileError)
     mutable QImage reduced; // last reduced decode, stored orientation
     mutable int reducedDenominator = 0;
     bool untouchedBitmap = false; // made by newBitmap, never drawn on
@@ -169,14 +180,13 @@ Image Image::failed(DecodeStatus status)
 Image Image::loadHeader(const QString &path)
 {
     Image image = failed(DecodeStatus::Failed);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(path, file, &image.d->fileError))
         return image;
     if (file.size() > kMaxFileBytes)
         return failed(DecodeStatus::TooLarge);
     const qint64 fileSize = file.size();
     const JpegHeader header = readJpegHeader(file);
-    file.close();
     if (header.isValid()) {
         // A large frame its data cannot hold is no photo, however it is cut.
         if (dataTooShortForFrame(header, fileSize - header.firstScan))
@@ -194,7 +204,9 @@ Image Image::loadHeader(const QString &path)
         // loads as that image, as it did with the platform's imaging library,
         // so such a file converts instead of being refused. It has no
         // property items and no reduced decode.
-        QImageReader reader(path);
+        if (!file.seek(0))
+            return image;
+        QImageReader reader(&file);
         reader.setAutoTransform(false);
         reader.setDecideFormatFromContent(true);
         if (!reader.canRead() || !isSignedFormat(reader.format()))
@@ -530,6 +542,11 @@ RotateFlipType Image::orientation() const
 DecodeStatus Image::decodeStatus() const
 {
     return d->status;
+}
+
+int Image::fileError() const
+{
+    return d->fileError;
 }
 
 void Image::noteDecode(DecodeStatus status) const

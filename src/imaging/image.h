@@ -133,6 +133,9 @@ public:
     // Damaged once a decode had to stop short or skip corrupt data (what it
     // gave is kept and used, so callers can say the result is incomplete).
     [[nodiscard]] DecodeStatus decodeStatus() const;
+    // Why load() could not open the file: an errno value, kNotRegularFile
+    // (see regular_file.h), or 0 when it was opened (or never was a file).
+    [[nodiscard]] int fileError() const;
 
     // Metadata items of IFD0 and the EXIF sub-IFD; none for a bitmap. Parsed
     // from the header on the first query.

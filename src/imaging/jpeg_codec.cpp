@@ -96,21 +96,30 @@ Attempt decodeInto(void *tj, const QByteArray &data, QImage &image, bool cmyk)
 }
 
 // Whether a stream may be decoded at 1/denominator at all: a frame within
-// the pixel bound, coded data that can hold a large one, and a decode within
-// the memory budget. Sets `status` when not.
-bool decodeAllowed(const QByteArray &data, const JpegHeader &header, int denominator,
-                   DecodeOutput output, DecodeStatus &status)
+// the pixel bound, coded data that can hold a large one, scans that do not
+// make the decoder pass over the frame a hundred times, and a decode within
+// the memory budget. Then waits for its share of the budget, which the
+// caller holds while it decodes. Null (and `status` set) when refused.
+std::unique_ptr<DecodeReservation> reserveDecode(const QByteArray &data, const JpegHeader &header,
+                                                 int denominator, DecodeOutput output,
+                                                 DecodeStatus &status)
 {
     if (!pixelCountAllowed(header.width, header.height) ||
         dataTooShortForFrame(header, data.size() - header.firstScan)) {
         status = DecodeStatus::Failed;
-        return false;
+        return nullptr;
     }
-    if (jpegDecodeMemory(header, data.size(), denominator, output) > decodeMemoryBudget()) {
+    if (tooMuchScanWork(data, header)) {
         status = DecodeStatus::TooLarge;
-        return false;
+        return nullptr;
     }
-    return true;
+    auto reservation = std::make_unique<DecodeReservation>(
+        jpegDecodeMemory(header, data.size(), denominator, output));
+    if (!reservation->granted()) {
+        status = DecodeStatus::TooLarge;
+        return nullptr;
+    }
+    return reservation;
 }
 
 } // namespace
@@ -146,9 +155,13 @@ QImage decodeScaled(const QByteArray &data, int eighths, DecodeStatus &outcome)
     // a subsampled K...) and on harmless warnings, all of which decode fine.
     HeaderParse state;
     const JpegHeader header = parseJpegHeader(data, &state);
-    if (state != HeaderParse::Complete ||
-        !decodeAllowed(data, header, denominator, DecodeOutput::Rgb32, outcome))
+    if (state != HeaderParse::Complete)
         return {};
+    const auto reservation =
+        reserveDecode(data, header, denominator, DecodeOutput::Rgb32, outcome);
+    if (!reservation)
+        return {};
+    outcome = DecodeStatus::Failed;
     const bool cmyk = header.components == 4;
     const QSize size = scaledDecodeSizeInEighths({header.width, header.height}, eighths);
 
@@ -223,9 +236,13 @@ std::optional<JpegPlanes> decodePlanesScaled(const QByteArray &data, int eighths
     outcome = DecodeStatus::Failed;
     HeaderParse state;
     const JpegHeader header = parseJpegHeader(data, &state);
-    if (state != HeaderParse::Complete || header.components == 4 ||
-        !decodeAllowed(data, header, budgetDenominator(eighths), DecodeOutput::Planes, outcome))
+    if (state != HeaderParse::Complete || header.components == 4)
         return std::nullopt;
+    const auto reservation =
+        reserveDecode(data, header, budgetDenominator(eighths), DecodeOutput::Planes, outcome);
+    if (!reservation)
+        return std::nullopt;
+    outcome = DecodeStatus::Failed;
     TjHandle tj(tjInitDecompress());
     if (!tj)
         return std::nullopt;

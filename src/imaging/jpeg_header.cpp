@@ -1,5 +1,7 @@
 #include "imaging/jpeg_header.h"
 
+#include "imaging/regular_file.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -69,6 +71,7 @@ bool readFrame(const QByteArray &data, qsizetype body, int length, JpegHeader &h
         factors[i][1] = v;
         header.samplingH[i] = h;
         header.samplingV[i] = v;
+        header.componentIds[i] = quint8(data[body + 6 + 3 * i]);
         maxH = qMax(maxH, h);
         maxV = qMax(maxV, v);
     }
@@ -155,8 +158,8 @@ JpegHeader parseJpegHeader(const QByteArray &data, HeaderParse *state)
 
 JpegHeader readJpegHeader(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(path, file))
         return {};
     return readJpegHeader(file);
 }

@@ -16,6 +16,7 @@ struct JpegHeader {
     // Sampling factors per component (horizontal, vertical), 1 to 4.
     int samplingH[4] = {};
     int samplingV[4] = {};
+    int componentIds[4] = {}; // as the scans name the components
     bool progressive = false;
     bool arithmetic = false;
     qsizetype firstScan = 0; // offset of the first start-of-scan marker

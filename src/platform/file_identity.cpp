@@ -1,5 +1,7 @@
 #include "platform/file_identity.h"
 
+#include "platform/local_file_name.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 
@@ -34,7 +36,7 @@ std::optional<FileIdentity> fileIdentityOf(const QString &path)
     return std::nullopt;
 #elif defined(Q_OS_UNIX)
     struct stat status;
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+    if (::stat(encodeLocalFileName(path).constData(), &status) != 0)
         return std::nullopt;
     FileIdentity id;
     id.volume = quint64(status.st_dev);
@@ -58,7 +60,7 @@ std::optional<FileStamp> fileStampOf(const QString &path)
 #if defined(Q_OS_UNIX)
     // One stat gives all three, with the nanoseconds QFileInfo rounds away.
     struct stat status;
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+    if (::stat(encodeLocalFileName(path).constData(), &status) != 0)
         return std::nullopt;
     FileStamp stamp;
     stamp.identity.volume = quint64(status.st_dev);

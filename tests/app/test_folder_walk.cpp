@@ -1,5 +1,6 @@
 #include "app/folder_walk.h"
 #include "fixture_jpeg.h"
+#include "platform/local_file_name.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,9 @@
 #include <QThread>
 
 #include <atomic>
+
+#include <cerrno>
+#include <cstdio>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -46,6 +50,10 @@ private slots:
     void linksToFoldersAreNotFollowed();
     void specialFilesAreSkipped();
     void unreadableFolderGivesNothing();
+    void foldersThatCannotBeReadAreReported();
+    void namesKeepTheirBytes_data();
+    void namesKeepTheirBytes();
+    void skippedFoldersAreNotEntered();
     void stopEndsAfterTheFileInHand();
 };
 
@@ -138,6 +146,95 @@ void TestFolderWalk::unreadableFolderGivesNothing()
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(seen, QStringList({"b/y.jpg"}));
 #endif
+}
+
+void TestFolderWalk::foldersThatCannotBeReadAreReported()
+{
+    QTemporaryDir dir;
+    const QString r = dir.path();
+    touch(r + "/a.jpg");
+    touch(r + "/b/y.jpg");
+    touch(r + "/c/z.jpg");
+    std::atomic<bool> stop = false;
+    QStringList seen;
+    QList<QPair<QString, int>> unreadable;
+    // A folder that goes away between its listing and its turn, and a
+    // starting folder that is not there: both said, the walk going on.
+    WalkFolderTree(
+        r, stop,
+        [&](const QString &path) {
+            seen.append(QDir(r).relativeFilePath(path));
+            if (path.endsWith("a.jpg"))
+                QDir(r + "/b").removeRecursively();
+        },
+        [&](const QString &folder, int error) { unreadable.append({folder, error}); });
+    QCOMPARE(seen, QStringList({"a.jpg", "c/z.jpg"}));
+    QCOMPARE(unreadable, (QList<QPair<QString, int>>{{r + "/b", ENOENT}}));
+
+    unreadable.clear();
+    WalkFolderTree(r + "/none", stop, [](const QString &) {},
+                   [&](const QString &folder, int error) { unreadable.append({folder, error}); });
+    QCOMPARE(unreadable, (QList<QPair<QString, int>>{{r + "/none", ENOENT}}));
+
+#ifdef Q_OS_UNIX
+    if (::geteuid() != 0) {
+        QVERIFY(QFile::setPermissions(r + "/c", QFileDevice::Permissions()));
+        unreadable.clear();
+        WalkFolderTree(
+            r, stop, [](const QString &) {},
+            [&](const QString &folder, int error) { unreadable.append({folder, error}); });
+        QFile::setPermissions(r + "/c", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ExeOwner);
+        QCOMPARE(unreadable, (QList<QPair<QString, int>>{{r + "/c", EACCES}}));
+    }
+#endif
+}
+
+void TestFolderWalk::namesKeepTheirBytes_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("Latin-1 e acute") << QByteArray("caf\xe9.jpg");
+    QTest::newRow("cut UTF-8 sequence") << QByteArray("a\xe5\x9b.jpg");
+    QTest::newRow("overlong slash") << QByteArray("x\xc0\xafy.jpg");
+    QTest::newRow("valid Chinese") << QByteArray("\xe7\x85\xa7\xe7\x89\x87.jpg");
+    QTest::newRow("escape-range text") << QByteArray("\xed\xb3\xa9.jpg"); // a UTF-8 surrogate
+}
+
+void TestFolderWalk::namesKeepTheirBytes()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("names are bytes on Unix only");
+#else
+    QFETCH(QByteArray, name);
+    QTemporaryDir dir;
+    const QByteArray full = QFile::encodeName(dir.path()) + '/' + name;
+    FILE *raw = std::fopen(full.constData(), "w");
+    QVERIFY(raw);
+    std::fputs("x", raw);
+    std::fclose(raw);
+    std::atomic<bool> stop = false;
+    QStringList found;
+    WalkFolderTree(dir.path(), stop, [&](const QString &path) { found.append(path); });
+    QCOMPARE(found.size(), 1);
+    // The very bytes come back, so the file can be opened by its name.
+    QCOMPARE(encodeLocalFileName(found.first()), full);
+    QCOMPARE(decodeLocalFileName(full), found.first());
+    ::unlink(full.constData()); // QTemporaryDir cannot name it
+#endif
+}
+
+void TestFolderWalk::skippedFoldersAreNotEntered()
+{
+    QTemporaryDir dir;
+    const QString r = dir.path();
+    for (const char *p : {"a.jpg", "out/0_a.jpg", "out/deeper/1_b.jpg", "sub/b.jpg"})
+        touch(r + u'/' + QString::fromUtf8(p));
+    std::atomic<bool> stop = false;
+    QStringList seen;
+    WalkFolderTree(
+        r, stop, [&](const QString &path) { seen.append(QDir(r).relativeFilePath(path)); }, {},
+        [&](const QString &folder) { return folder == r + "/out"; });
+    QCOMPARE(seen, QStringList({"a.jpg", "sub/b.jpg"}));
 }
 
 void TestFolderWalk::stopEndsAfterTheFileInHand()

@@ -17,6 +17,7 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <unistd.h>
 #endif
 
 using namespace testkit;
@@ -45,10 +46,8 @@ void startProgram(QProcess &process, const QStringList &arguments, const QString
     process.start(QStringLiteral(JPEGBATCH_PROGRAM), arguments);
 }
 
-Run runProgram(const QStringList &arguments, const QString &folder)
+Run finish(QProcess &process)
 {
-    QProcess process;
-    startProgram(process, arguments, folder);
     Run run;
     if (!process.waitForFinished(120000))
         return run;
@@ -56,6 +55,25 @@ Run runProgram(const QStringList &arguments, const QString &folder)
     run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
     run.err = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
+}
+
+Run runProgram(const QStringList &arguments, const QString &folder)
+{
+    QProcess process;
+    startProgram(process, arguments, folder);
+    return finish(process);
+}
+
+// The program run by bash, as `script` says: "$0" is the program, "$@" the
+// arguments.
+Run runInShell(const QString &script, const QStringList &arguments, const QString &folder)
+{
+    QProcess process;
+    process.setProcessEnvironment(withoutDisplay());
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral("/bin/bash"),
+                  QStringList{"-c", script, QStringLiteral(JPEGBATCH_PROGRAM)} + arguments);
+    return finish(process);
 }
 
 QSize sizeOf(const QString &path)
@@ -102,6 +120,12 @@ private slots:
     void helpAndVersion();
     void listedPhotosAreNeverReplaced();
     void interruptStopsAfterThePhotoInHand();
+    void hostileSurroundings_data();
+    void hostileSurroundings();
+    void customNameIsCheckedInBytes_data();
+    void customNameIsCheckedInBytes();
+    void outputFolderInsideTheInputIsNeverSearched();
+    void namesThatAreNotUtf8ConvertEndToEnd();
 
 private:
     // A photo of `size` in the shared folder, made once per size.
@@ -364,6 +388,150 @@ void TestTerminalConversion::interruptStopsAfterThePhotoInHand()
         QCOMPARE(sizeOf(dir.filePath("out/" + name)), QSize(800, 600));
     QVERIFY2(text.contains(QStringLiteral("转换已停止，%1 张图片未处理。").arg(kCount - begun)),
              qPrintable(text));
+    // It says it was stopped, not that it is done.
+    QVERIFY2(text.contains(QStringLiteral("转换已中断! 已写入 %1 张").arg(begun)), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("图片转换完成!")), qPrintable(text));
+#endif
+}
+
+void TestTerminalConversion::hostileSurroundings_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("extraInputs");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("says"); // on standard error, "" for nothing to check
+
+    // All three standard streams closed: the interrupt's pipe must not take
+    // fd 2 and take every progress line for a Ctrl-C.
+    QTest::newRow("standard streams closed")
+        << R"("$0" "$@" <&- >&- 2>&-)" << QStringList() << 0 << "";
+    // The reader of the progress goes away: SIGPIPE must not end the run.
+    QTest::newRow("reader gone at once")
+        << R"("$0" "$@" 2>&1 | true; exit ${PIPESTATUS[0]})" << QStringList() << 0 << "";
+    QTest::newRow("reader gone after one line")
+        << R"("$0" "$@" 2>&1 | head -1 >/dev/null; exit ${PIPESTATUS[0]})" << QStringList() << 0
+        << "";
+    // A FIFO named like a photo, named on the command line and inside the
+    // folder: never opened, the first said to be no photo.
+    QTest::newRow("FIFO named .jpg")
+        << R"(mkfifo in/pipe.jpg pipe.jpg && exec "$0" "$@")" << QStringList{"pipe.jpg"} << 1
+        << "失败：pipe.jpg：无法识别的图片：不是普通文件 [unreadable] [ENOTREG]";
+    // Temporary files left by a run killed on a file system without unnamed
+    // temporary files are cleaned away; the link and its target stay apart.
+    QTest::newRow("leftovers and a link in the output folder")
+        << R"(mkdir -p out && echo left > out/.jpegbatch-Ab12Cd.tmp &&
+              echo precious > victim && ln -s ../victim out/0_a.jpg && exec "$0" "$@")"
+        << QStringList() << 0 << "已写入 3 张（其中 1 张替换了同名的已有文件）。";
+}
+
+void TestTerminalConversion::hostileSurroundings()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs bash and POSIX file types");
+#else
+    QFETCH(QString, script);
+    QFETCH(QStringList, extraInputs);
+    QFETCH(int, status);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    JpegRecipe recipe;
+    recipe.width = 64;
+    recipe.height = 48;
+    QDir(dir.path()).mkdir("in");
+    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"})
+        writeJpeg(dir.filePath("in"), name, recipe);
+    const Run run = runInShell(
+        script, QStringList{"--convert", "--longest", "32", "-o", "out", "in"} + extraInputs,
+        dir.path());
+    QVERIFY2(run.status == status, qPrintable(QString::number(run.status) + run.err));
+    if (!says.isEmpty())
+        QVERIFY2(run.err.contains(says), qPrintable(run.err));
+    QCOMPARE(entriesOf(dir.filePath("out")), (QStringList{"0_a.jpg", "1_b.jpg", "2_c.jpg"}));
+    for (const QString &name : entriesOf(dir.filePath("out")))
+        QCOMPARE(sizeOf(dir.filePath("out/" + name)), QSize(32, 24));
+    if (QFile::exists(dir.filePath("victim")))
+        QCOMPARE(readAll(dir.filePath("victim")), QByteArray("precious\n"));
+#endif
+}
+
+void TestTerminalConversion::customNameIsCheckedInBytes_data()
+{
+    QTest::addColumn<QString>("custom");
+    QTest::addColumn<int>("status");
+    // 80 Chinese characters are 240 bytes: "…_1.JPG" fits in 255.
+    QTest::newRow("fits") << QString(80, QChar(0x7167)) << 0;
+    // 90 are 270 bytes: every photo would be decoded and then fail.
+    QTest::newRow("too long in bytes") << QString(90, QChar(0x7167)) << 2;
+    // 250 letters, the window's limit: "_0.JPG" makes 256 bytes.
+    QTest::newRow("too long with the number") << QString(250, u'a') << 2;
+}
+
+void TestTerminalConversion::customNameIsCheckedInBytes()
+{
+    QFETCH(QString, custom);
+    QFETCH(int, status);
+    QTemporaryDir dir;
+    JpegRecipe recipe;
+    QDir(dir.path()).mkdir("in");
+    writeJpeg(dir.filePath("in"), "a.jpg", recipe);
+    writeJpeg(dir.filePath("in"), "b.jpg", recipe);
+    const Run run = runProgram({"--convert", "--custom", custom, "-o", "out", "in"}, dir.path());
+    QVERIFY2(run.status == status, qPrintable(run.err));
+    if (status == 2) {
+        QVERIFY2(run.err.contains(QStringLiteral("--custom 的文字太长")), qPrintable(run.err));
+        QCOMPARE(entriesOf(dir.filePath("out")), QStringList());
+    } else {
+        QCOMPARE(entriesOf(dir.filePath("out")).size(), 2);
+    }
+}
+
+void TestTerminalConversion::outputFolderInsideTheInputIsNeverSearched()
+{
+    QTemporaryDir dir;
+    JpegRecipe recipe;
+    QDir(dir.path()).mkpath("photos/sub");
+    writeJpeg(dir.filePath("photos"), "a.jpg", recipe);
+    writeJpeg(dir.filePath("photos/sub"), "b.jpg", recipe);
+    // Run after run, also with the output folder named another way.
+    for (const char *output : {"photos/out", "photos/sub/../out", "photos/out"}) {
+        const Run run = runProgram({"--convert", "-o", QString::fromUtf8(output), "photos"},
+                                   dir.path());
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QCOMPARE(entriesOf(dir.filePath("photos/out")), (QStringList{"0_a.jpg", "1_b.jpg"}));
+    }
+    // Nothing found at all is a status of its own.
+    QDir(dir.path()).mkdir("empty");
+    const Run none = runProgram({"--convert", "-o", "out2", "empty"}, dir.path());
+    QCOMPARE(none.status, 3);
+    QVERIFY2(none.err.contains(QStringLiteral("没有可转换的图片。")), qPrintable(none.err));
+}
+
+void TestTerminalConversion::namesThatAreNotUtf8ConvertEndToEnd()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("names are bytes on Unix only");
+#else
+    QTemporaryDir dir;
+    JpegRecipe recipe;
+    recipe.width = 64;
+    recipe.height = 48;
+    QDir(dir.path()).mkdir("in");
+    const QString plain = writeJpeg(dir.filePath("in"), "plain.jpg", recipe);
+    // caf\xe9.jpg and a name with a line break in it.
+    const Run run = runInShell(
+        R"sh(cp in/plain.jpg "in/$(printf 'caf\351.jpg')" && cp in/plain.jpg "in/$(printf 'x\ny.jpg')" &&
+           "$0" "$@" && ls -b out)sh",
+        {"--convert", "--longest", "32", "-o", "out", "in"}, dir.path());
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    // The bytes of the name are kept in the output's name.
+    QCOMPARE(run.out, QStringLiteral("0_caf\\351.jpg\n1_plain.jpg\n2_x\\ny.jpg\n"));
+    // Progress shows the names escaped: no line of the report can be forged.
+    QVERIFY2(run.err.contains(QStringLiteral("in/caf\\xE9.jpg")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("in/x\\ny.jpg")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("已写入 3 张。")), qPrintable(run.err));
+    // QTemporaryDir cannot name them.
+    for (const char *name : {"in/caf\351.jpg", "out/0_caf\351.jpg"})
+        ::unlink((QFile::encodeName(dir.path()) + '/' + name).constData());
 #endif
 }
 

@@ -1,10 +1,13 @@
 #include "app/terminal_inputs.h"
 #include "app/terminal_output.h"
 #include "fixture_jpeg.h"
+#include "imaging/regular_file.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 
 using convert::ConversionFailureEntry;
 using convert::ConversionReport;
@@ -18,6 +21,8 @@ class TestTerminalOutput : public QObject {
 private slots:
     void summary_data();
     void summary();
+    void terminalNames_data();
+    void terminalNames();
     void progressBar_data();
     void progressBar();
     void everyReasonHasATag();
@@ -53,8 +58,38 @@ void TestTerminalOutput::summary_data()
                                  << "图片转换完成! 已写入 3 张。\n"
                                  << 0;
     QTest::newRow("nothing to convert")
-        << report(0, 0, 0) << QList<InputProblem>() << false << "图片转换完成! 已写入 0 张。\n"
-        << 0;
+        << report(0, 0, 0) << QList<InputProblem>() << false << "没有可转换的图片。\n" << 3;
+    QTest::newRow("nothing found, and a folder unreadable")
+        << report(0, 0, 0) << QList<InputProblem>{{"in/locked", InputProblem::CannotRead, EACCES}}
+        << false
+        << "图片转换完成! 已写入 0 张，1 张未能转换。\n"
+           "失败：in/locked：无法读取：没有权限 [cannot-read] [EACCES]\n"
+        << 1;
+    ConversionReport replacing = report(3, 3, 3);
+    replacing.replaced = 2;
+    QTest::newRow("outputs that replaced files are counted")
+        << replacing << QList<InputProblem>() << false
+        << "图片转换完成! 已写入 3 张（其中 2 张替换了同名的已有文件）。\n" << 0;
+    QTest::newRow("the system's reason and its tag")
+        << report(3, 3, 0,
+                  {{0, "in/a.jpg", "out/0_a.jpg", ConvertFailure::CannotWrite, ENOSPC},
+                   {1, "in/b.jpg", "out/1_b.jpg", ConvertFailure::CannotWrite, EROFS},
+                   {2, "in/c.jpg", "out/2_c.jpg", ConvertFailure::CannotRead, ENOENT}})
+        << QList<InputProblem>{{"in/pipe.jpg", InputProblem::Unreadable, imaging::kNotRegularFile}}
+        << false
+        << "图片转换完成! 已写入 0 张，4 张未能转换。\n"
+           "失败：in/pipe.jpg：无法识别的图片：不是普通文件 [unreadable] [ENOTREG]\n"
+           "失败：in/a.jpg：无法写入：磁盘空间已满（out/0_a.jpg） [cannot-write] [ENOSPC]\n"
+           "失败：in/b.jpg：无法写入：文件系统是只读的（out/1_b.jpg） [cannot-write] [EROFS]\n"
+           "失败：in/c.jpg：无法读取：文件或目录不存在 [cannot-read] [ENOENT]\n"
+        << 1;
+    QTest::newRow("names are escaped")
+        << report(1, 1, 0,
+                  {{0, "in/x\n失败：forged.jpg", "out/0_x\x1b[2J.jpg", ConvertFailure::CannotWrite}})
+        << QList<InputProblem>() << false
+        << "图片转换完成! 已写入 0 张，1 张未能转换。\n"
+           "失败：in/x\\n失败：forged.jpg：无法写入（out/0_x\\u001b[2J.jpg） [cannot-write]\n"
+        << 1;
     QTest::newRow("failures name path, reason and tag")
         << report(3, 3, 1,
                   {{1, "in/b.jpg", "out/1_b.jpg", ConvertFailure::Undecodable},
@@ -82,8 +117,10 @@ void TestTerminalOutput::summary_data()
            "注意：cut.jpg：图片数据不完整或已损坏，只写入了能恢复的部分 [damaged]\n"
         << 0;
     QTest::newRow("interrupted") << report(5, 2, 2) << QList<InputProblem>() << true
-                                 << "图片转换完成! 已写入 2 张。\n转换已停止，3 张图片未处理。\n"
+                                 << "转换已中断! 已写入 2 张。\n转换已停止，3 张图片未处理。\n"
                                  << 130;
+    QTest::newRow("interrupted while listing") << report(0, 0, 0) << QList<InputProblem>() << true
+                                               << "转换已中断! 已写入 0 张。\n" << 130;
     ConversionReport aborted = report(2, 1, 1);
     aborted.abortReason = QStringLiteral("内存不足");
     QTest::newRow("ended by an error")
@@ -99,8 +136,34 @@ void TestTerminalOutput::summary()
     QFETCH(bool, interrupted);
     QFETCH(QString, text);
     QFETCH(int, status);
-    QCOMPARE(SummaryText(report, problems), text);
+    QCOMPARE(SummaryText(report, problems, interrupted), text);
     QCOMPARE(ExitStatusOf(report, problems, interrupted), status);
+}
+
+void TestTerminalOutput::terminalNames_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << "in/照片 1.jpg"
+                           << "in/照片 1.jpg";
+    QTest::newRow("line feed") << "a\nb.jpg" << "a\\nb.jpg";
+    QTest::newRow("carriage return") << "a\rb.jpg" << "a\\rb.jpg";
+    QTest::newRow("tab") << "a\tb.jpg" << "a\\tb.jpg";
+    QTest::newRow("escape sequence") << "a\x1b]0;owned\x07.jpg" << "a\\u001b]0;owned\\u0007.jpg";
+    QTest::newRow("C1 control") << QString("a") + QChar(0x9B) + "2J.jpg" << "a\\u009b2J.jpg";
+    QTest::newRow("right-to-left override")
+        << QString("photo") + QChar(0x202E) + "gpj.exe" << "photo\\u202egpj.exe";
+    QTest::newRow("backslash") << "a\\n.jpg" << "a\\\\n.jpg";
+    QTest::newRow("byte that is no UTF-8") << QString("caf") + QChar(0xDCE9) + ".jpg"
+                                           << "caf\\xE9.jpg";
+}
+
+void TestTerminalOutput::terminalNames()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, shown);
+    QCOMPARE(TerminalName(path), shown);
+    QCOMPARE(ProgressLine(1, 2, path), "[1/2] " + shown);
 }
 
 void TestTerminalOutput::progressBar_data()

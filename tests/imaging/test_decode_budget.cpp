@@ -7,8 +7,14 @@
 #include "imaging/image.h"
 #include "imaging/jpeg_codec.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <memory>
+#include <vector>
 
 using namespace imaging;
 using namespace testkit;
@@ -44,6 +50,11 @@ private slots:
     void decodesSayHowTheyWent();
     void imageKeepsWhatItsDecodesMet();
     void heapIsGivenBackWhenIdle();
+    void cgroupLimit_data();
+    void cgroupLimit();
+    void oneBudgetForAllDecodes();
+    void decodesWaitForRoom();
+    void manyScansOverALargeFrameAreRefused();
 
 private:
     QTemporaryDir m_dir;
@@ -193,6 +204,142 @@ void TestDecodeBudget::heapIsGivenBackWhenIdle()
     QCOMPARE(release.releases(), 1); // once per burst
     (void)Image::load(writeFile(m_dir.path(), "burst.jpg", makeJpeg(JpegRecipe{})));
     QTRY_COMPARE(release.releases(), 2);
+}
+
+void TestDecodeBudget::cgroupLimit_data()
+{
+    QTest::addColumn<QByteArray>("selfCgroup");
+    QTest::addColumn<QStringList>("files"); // "path=content" under the root
+    QTest::addColumn<qint64>("limit");
+
+    QTest::newRow("v2, own limit") << QByteArray("0::/app.slice/run.scope\n")
+                                   << QStringList{"app.slice/run.scope/memory.max=536870912"}
+                                   << qint64(536870912);
+    QTest::newRow("v2, unlimited") << QByteArray("0::/app.slice\n")
+                                   << QStringList{"app.slice/memory.max=max"} << qint64(0);
+    QTest::newRow("v2, a parent's limit is lower")
+        << QByteArray("0::/a/b\n")
+        << QStringList{"a/b/memory.max=max", "a/memory.max=268435456"} << qint64(268435456);
+    QTest::newRow("v2, in a container") << QByteArray("0::/\n")
+                                        << QStringList{"memory.max=1073741824"}
+                                        << qint64(1073741824);
+    QTest::newRow("v1") << QByteArray("12:pids:/x\n4:cpu,memory:/docker/abc\n")
+                        << QStringList{"memory/docker/abc/memory.limit_in_bytes=402653184"}
+                        << qint64(402653184);
+    QTest::newRow("v1, no limit")
+        << QByteArray("4:memory:/\n")
+        << QStringList{"memory/memory.limit_in_bytes=9223372036854771712"} << qint64(0);
+    QTest::newRow("no cgroup file system") << QByteArray("0::/x\n") << QStringList{} << qint64(0);
+}
+
+void TestDecodeBudget::cgroupLimit()
+{
+    QFETCH(QByteArray, selfCgroup);
+    QFETCH(QStringList, files);
+    QFETCH(qint64, limit);
+    QTemporaryDir root;
+    for (const QString &file : files) {
+        const QString path = root.filePath(file.section(u'=', 0, 0));
+        QDir().mkpath(QFileInfo(path).path());
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file.section(u'=', 1).toUtf8() + "\n");
+    }
+    QCOMPARE(cgroupMemoryLimit(root.path(), selfCgroup), limit);
+}
+
+void TestDecodeBudget::oneBudgetForAllDecodes()
+{
+    setDecodeMemoryBudget(100 * 1024 * 1024);
+    const qint64 before = decodeMemoryInUse();
+    {
+        const DecodeReservation first(60 * 1024 * 1024);
+        QVERIFY(first.granted());
+        QCOMPARE(decodeMemoryInUse(), before + 60 * 1024 * 1024);
+        // More than the whole budget: refused at once, never waited for.
+        const DecodeReservation huge(101 * 1024 * 1024);
+        QVERIFY(!huge.granted());
+        // A thumbnail's share does not wait behind large decodes.
+        const DecodeReservation small(kSmallDecodeBytes);
+        QVERIFY(small.granted());
+    }
+    QCOMPARE(decodeMemoryInUse(), before);
+
+    // A photo whose decode alone exceeds the budget is refused as too large.
+    setDecodeMemoryBudget(2 * 1024 * 1024);
+    JpegRecipe recipe;
+    recipe.width = 1200;
+    recipe.height = 900;
+    recipe.progressive = true;
+    DecodeStatus status = DecodeStatus::Clean;
+    QVERIFY(decodeJpeg(makeJpeg(recipe), 1, &status).isNull());
+    QCOMPARE(status, DecodeStatus::TooLarge);
+}
+
+// Six decodes on six threads, each of them over half the budget: all are
+// done, never two at once.
+void TestDecodeBudget::decodesWaitForRoom()
+{
+    JpegRecipe recipe;
+    recipe.width = 1600;
+    recipe.height = 1200;
+    recipe.progressive = true;
+    const QByteArray jpeg = makeJpeg(recipe);
+    HeaderParse state;
+    const qint64 cost =
+        jpegDecodeMemory(parseJpegHeader(jpeg, &state), jpeg.size(), 1, DecodeOutput::Rgb32);
+    QVERIFY(cost > kSmallDecodeBytes);
+    setDecodeMemoryBudget(cost * 3 / 2);
+    resetPeakDecodeMemory();
+
+    std::vector<std::unique_ptr<QThread>> threads;
+    std::atomic<int> decoded{0};
+    for (int i = 0; i < 6; ++i) {
+        threads.emplace_back(QThread::create([&] {
+            DecodeStatus status = DecodeStatus::Failed;
+            if (decodeJpeg(jpeg, 1, &status).size() == QSize(1600, 1200) &&
+                status == DecodeStatus::Clean)
+                ++decoded;
+        }));
+        threads.back()->start();
+    }
+    for (auto &thread : threads)
+        QVERIFY(thread->wait(120000));
+    QCOMPARE(decoded.load(), 6);
+    QCOMPARE(peakDecodeMemoryInUse(), cost);
+    QCOMPARE(decodeMemoryInUse(), 0);
+}
+
+// 100 scans over a 4096 x 4096 frame: a minute of work for a hostile file of
+// a few hundred scans, refused before any of it is done.
+void TestDecodeBudget::manyScansOverALargeFrameAreRefused()
+{
+    QFile file(QStringLiteral(JPEGBATCH_HOSTILE_FIXTURES "/progressive_4096x4096_100_scans.jpg"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray data = file.readAll();
+    const JpegHeader header = parseJpegHeader(data);
+    QVERIFY(header.progressive);
+    QCOMPARE(scanWork(data, header), qint64(100) * 512 * 512);
+    QVERIFY(tooMuchScanWork(data, header));
+    QElapsedTimer timer;
+    timer.start();
+    DecodeStatus status = DecodeStatus::Clean;
+    QVERIFY(decodeJpeg(data, 1, &status).isNull());
+    QCOMPARE(status, DecodeStatus::TooLarge);
+    QVERIFY(decodeJpegPlanes(data, 8, {}, &status) == std::nullopt);
+    qInfo("refused in %lld ms", timer.elapsed());
+
+    // A progressive photo as libjpeg writes it passes over its frame a few
+    // times only.
+    JpegRecipe recipe;
+    recipe.width = 2048;
+    recipe.height = 1536;
+    recipe.progressive = true;
+    const QByteArray photo = makeJpeg(recipe);
+    const JpegHeader photoHeader = parseJpegHeader(photo);
+    const qint64 mostBlocks = qint64(256 * 192) * 3; // three full-size components
+    QVERIFY(scanWork(photo, photoHeader) <= 8 * mostBlocks);
+    QVERIFY(!tooMuchScanWork(photo, photoHeader));
 }
 
 QTEST_GUILESS_MAIN(TestDecodeBudget)

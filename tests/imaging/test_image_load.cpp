@@ -1,5 +1,8 @@
 #include "fixture_jpeg.h"
 #include "imaging/image.h"
+#include "imaging/jpeg_header.h"
+#include "imaging/regular_file.h"
+#include "platform/local_file_name.h"
 #include "test_helpers.h"
 
 #include <QBuffer>
@@ -8,12 +11,26 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
 using namespace testkit;
 using imaging::Image;
 
 class TestImageLoad : public QObject {
     Q_OBJECT
 private slots:
+    void onlyRegularFilesAreOpened_data();
+    void onlyRegularFilesAreOpened();
+    void namesThatAreNotUtf8Load();
     void sizeComesFromTheHeader_data();
     void sizeComesFromTheHeader();
     void pixelsAreDecodedOnceWhenNeeded();
@@ -102,6 +119,83 @@ void TestImageLoad::exifItemsInBothByteOrders()
     QCOMPARE(*image.propertyItem(33434), rationalItem(33434, {{1, 250}}));
     QCOMPARE(*image.propertyItem(34855), shortItem(34855, {400}));
     QVERIFY(!image.propertyItem(33437));
+}
+
+void TestImageLoad::onlyRegularFilesAreOpened_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("error");
+    QTest::newRow("FIFO") << "fifo" << imaging::kNotRegularFile;
+    QTest::newRow("socket") << "socket" << imaging::kNotRegularFile;
+    QTest::newRow("character device") << "device" << imaging::kNotRegularFile;
+    QTest::newRow("folder named .jpg") << "folder" << int(EISDIR);
+    QTest::newRow("missing") << "missing" << int(ENOENT);
+    QTest::newRow("link loop") << "loop" << int(ELOOP);
+}
+
+// A FIFO named *.jpg used to block the reader for good (and with it the
+// window before its first paint, or a conversion's listing).
+void TestImageLoad::onlyRegularFilesAreOpened()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("FIFOs and sockets are POSIX");
+#else
+    QFETCH(QString, kind);
+    QFETCH(int, error);
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("photo.jpg"));
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == u"fifo") {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else if (kind == u"socket") {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        QVERIFY(size_t(name.size()) < sizeof(address.sun_path));
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+        ::close(fd);
+    } else if (kind == u"device") {
+        path = QStringLiteral("/dev/zero");
+    } else if (kind == u"folder") {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("photo.jpg")));
+    } else if (kind == u"loop") {
+        QVERIFY(QFile::link(path, path));
+    }
+    const Image image = Image::load(path);
+    QVERIFY(image.isNull());
+    QCOMPARE(image.fileError(), error);
+    QVERIFY(!imaging::readJpegHeader(path).isValid());
+    QFile file;
+    int why = 0;
+    QVERIFY(!imaging::openRegularFile(path, file, &why));
+    QCOMPARE(why, error);
+    QVERIFY(!file.isOpen());
+#endif
+}
+
+void TestImageLoad::namesThatAreNotUtf8Load()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("names are bytes on Unix only");
+#else
+    QTemporaryDir dir;
+    JpegRecipe recipe;
+    recipe.width = 40;
+    recipe.height = 30;
+    const QByteArray bytes = QFile::encodeName(dir.path()) + "/caf\xe9.jpg";
+    FILE *out = std::fopen(bytes.constData(), "wb");
+    QVERIFY(out);
+    const QByteArray jpeg = makeJpeg(recipe);
+    QCOMPARE(std::fwrite(jpeg.constData(), 1, size_t(jpeg.size()), out), size_t(jpeg.size()));
+    std::fclose(out);
+    const QString path = decodeLocalFileName(bytes);
+    QVERIFY(hasEscapedBytes(path));
+    const Image image = Image::load(path);
+    QCOMPARE(image.size(), QSize(40, 30));
+    QCOMPARE(image.pixels().size(), QSize(40, 30));
+    ::unlink(bytes.constData()); // QTemporaryDir cannot name it
+#endif
 }
 
 void TestImageLoad::undecodableFilesGiveAnEmptyImage_data()

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// File names as the file system holds them. A Linux name is bytes, not text:
+// an old disk may hold "caf\xe9.jpg", which is no valid UTF-8, and Qt's own
+// conversion turns such bytes into U+FFFD, after which the file can no longer
+// be opened (Qt's directory listing even leaves it out). Here each byte that
+// is not part of valid UTF-8 becomes the lone surrogate U+DC80 + byte on the
+// way in and the same byte again on the way out, so every name survives the
+// round trip through QString. Valid names convert exactly as Qt's do.
+[[nodiscard]] QString decodeLocalFileName(const QByteArray &bytes);
+[[nodiscard]] QByteArray encodeLocalFileName(const QString &name);
+
+// Whether `name` holds a byte that decodeLocalFileName had to keep escaped.
+[[nodiscard]] bool hasEscapedBytes(const QString &name);
+// The escaped byte a character stands for, or -1 for any other character.
+[[nodiscard]] int escapedByteOf(QChar c);
