@@ -25,10 +25,11 @@ enum ExitStatus {
 [[nodiscard]] QString FailureTag(InputProblem::Kind kind);
 
 // A path as every terminal line shows it: native separators, and nothing
-// that a terminal would act on or that could fake a line of the report:
-// "\\n", "\\r", "\\t", "\\\\", other controls (ESC included) and the marks that
-// reverse the direction of text as "\\u001b", a byte of a name that is no
-// valid UTF-8 as "\\xE9".
+// that a terminal would act on or that could fake a line of the report. A
+// line break shows as backslash-n (so CR, tab and the backslash itself), any
+// other control (ESC included) and the marks that reverse the direction of
+// text as backslash-u and four hex digits, a byte of a name that is no valid
+// UTF-8 as backslash-x and two (caf\xE9.jpg).
 [[nodiscard]] QString TerminalName(const QString &path);
 
 // "[3/120] photos/IMG_0003.JPG": entry `done` of `count` has begun.

@@ -38,10 +38,12 @@ public:
     Image(Image &&other) noexcept;
     Image &operator=(Image &&other) noexcept;
 
-    // Any path the platform can open, Unicode names included. Empty when the
-    // file is not a decodable image, when its coded data is too short for
-    // the large frame it claims, or when even its cheapest decode would exceed
-    // kMaxPixels or the memory budget (decodeStatus() tells which).
+    // Any regular file, whatever bytes its name holds (see
+    // local_file_name.h); a FIFO, device or folder is never opened (see
+    // fileError). Empty when the file is not a decodable image, when its
+    // coded data is too short for the large frame it claims, or when even its
+    // cheapest decode would exceed kMaxPixels or the memory budget
+    // (decodeStatus() tells which).
     [[nodiscard]] static Image load(const QString &path);
     [[nodiscard]] static Image fromQImage(const QImage &pixels);
     // A blank (black) bitmap in one of the two formats; empty when the size
