@@ -13,7 +13,9 @@
 #include <cstdio>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <climits>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -134,8 +136,17 @@ int convertInTerminal(const CommandLine &commandLine)
     }
 
     if (!QDir().mkpath(outputFolder)) {
-        progress.print(
-            QStringLiteral("无法建立新图片的存放目录：%1").arg(TerminalName(outputFolder)));
+        QString why;
+#ifdef Q_OS_UNIX
+        // Qt does not say why; making the last level again does.
+        if (::mkdir(encodeLocalFileName(outputFolder).constData(), 0777) != 0) {
+            const int error = errno == EEXIST ? ENOTDIR : errno;
+            why = QStringLiteral("：%1 [%2]").arg(convert::SystemErrorText(error),
+                                                 convert::SystemErrorTag(error));
+        }
+#endif
+        progress.print(QStringLiteral("无法建立新图片的存放目录：%1").arg(TerminalName(outputFolder)) +
+                       why);
         return ExitSomeFailed;
     }
 
