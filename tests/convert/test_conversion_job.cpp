@@ -333,8 +333,10 @@ void TestConversionJob::failuresAreReported()
     QCOMPARE(report.failures[0].index, 1);
     QCOMPARE(report.failures[0].reason, ConvertFailure::Undecodable);
     QCOMPARE(host.reportText, "图片转换完成!\n\n有 2 张图片未能转换。");
+    // A file gone since it was listed says so, with the system's reason.
+    QCOMPARE(report.failures[1].reason, ConvertFailure::CannotRead);
     QCOMPARE(host.reportDetails, QDir::toNativeSeparators(broken) + "：无法识别的图片\n" +
-                                     QDir::toNativeSeparators(gone) + "：无法识别的图片");
+                                     QDir::toNativeSeparators(gone) + "：无法读取：文件或目录不存在");
     QCOMPARE(entriesOf(m_out), QStringList({"0_IMG_0001.JPG", "3_square.jpg"}));
 }
 
@@ -351,8 +353,8 @@ void TestConversionJob::unwritableFolderIsReported()
     QCOMPARE(report.written, 0);
     QCOMPARE(host.reportText, "图片转换完成!\n\n有 2 张图片未能转换。");
     const QString firstOutput = QDir::toNativeSeparators(notAFolder + "/0_IMG_0001.JPG");
-    QVERIFY2(host.reportDetails.startsWith(QDir::toNativeSeparators(m_photos[0]) + "：无法写入（" +
-                                           firstOutput + "）\n"),
+    QVERIFY2(host.reportDetails.startsWith(QDir::toNativeSeparators(m_photos[0]) +
+                                           "：无法写入：路径中有一项不是目录（" + firstOutput + "）\n"),
              qPrintable(host.reportDetails));
     QCOMPARE(host.calls.last(), "showReport");
 }
