@@ -119,9 +119,10 @@ void TestConvertOneFile::failures_data()
 
     QTest::newRow("not a photo") << "text.jpg"
                                  << "a.jpg" << SizeRule{1, 800, 800} << ConvertFailure::Undecodable;
+    // Said with the system's reason (ENOENT), not as an unreadable photo.
     QTest::newRow("deleted after listing")
         << "missing.jpg"
-        << "b.jpg" << SizeRule{1, 800, 800} << ConvertFailure::Undecodable;
+        << "b.jpg" << SizeRule{1, 800, 800} << ConvertFailure::CannotRead;
     QTest::newRow("unknown rule") << "photo.jpg"
                                   << "c.jpg" << SizeRule{5, 800, 800} << ConvertFailure::NoSize;
     QTest::newRow("height 0") << "photo.jpg"
