@@ -4,19 +4,19 @@
 JPEGBATCH_PACKAGES=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-svg-dev libturbojpeg0-dev libexif-dev libxcb1-dev
+    libjpeg62-turbo-dev libexiv2-dev qt6-tools-dev qt6-l10n-tools
     fonts-arphic-uming qt6-translations-l10n
 )
 
-# Only the tests need these: libjpeg's full API writes fixtures in every flavour;
+# Only the tests need these:
 # gsettings and GNOME's schemas let the desktop background be set for real on a
 # settings file of the test's own; the package test builds the .deb (dpkg-dev
-# and file for cpack's dependency list), checks it with lintian as Debian does
-# and its desktop entry and AppStream metadata with the desktop's own
-# validators; the desktop checks run the windows under a window manager on
-# Xvfb (xprop to see it ready) and in a headless Wayland session, with and
-# without XWayland.
-JPEGBATCH_TEST_PACKAGES=(ccache libjpeg62-turbo-dev gsettings-desktop-schemas libglib2.0-bin
-                         dpkg-dev file desktop-file-utils appstream lintian
+# and file for cpack's dependency list) and checks its desktop entry and
+# AppStream metadata with the desktop's own validators; the desktop checks run
+# the windows under a window manager on Xvfb (xprop to see it ready) and in a
+# headless Wayland session, with and without XWayland.
+JPEGBATCH_TEST_PACKAGES=(ccache gsettings-desktop-schemas libglib2.0-bin
+                         dpkg-dev file desktop-file-utils appstream
                          xvfb openbox x11-utils weston xwayland qt6-wayland)
 
 ensure_packages() {

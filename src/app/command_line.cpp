@@ -1,5 +1,10 @@
 #include "app/command_line.h"
 
+#include <QCoreApplication>
+#include <QPoint>
+#include <QRegularExpression>
+#include <QSize>
+
 #include <algorithm>
 #include <optional>
 
@@ -16,6 +21,17 @@ enum class Option {
     Naming,
     Custom,
     Jobs,
+    Fit,
+    ShrinkOnly,
+    AutoOrient,
+    KeepMetadata,
+    KeepTree,
+    Progressive,
+    Optimize,
+    Subsampling,
+    DryRun,
+    Shard,
+    Report,
     Help,
     Version
 };
@@ -38,6 +54,17 @@ constexpr OptionEntry kOptions[] = {
     {Option::Naming, QLatin1StringView("naming"), 0, true},
     {Option::Custom, QLatin1StringView("custom"), 0, true},
     {Option::Jobs, QLatin1StringView("jobs"), 'j', true},
+    {Option::Fit, QLatin1StringView("fit"), 0, true},
+    {Option::ShrinkOnly, QLatin1StringView("shrink-only"), 0, false},
+    {Option::AutoOrient, QLatin1StringView("auto-orient"), 0, false},
+    {Option::KeepMetadata, QLatin1StringView("keep-metadata"), 0, false},
+    {Option::KeepTree, QLatin1StringView("keep-tree"), 0, false},
+    {Option::Progressive, QLatin1StringView("progressive"), 0, false},
+    {Option::Optimize, QLatin1StringView("optimize"), 0, false},
+    {Option::Subsampling, QLatin1StringView("subsampling"), 0, true},
+    {Option::DryRun, QLatin1StringView("dry-run"), 0, false},
+    {Option::Shard, QLatin1StringView("shard"), 0, true},
+    {Option::Report, QLatin1StringView("report"), 0, true},
     {Option::Help, QLatin1StringView("help"), 'h', false},
     {Option::Version, QLatin1StringView("version"), 0, false},
 };
@@ -119,6 +146,34 @@ bool isUsableCustomText(const QString &text)
     return true;
 }
 
+// "800x600" (or with "X" or "×"): two whole numbers within the range.
+std::optional<QSize> readBox(const QString &text, Range range)
+{
+    const qsizetype x = text.indexOf(QRegularExpression(QStringLiteral("[xX×]")));
+    if (x < 0)
+        return std::nullopt;
+    const auto width = readNumber(text.left(x), range.minimum, range.maximum);
+    const auto height = readNumber(text.mid(x + 1), range.minimum, range.maximum);
+    if (!width || !height)
+        return std::nullopt;
+    return QSize(*width, *height);
+}
+
+// "I/N" with 1 <= I <= N.
+std::optional<QPoint> readShard(const QString &text)
+{
+    const qsizetype slash = text.indexOf(u'/');
+    if (slash < 0)
+        return std::nullopt;
+    const auto count = readNumber(text.mid(slash + 1), 1, 100000);
+    if (!count)
+        return std::nullopt;
+    const auto index = readNumber(text.left(slash), 1, *count);
+    if (!index)
+        return std::nullopt;
+    return QPoint(*index, *count);
+}
+
 CommandLine usageError(const QString &text)
 {
     CommandLine result;
@@ -135,6 +190,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     bool convertGiven = false;
     QString firstConversionOption; // as written, for the message without --convert
     std::optional<int> longest, width, height, percent, naming;
+    std::optional<QSize> fit;
     std::optional<QString> custom;
     bool optionsEnded = false;
 
@@ -159,7 +215,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         const OptionEntry *entry = isLong ? findLong(name) : findShort(name);
         const QString written = isLong ? QStringLiteral("--") + name : argument;
         if (!entry) {
-            CommandLine error = usageError(QStringLiteral("未知的选项“%1”").arg(written));
+            CommandLine error = usageError(
+                QCoreApplication::translate("CommandLine", "未知的选项“%1”").arg(written));
             if (!isLong) {
                 const qsizetype end = arguments.indexOf(QStringLiteral("--"));
                 const bool forTerminal = std::any_of(
@@ -177,17 +234,21 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             } else if (i + 1 < arguments.size()) {
                 value = arguments.at(++i);
             } else {
-                return usageError(QStringLiteral("选项 %1 后面缺少它的值").arg(written));
+                return usageError(
+                    QCoreApplication::translate("CommandLine", "选项 %1 后面缺少它的值")
+                        .arg(written));
             }
         } else if (inlineValue) {
-            return usageError(QStringLiteral("选项 %1 不带值").arg(written));
+            return usageError(
+                QCoreApplication::translate("CommandLine", "选项 %1 不带值").arg(written));
         }
 
         const auto number = [&](Range range) {
             return readNumber(value, range.minimum, range.maximum);
         };
         const auto badNumber = [&](Range range) {
-            return usageError(QStringLiteral("%1 需要 %2 到 %3 之间的整数，而不是“%4”")
+            return usageError(QCoreApplication::translate("CommandLine",
+                                                          "%1 需要 %2 到 %3 之间的整数，而不是“%4”")
                                   .arg(written)
                                   .arg(range.minimum)
                                   .arg(range.maximum)
@@ -244,26 +305,91 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             result.workers = *workers;
             break;
         }
+        case Option::Fit:
+            fit = readBox(value, kPixels);
+            if (!fit)
+                return usageError(
+                    QCoreApplication::translate(
+                        "CommandLine", "%1 需要“宽x高”，两者都是 %2 到 %3 之间的整数，而不是“%4”")
+                        .arg(written)
+                        .arg(kPixels.minimum)
+                        .arg(kPixels.maximum)
+                        .arg(value));
+            break;
+        case Option::ShrinkOnly:
+            result.options.shrinkOnly = true;
+            break;
+        case Option::AutoOrient:
+            result.options.autoOrient = true;
+            break;
+        case Option::KeepMetadata:
+            result.options.keepMetadata = true;
+            break;
+        case Option::KeepTree:
+            result.keepTree = true;
+            break;
+        case Option::Progressive:
+            result.options.jpeg.progressive = true;
+            break;
+        case Option::Optimize:
+            result.options.jpeg.optimize = true;
+            break;
+        case Option::Subsampling: {
+            using Chroma = imaging::JpegWriteOptions::Chroma;
+            if (value == QLatin1StringView("444"))
+                result.options.jpeg.chroma = Chroma::Full444;
+            else if (value == QLatin1StringView("422"))
+                result.options.jpeg.chroma = Chroma::Half422;
+            else if (value == QLatin1StringView("420"))
+                result.options.jpeg.chroma = Chroma::Quarter420;
+            else
+                return usageError(QCoreApplication::translate(
+                                      "CommandLine", "%1 只能是 444、422 或 420，而不是“%2”")
+                                      .arg(written, value));
+            break;
+        }
+        case Option::DryRun:
+            result.dryRun = true;
+            break;
+        case Option::Shard: {
+            const std::optional<QPoint> shard = readShard(value);
+            if (!shard)
+                return usageError(QCoreApplication::translate("CommandLine",
+                                                              "%1 需要“I/N”，1 ≤ I ≤ N，而不是“%2”")
+                                      .arg(written, value));
+            result.shardIndex = shard->x();
+            result.shardCount = shard->y();
+            break;
+        }
+        case Option::Report:
+            if (value.isEmpty())
+                return usageError(
+                    QCoreApplication::translate("CommandLine", "%1 需要一个文件名").arg(written));
+            result.reportFile = value;
+            break;
         case Option::Output:
             if (value.isEmpty())
-                return usageError(QStringLiteral("%1 需要一个目录").arg(written));
+                return usageError(
+                    QCoreApplication::translate("CommandLine", "%1 需要一个目录").arg(written));
             result.outputFolder = value;
             break;
         case Option::Naming: {
             int scheme = 0;
             if (!isKnownSchemeName(value, scheme))
-                return usageError(QStringLiteral("%1 只能是 name、date 或 custom，而不是“%2”")
+                return usageError(QCoreApplication::translate(
+                                      "CommandLine", "%1 只能是 name、date 或 custom，而不是“%2”")
                                       .arg(written, value));
             naming = scheme;
             break;
         }
         case Option::Custom:
             if (!isUsableCustomText(value))
-                return usageError(
-                    QStringLiteral("%1 的文字最多 %2 个字符，且不能含有 \\ / : * < > ? \" | "
-                                   "或控制字符")
-                        .arg(written)
-                        .arg(convert::kCustomTextMaxLength));
+                return usageError(QCoreApplication::translate(
+                                      "CommandLine",
+                                      "%1 的文字最多 %2 个字符，且不能含有 \\ / : * < > ? \" | "
+                                      "或控制字符")
+                                      .arg(written)
+                                      .arg(convert::kCustomTextMaxLength));
             custom = value;
             break;
         }
@@ -271,24 +397,29 @@ CommandLine ParseCommandLine(const QStringList &arguments)
 
     // One size rule: --width and --height together fix both sides.
     const int rulesGiven = int(longest.has_value()) + int(percent.has_value()) +
-                           int(width.has_value() || height.has_value());
+                           int(width.has_value() || height.has_value()) + int(fit.has_value());
     if (rulesGiven > 1)
-        return usageError(
-            QStringLiteral("尺寸规则只能选一种：--longest、--width 和/或 --height、--percent"));
+        return usageError(QCoreApplication::translate(
+            "CommandLine",
+            "尺寸规则只能选一种：--longest、--width 和/或 --height、--percent、--fit"));
+    using namespace convert;
     if (longest)
-        result.rule = {1, *longest, *longest};
+        result.rule = {kModeLongerSide, *longest, *longest};
     else if (width && height)
-        result.rule = {4, *width, *height};
+        result.rule = {kModeExactSize, *width, *height};
     else if (width)
-        result.rule = {2, 0, *width};
+        result.rule = {kModeOneSide, kSideWidth, *width};
     else if (height)
-        result.rule = {2, 1, *height};
+        result.rule = {kModeOneSide, kSideHeight, *height};
     else if (percent)
-        result.rule = {3, *percent, *percent};
+        result.rule = {kModePercent, *percent, *percent};
+    else if (fit)
+        result.rule = {kModeFitBox, fit->width(), fit->height()};
 
     if (custom) {
         if (naming && *naming != convert::SchemeCustomAndNumber)
-            return usageError(QStringLiteral("--custom 只能与 --naming custom 一起使用"));
+            return usageError(QCoreApplication::translate(
+                "CommandLine", "--custom 只能与 --naming custom 一起使用"));
         naming = convert::SchemeCustomAndNumber;
         result.customText = *custom;
     }
@@ -298,20 +429,23 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     if (!convertGiven) {
         if (!firstConversionOption.isEmpty())
             return usageError(
-                QStringLiteral("%1 只能与 --convert 一起使用").arg(firstConversionOption));
+                QCoreApplication::translate("CommandLine", "%1 只能与 --convert 一起使用")
+                    .arg(firstConversionOption));
         return result;
     }
     if (result.outputFolder.isEmpty())
-        return usageError(QStringLiteral("请用 --output 指定新图片的存放目录"));
+        return usageError(
+            QCoreApplication::translate("CommandLine", "请用 --output 指定新图片的存放目录"));
     if (result.inputs.isEmpty())
-        return usageError(QStringLiteral("请给出要转换的文件或目录"));
+        return usageError(QCoreApplication::translate("CommandLine", "请给出要转换的文件或目录"));
     result.action = CommandLine::Action::Convert;
     return result;
 }
 
 QString UsageText()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "CommandLine",
         "用法：\n"
         "  jpegbatch [文件或目录...]\n"
         "      打开窗口，把这些照片和目录中的照片加入列表。\n"
@@ -324,6 +458,8 @@ QString UsageText()
         "  --height N           高度等于 N 像素，宽度按比例（1-99999）\n"
         "  --width W --height H 强制转换成 W×H 像素，不保持比例\n"
         "  --percent P          按原图片比例缩放到 P%（1-999）\n"
+        "  --fit WxH            保持比例，放进 W×H 像素的框内的最大尺寸\n"
+        "  --shrink-only        只缩小不放大：比规则尺寸小的照片按原尺寸重新保存\n"
         "\n"
         "其他转换选项：\n"
         "  -q, --quality Q      画面质量 0-100，默认 75\n"
@@ -332,6 +468,18 @@ QString UsageText()
         "  --naming date        序号_转换日期，如 0_2024-5-1.JPG\n"
         "  --custom 文字        自定义名_序号，如 trip_0.JPG（即 --naming custom）\n"
         "  -j, --jobs N         同时处理的照片数，默认每个处理器核一张\n"
+        "  --keep-tree          新图片按原目录下的子目录存放，如 photos/2024/a.jpg →\n"
+        "                       目录/2024/0_a.jpg（序号与命名不变）\n"
+        "  --auto-orient        按 EXIF 方向把照片转正，尺寸按转正后的照片计算\n"
+        "  --keep-metadata      保留 EXIF（转正后方向记为 1，去掉缩略图）、XMP、IPTC、\n"
+        "                       注释和 ICC 色彩配置\n"
+        "  --progressive        写渐进式 JPEG\n"
+        "  --optimize           为每张图片优化哈夫曼表\n"
+        "  --subsampling S      色度抽样 444、422 或 420（默认：质量 90 以下 420，以上 444）\n"
+        "  --dry-run            只列出每张图片的新文件名和新尺寸，不写任何文件\n"
+        "  --shard I/N          把整个列表按顺序分成 N 段连续的部分，只转换第 I 段；\n"
+        "                       序号与一次转换全部时相同，N 段写入同一目录即得相同的文件\n"
+        "  --report 文件        每张图片一行 JSON：input、output、status、reason\n"
         "\n"
         "  -h, --help           显示本说明\n"
         "  --version            显示版本\n"
@@ -345,8 +493,9 @@ QString UsageText()
         "  jpegbatch --convert --longest 800 --quality 75 --output out/ photos/\n"
         "  jpegbatch --convert --percent 50 -o small/ *.jpg\n"
         "  jpegbatch --convert --width 1024 --height 768 --custom trip -o out/ trip/\n"
-        "  find photos -mindepth 1 -maxdepth 1 -type d |\n"
-        "      parallel jpegbatch --convert --jobs 1 -o out/{/} {}\n");
+        "  jpegbatch --convert --fit 800x600 --shrink-only --auto-orient --keep-metadata \\\n"
+        "      -o web/ photos/\n"
+        "  parallel jpegbatch --convert --jobs 1 --shard {}/4 -o out/ photos/ ::: 1 2 3 4\n");
 }
 
 QString VersionText()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/output_naming.h"
+#include "convert/photo_options.h"
 #include "convert/size_rules.h"
 
 #include <QString>
@@ -32,6 +33,16 @@ struct CommandLine {
     int scheme = convert::SchemeNumberAndName;
     QString customText;
     int workers = 0; // 0: one per core
+    convert::PhotoOptions options;
+    // Outputs in the subfolders their photos have under the folder given.
+    bool keepTree = false;
+    // Print what would be written; write nothing.
+    bool dryRun = false;
+    // This run converts slice shardIndex (1 to shardCount) of the list.
+    int shardIndex = 1;
+    int shardCount = 1;
+    // JSON lines, one per entry of this run; empty for none.
+    QString reportFile;
 };
 
 // `arguments` without the program's name.

@@ -5,6 +5,7 @@
 #include "app/opened_paths.h"
 #include "app/terminal_conversion.h"
 #include "app/terminal_interrupt.h"
+#include "app/terminal_texts.h"
 #include "platform/local_file_name.h"
 #include "ui/program_icon.h"
 #include "platform/session_platform.h"
@@ -83,7 +84,9 @@ int main(int argc, char *argv[])
     const CommandLine commandLine = ParseCommandLine(argumentsOf(argc, argv));
     if (commandLine.action != CommandLine::Action::OpenWindow && !commandLine.mayBeQtOption) {
         QCoreApplication app(argc, argv);
-        return RunInTerminal(commandLine);
+        // Read again in the user's language, for the messages it may hold.
+        InstallTerminalTexts(app);
+        return RunInTerminal(ParseCommandLine(argumentsOf(argc, argv)));
     }
     // On a Wayland desktop the windows run on its X server where it has one.
     ApplyChosenPlatform(argc, argv);
@@ -92,7 +95,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // (It takes them out of argc and argv too, which keep the names' bytes.)
     const CommandLine forWindow = ParseCommandLine(argumentsOf(argc, argv));
-    if (forWindow.action != CommandLine::Action::OpenWindow)
-        return RunInTerminal(forWindow);
+    if (forWindow.action != CommandLine::Action::OpenWindow) {
+        InstallTerminalTexts(app);
+        return RunInTerminal(ParseCommandLine(argumentsOf(argc, argv)));
+    }
     return runWindow(app, forWindow.inputs);
 }

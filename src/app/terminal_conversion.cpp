@@ -3,12 +3,15 @@
 #include "app/terminal_inputs.h"
 #include "app/terminal_interrupt.h"
 #include "app/terminal_output.h"
+#include "app/terminal_plan.h"
 #include "platform/local_file_name.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QEventLoop>
-#include <QLocale>
+#include <QFileInfo>
+#include <QSaveFile>
 
 #include <cstdio>
 
@@ -20,26 +23,29 @@
 #endif
 
 TerminalHost::TerminalHost(const convert::ConversionSettings &settings, const QStringList &photos,
-                           TerminalProgress &progress)
-    : m_settings(settings), m_photos(photos), m_progress(progress)
+                           TerminalProgress &progress, convert::EntrySlice slice)
+    : m_settings(settings), m_photos(photos), m_progress(progress),
+      m_first(qBound(0, slice.first, int(photos.size()))),
+      m_count(slice.count < 0 ? int(photos.size()) - m_first
+                              : qMin(slice.count, int(photos.size()) - m_first))
 {}
 
 void TerminalHost::beginRun()
 {
-    m_progress.begin(int(m_photos.size()));
+    m_progress.begin(m_count);
 }
 
 convert::ConversionSettings TerminalHost::readSettings()
 {
     convert::ConversionSettings settings = m_settings;
-    // The date when the run starts, as the window takes it.
-    settings.naming.DateText = convert::DateText(QDate::currentDate(), QLocale::system());
+    if (settings.naming.DateText.isEmpty())
+        settings.naming.DateText = CommandLineDateText(QDate::currentDate());
     return settings;
 }
 
 int TerminalHost::entryCount()
 {
-    return int(m_photos.size());
+    return m_count;
 }
 
 QStringList TerminalHost::entryPaths()
@@ -49,17 +55,26 @@ QStringList TerminalHost::entryPaths()
 
 void TerminalHost::stepProgress()
 {
-    m_progress.step(m_photos.value(m_stepped++));
+    m_progress.step(entryPath(m_stepped++));
 }
 
 QString TerminalHost::entryPath(int n)
 {
-    return m_photos.value(n);
+    return n >= 0 && n < m_count ? m_photos.value(m_first + n) : QString();
 }
 
 QStringList TerminalHost::entryPaths(int first, int count)
 {
-    return m_photos.mid(qMax(0, first), qMax(0, count));
+    const int from = qBound(0, first, m_count);
+    return m_photos.mid(m_first + from, qBound(0, count, m_count - from));
+}
+
+QString CommandLineDateText(const QDate &date)
+{
+    // The same on every machine and under every locale, so that shards and
+    // scripts agree: the year-month-day form the window shows under a
+    // Chinese locale ("2026-12-15").
+    return date.toString(QStringLiteral("yyyy-M-d"));
 }
 
 void TerminalHost::restoreIdle()
@@ -117,6 +132,25 @@ QString tooLongOutputName(const convert::NamingSettings &naming, const QStringLi
         }
     }
     return longestBytes > limit ? longest : QString();
+
+// The folders a keep-tree run writes into, made before it starts.
+bool makeSubFolders(const QString &outputFolder, const QStringList &subFolders,
+                    TerminalProgress &progress)
+{
+    QStringList made;
+    for (const QString &subFolder : subFolders) {
+        if (subFolder.isEmpty() || made.contains(subFolder))
+            continue;
+        made.append(subFolder);
+        const QString folder = outputFolder + u'/' + subFolder;
+        if (!QDir().mkpath(folder)) {
+            progress.print(
+                QCoreApplication::translate("CommandLine", "无法建立新图片的存放目录：%1")
+                    .arg(QDir::toNativeSeparators(folder)));
+            return false;
+        }
+    }
+    return true;
 }
 
 int convertInTerminal(const CommandLine &commandLine)
@@ -127,12 +161,55 @@ int convertInTerminal(const CommandLine &commandLine)
     const QString outputFolder = QDir::cleanPath(commandLine.outputFolder);
     const TerminalInputs inputs =
         CollectInputs(commandLine.inputs, TerminalInterrupt::flag(), outputFolder);
-    for (const QString &skipped : inputs.skipped)
-        progress.print(
-            QStringLiteral("跳过（不是 .jpg 或 .jpeg 文件）：%1").arg(TerminalName(skipped)));
+    // Every shard lists the same inputs; only the first reports what added
+    // nothing to the list.
+    const bool reportsInputs = commandLine.shardIndex == 1;
+    if (reportsInputs) {
+        for (const QString &skipped : inputs.skipped)
+            progress.print(
+                QCoreApplication::translate("CommandLine", "跳过（不是 .jpg 或 .jpeg 文件）：%1")
+                    .arg(TerminalName(skipped)));
+    }
     if (TerminalInterrupt::flag().load()) {
-        progress.print(QStringLiteral("已中断，没有转换任何图片。"));
+        progress.print(QCoreApplication::translate("CommandLine", "已中断，没有转换任何图片。"));
         return ExitInterrupted;
+    }
+
+    // The whole list is built as one run builds it; this run takes its slice.
+    const convert::EntrySlice slice = convert::ShardSlice(
+        int(inputs.photos.size()), commandLine.shardIndex, commandLine.shardCount);
+    const QStringList photos = inputs.photos.mid(slice.first, slice.count);
+    const QStringList subFolders =
+        commandLine.keepTree ? inputs.subFolders.mid(slice.first, slice.count) : QStringList();
+    const QList<InputProblem> problems = reportsInputs ? inputs.problems : QList<InputProblem>();
+
+    convert::ConversionSettings settings;
+    settings.rule = commandLine.rule;
+    settings.quality = commandLine.quality;
+    settings.options = commandLine.options;
+    settings.naming.OutputFolder = convert::FolderFieldText(outputFolder);
+    settings.naming.SchemeIndex = commandLine.scheme;
+    settings.naming.CustomText = commandLine.customText;
+    settings.naming.DateText = CommandLineDateText(QDate::currentDate());
+    settings.naming.FirstNumber = slice.first;
+    settings.naming.SubFolders = subFolders;
+
+    QStringList outputs;
+    for (int n = 0; n < photos.size(); ++n)
+        outputs.append(convert::OutputPathOf(settings.naming, n, photos[n]).value_or(QString()));
+
+    if (commandLine.dryRun) {
+        QString plan;
+        for (int n = 0; n < photos.size(); ++n) {
+            const auto output = convert::OutputPathOf(settings.naming, n, photos[n]);
+            plan += DryRunLine(photos[n], output, settings.rule, settings.options) + u'\n';
+        }
+        printTo(stdout, plan);
+        for (const InputProblem &problem : problems)
+            progress.print(QCoreApplication::translate("CommandLine", "失败：%1：%2 [%3]")
+                               .arg(TerminalName(problem.path), InputProblemText(problem),
+                                    FailureTag(problem.kind)));
+        return problems.isEmpty() ? ExitAllWritten : ExitSomeFailed;
     }
 
     if (!QDir().mkpath(outputFolder)) {
@@ -145,21 +222,18 @@ int convertInTerminal(const CommandLine &commandLine)
                                                  convert::SystemErrorTag(error));
         }
 #endif
-        progress.print(QStringLiteral("无法建立新图片的存放目录：%1").arg(TerminalName(outputFolder)) +
+        progress.print(QCoreApplication::translate("CommandLine", "无法建立新图片的存放目录：%1")
+                           .arg(TerminalName(outputFolder)) +
                        why);
         return ExitSomeFailed;
     }
+    if (!makeSubFolders(outputFolder, subFolders, progress))
+        return ExitSomeFailed;
 
-    convert::ConversionSettings settings;
-    settings.rule = commandLine.rule;
-    settings.quality = commandLine.quality;
-    settings.naming.OutputFolder = convert::FolderFieldText(outputFolder);
-    settings.naming.SchemeIndex = commandLine.scheme;
-    settings.naming.CustomText = commandLine.customText;
     // A custom name part the file system cannot take would fail every photo,
     // each after its decode: refused before the run, counted in bytes.
     if (settings.naming.SchemeIndex == convert::SchemeCustomAndNumber) {
-        if (const QString name = tooLongOutputName(settings.naming, inputs.photos, outputFolder);
+        if (const QString name = tooLongOutputName(settings.naming, photos, outputFolder);
             !name.isEmpty()) {
             progress.print(QStringLiteral("jpegbatch：--custom 的文字太长：新文件名“%1”有 %2 "
                                           "字节，超过了存放目录所在文件系统的上限 %3 字节")
@@ -169,7 +243,7 @@ int convertInTerminal(const CommandLine &commandLine)
             return ExitUsageError;
         }
     }
-    TerminalHost host(settings, inputs.photos, progress);
+    TerminalHost host(settings, inputs.photos, progress, slice);
 
     convert::ConversionJob job(host);
     if (commandLine.workers > 0)
@@ -182,7 +256,8 @@ int convertInTerminal(const CommandLine &commandLine)
                          loop.quit();
                      });
     QObject::connect(&interrupt, &TerminalInterrupt::interrupted, &job, [&] {
-        progress.print(QStringLiteral("正在停止：当前的图片处理完后结束……"));
+        progress.print(
+            QCoreApplication::translate("CommandLine", "正在停止：当前的图片处理完后结束……"));
         job.requestStop();
     });
     if (!TerminalInterrupt::flag().load() && job.start())
@@ -190,8 +265,24 @@ int convertInTerminal(const CommandLine &commandLine)
     progress.end();
 
     const bool interrupted = TerminalInterrupt::flag().load();
-    progress.print(SummaryText(report, inputs.problems, interrupted));
-    return ExitStatusOf(report, inputs.problems, interrupted);
+    progress.print(SummaryText(report, problems, interrupted));
+    int status = ExitStatusOf(report, problems, interrupted);
+    if (!commandLine.reportFile.isEmpty()) {
+        QSaveFile file(commandLine.reportFile);
+        // Shards name their reports in a folder of their own.
+        QDir().mkpath(QFileInfo(commandLine.reportFile).absolutePath());
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(ReportLines(photos, outputs, report, reportsInputs ? &inputs : nullptr)) <
+                0 ||
+            !file.commit()) {
+            progress.print(
+                QCoreApplication::translate("CommandLine", "无法写入报告：%1（%2）")
+                    .arg(TerminalName(commandLine.reportFile), file.errorString()));
+            if (status == ExitAllWritten)
+                status = ExitSomeFailed;
+        }
+    }
+    return status;
 }
 
 } // namespace
@@ -206,7 +297,8 @@ int RunInTerminal(const CommandLine &commandLine)
         printTo(stdout, VersionText());
         return ExitAllWritten;
     case CommandLine::Action::UsageError:
-        printTo(stderr, QStringLiteral("jpegbatch：%1\n用 jpegbatch --help 查看用法。\n")
+        printTo(stderr, QCoreApplication::translate(
+                            "CommandLine", "jpegbatch：%1\n用 jpegbatch --help 查看用法。\n")
                             .arg(commandLine.error));
         return ExitUsageError;
     case CommandLine::Action::Convert:

@@ -7,7 +7,9 @@
 #include "imaging/regular_file.h"
 #include "platform/file_identity.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <optional>
@@ -16,10 +18,11 @@ TerminalInputs CollectInputs(const QStringList &inputs, const std::atomic<bool> 
                              const QString &outputFolder)
 {
     TerminalInputs result;
-    const auto addPhoto = [&](const QString &path) {
+    const auto addPhoto = [&](const QString &path, const QString &subFolder) {
         const imaging::Image photo = imaging::Image::load(path);
         if (!photo.isNull()) {
             result.photos.append(path);
+            result.subFolders.append(subFolder);
             return;
         }
         const int error = photo.fileError();
@@ -51,11 +54,14 @@ TerminalInputs CollectInputs(const QStringList &inputs, const std::atomic<bool> 
             // the output folder (its photos are then protected as listed);
             // only a search never enters the output folder on its own.
             // As the folder search: other names are passed over silently.
+            const QDir root(QFileInfo(path).absoluteFilePath());
             WalkFolderTree(
                 path, stop,
                 [&](const QString &found) {
-                    if (HasJpegExtension(found))
-                        addPhoto(found);
+                    if (!HasJpegExtension(found))
+                        return;
+                    const QString folder = root.relativeFilePath(QFileInfo(found).absolutePath());
+                    addPhoto(found, folder == u'.' ? QString() : folder);
                 },
                 unreadable, isOutput);
         } else if (error == ENOENT) {
@@ -63,7 +69,7 @@ TerminalInputs CollectInputs(const QStringList &inputs, const std::atomic<bool> 
         } else if (!HasJpegExtension(path)) {
             result.skipped.append(path);
         } else {
-            addPhoto(path);
+            addPhoto(path, {});
         }
     }
     return result;
@@ -74,7 +80,7 @@ QString InputProblemText(const InputProblem &problem)
     QString text;
     switch (problem.kind) {
     case InputProblem::Missing:
-        return QStringLiteral("文件或目录不存在");
+        return QCoreApplication::translate("CommandLine", "文件或目录不存在");
     case InputProblem::Unreadable:
         text = convert::FailureReasonText(convert::ConvertFailure::Undecodable);
         break;

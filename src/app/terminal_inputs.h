@@ -30,7 +30,10 @@ struct InputProblem {
 };
 
 struct TerminalInputs {
-    QStringList photos;           // the list, in order; paths as given, cleaned
+    QStringList photos; // the list, in order; paths as given, cleaned
+    // Per photo, its folder relative to the folder given that held it ("" for
+    // that folder itself and for files named on their own).
+    QStringList subFolders;
     QStringList skipped;          // named files without a JPEG name
     QList<InputProblem> problems; // files and folders that added nothing
 };

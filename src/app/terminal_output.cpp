@@ -2,6 +2,7 @@
 
 #include "platform/local_file_name.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -33,6 +34,8 @@ QString FailureTag(convert::ConvertFailure reason)
         return QStringLiteral("damaged");
     case ConvertFailure::CannotRead:
         return QStringLiteral("cannot-read");
+    case ConvertFailure::MetadataNotCarried:
+        return QStringLiteral("metadata");
     }
     return {};
 }
@@ -134,9 +137,13 @@ QString SummaryText(const convert::ConversionReport &report, const QList<InputPr
         text = QStringLiteral("图片转换完成! 已写入 %1 张").arg(report.written);
     if (report.replaced > 0)
         text += QStringLiteral("（其中 %1 张替换了同名的已有文件）").arg(report.replaced);
+    if (report.keptOwnSize > 0)
+        text +=
+            QCoreApplication::translate("CommandLine", "（其中 %1 张比规则尺寸小，按原尺寸写入）")
+                .arg(report.keptOwnSize);
     if (notConverted > 0)
-        text += QStringLiteral("，%1 张未能转换").arg(notConverted);
-    text += QStringLiteral("。\n");
+        text += QCoreApplication::translate("CommandLine", "，%1 张未能转换").arg(notConverted);
+    text += QCoreApplication::translate("CommandLine", "。\n");
 
     for (const InputProblem &problem : problems)
         text += QStringLiteral("失败：%1：%2").arg(TerminalName(problem.path), InputProblemText(problem)) +
@@ -148,9 +155,11 @@ QString SummaryText(const convert::ConversionReport &report, const QList<InputPr
         text += QStringLiteral("注意：") + convert::FailureLineText(damaged, TerminalName) +
                 tagsOf(FailureTag(damaged.reason), damaged.systemError) + u'\n';
     if (!report.abortReason.isEmpty())
-        text += QStringLiteral("转换因出错而中止：%1\n").arg(report.abortReason);
+        text += QCoreApplication::translate("CommandLine", "转换因出错而中止：%1\n")
+                    .arg(report.abortReason);
     if (const int notReached = report.count - report.begun; notReached > 0)
-        text += QStringLiteral("转换已停止，%1 张图片未处理。\n").arg(notReached);
+        text += QCoreApplication::translate("CommandLine", "转换已停止，%1 张图片未处理。\n")
+                    .arg(notReached);
     return text;
 }
 

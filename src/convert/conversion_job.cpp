@@ -80,7 +80,8 @@ bool ConversionJob::ConvertEntries(ConversionReport &report)
     // Declared after the settings it reads; it ends before the worker does,
     // dropping whatever it still holds.
     LookAhead lookAhead(settings.rule, settings.quality,
-                        m_workerCount > 0 ? m_workerCount : background::idealThreadCount());
+                        m_workerCount > 0 ? m_workerCount : background::idealThreadCount(),
+                        settings.options);
     lookAhead.setPreparedHook(m_preparedHook);
     const bool knownScheme = IsKnownScheme(settings.naming.SchemeIndex);
 
@@ -113,6 +114,8 @@ bool ConversionJob::ConvertEntries(ConversionReport &report)
         if (result.failure == ConvertFailure::None) {
             ++report.written;
             report.replaced += result.save.replacedExisting ? 1 : 0;
+            if (result.keptOwnSize)
+                ++report.keptOwnSize;
         } else {
             report.failures.append({n, sourcePath, outputPath.value_or(QString()), result.failure,
                                     result.systemError});

@@ -2,6 +2,7 @@
 
 #include "convert/conversion_report.h"
 #include "convert/output_naming.h"
+#include "convert/photo_options.h"
 #include "convert/size_rules.h"
 #include "platform/background/owned_job.h"
 
@@ -19,7 +20,8 @@ namespace convert {
 struct ConversionSettings {
     NamingSettings naming;
     SizeRule rule;
-    int quality = 75; // the quality slider's position, 0 to 100
+    int quality = 75;          // the quality slider's position, 0 to 100
+    PhotoOptions options = {}; // the command line's; the window keeps the defaults
 };
 
 // The window side of a run. The job calls these on the thread it lives on

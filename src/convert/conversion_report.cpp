@@ -2,6 +2,7 @@
 
 #include "imaging/regular_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <cerrno>
@@ -14,25 +15,28 @@ QString FailureReasonText(ConvertFailure reason)
     case ConvertFailure::None:
         return {};
     case ConvertFailure::Undecodable:
-        return QStringLiteral("无法识别的图片");
+        return QCoreApplication::translate("CommandLine", "无法识别的图片");
     case ConvertFailure::NoSize:
-        return QStringLiteral("无法计算新尺寸");
+        return QCoreApplication::translate("CommandLine", "无法计算新尺寸");
     case ConvertFailure::ZeroSize:
-        return QStringLiteral("新尺寸为0");
+        return QCoreApplication::translate("CommandLine", "新尺寸为0");
     case ConvertFailure::CannotCreateBitmap:
-        return QStringLiteral("新尺寸过大，无法创建图像");
+        return QCoreApplication::translate("CommandLine", "新尺寸过大，无法创建图像");
     case ConvertFailure::CannotWrite:
-        return QStringLiteral("无法写入");
+        return QCoreApplication::translate("CommandLine", "无法写入");
     case ConvertFailure::WouldReplaceListedPhoto:
-        return QStringLiteral("会覆盖列表中的原图");
+        return QCoreApplication::translate("CommandLine", "会覆盖列表中的原图");
     case ConvertFailure::InvalidName:
-        return QStringLiteral("文件名无效");
+        return QCoreApplication::translate("CommandLine", "文件名无效");
     case ConvertFailure::TooLarge:
         return QStringLiteral("图片太大，无法处理");
     case ConvertFailure::CannotRead:
         return QStringLiteral("无法读取");
+    case ConvertFailure::MetadataNotCarried:
+        return QCoreApplication::translate("CommandLine", "无法复制图片信息");
     case ConvertFailure::DamagedData:
-        return QStringLiteral("图片数据不完整或已损坏，只写入了能恢复的部分");
+        return QCoreApplication::translate("CommandLine",
+                                           "图片数据不完整或已损坏，只写入了能恢复的部分");
     }
     return {};
 }
@@ -124,20 +128,24 @@ QString FailureLineText(const ConversionFailureEntry &entry,
 
 ReportText FormatConversionReport(const ConversionReport &report)
 {
-    ReportText result{QStringLiteral("图片转换完成!"), {}};
+    ReportText result{QCoreApplication::translate("CommandLine", "图片转换完成!"), {}};
     if (report.allWritten() && report.damaged.isEmpty() && report.abortReason.isEmpty())
         return result;
 
     if (!report.failures.isEmpty())
-        result.text += QStringLiteral("\n\n有 %1 张图片未能转换。").arg(report.failures.size());
+        result.text += QCoreApplication::translate("CommandLine", "\n\n有 %1 张图片未能转换。")
+                           .arg(report.failures.size());
     if (!report.damaged.isEmpty())
         result.text +=
-            QStringLiteral("\n\n有 %1 张图片的数据不完整或已损坏，只写入了能恢复的部分。")
+            QCoreApplication::translate(
+                "CommandLine", "\n\n有 %1 张图片的数据不完整或已损坏，只写入了能恢复的部分。")
                 .arg(report.damaged.size());
     if (!report.abortReason.isEmpty())
-        result.text += QStringLiteral("\n转换因出错而中止：%1").arg(report.abortReason);
+        result.text += QCoreApplication::translate("CommandLine", "\n转换因出错而中止：%1")
+                           .arg(report.abortReason);
     if (const int notReached = report.count - report.begun; notReached > 0)
-        result.text += QStringLiteral("\n转换已停止，%1 张图片未处理。").arg(notReached);
+        result.text += QCoreApplication::translate("CommandLine", "\n转换已停止，%1 张图片未处理。")
+                           .arg(notReached);
 
     QStringList lines;
     for (const ConversionFailureEntry &failure : report.failures + report.damaged)

@@ -28,6 +28,7 @@ struct ConversionReport {
     // Of those, how many replaced a file that already had the name (from an
     // earlier run, or another run writing into the same folder).
     int replaced = 0;
+    int keptOwnSize = 0; // of those, written at the photo's own size (shrink-only)
     QList<ConversionFailureEntry> failures;
     // Entries written from what could be recovered of a file whose data was
     // cut short or damaged (reason DamagedData); they count as written.

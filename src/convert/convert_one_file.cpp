@@ -1,7 +1,9 @@
 #include "convert/convert_one_file.h"
 
 #include "imaging/encoders.h"
+#include "imaging/exif_orientation.h"
 #include "imaging/image.h"
+#include "imaging/photo_metadata.h"
 
 #include <algorithm>
 
@@ -55,13 +57,14 @@ ConvertFailure decodeFailureOf(const imaging::Image &photo)
 
 } // namespace
 
-PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule, int Quality)
+PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule, int Quality,
+                           const PhotoOptions &Options)
 {
     PreparedPhoto prepared;
     ConvertResult &result = prepared.result;
     result.interpolation = InterpolationModeForQuality(Quality);
 
-    const imaging::Image photo =
+    imaging::Image photo =
         SourcePath.isEmpty() ? imaging::Image() : imaging::Image::load(SourcePath);
     if (photo.isNull()) {
         // A file that could not be opened says why; a FIFO or a device is
@@ -72,12 +75,22 @@ PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule, int 
         return prepared;
     }
 
-    const auto newSize = ComputeNewSize(Rule, photo.width(), photo.height());
+    const QSize stored = photo.size();
+    const int orientation = imaging::exifOrientation(photo);
+    // Only noted here: the decode and the draw follow the turn.
+    const imaging::RotateFlipType turn =
+        Options.autoOrient ? imaging::uprightTurnOf(orientation) : imaging::RotateNoneFlipNone;
+    if (turn != imaging::RotateNoneFlipNone)
+        photo.rotateFlip(turn);
+
+    const PlannedSize planned = PlanSize(Rule, stored, orientation, Options);
+    const auto &newSize = planned.size;
     if (!newSize) {
         result.failure = ConvertFailure::NoSize;
         return prepared;
     }
     result.newSize = *newSize;
+    result.keptOwnSize = planned.keptOwnSize;
     if (newSize->width() <= 0 || newSize->height() <= 0) {
         result.failure = ConvertFailure::ZeroSize;
         return prepared;
@@ -101,7 +114,14 @@ PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule, int 
     result.damagedSource = photo.decodeStatus() == imaging::DecodeStatus::Damaged;
 
     // Empty when encoding fails, which the save reports (EncodeFailed).
-    prepared.jpeg = imaging::encodeJpeg(bitmap, std::clamp(Quality, 0, 100));
+    prepared.jpeg = imaging::encodeJpeg(bitmap, std::clamp(Quality, 0, 100), Options.jpeg);
+    if (Options.keepMetadata && !prepared.jpeg.isEmpty()) {
+        // A file without the metadata asked for is not written.
+        prepared.jpeg = imaging::withMetadataOf(SourcePath, prepared.jpeg,
+                                                {*newSize, turn != imaging::RotateNoneFlipNone});
+        if (prepared.jpeg.isEmpty())
+            result.failure = ConvertFailure::MetadataNotCarried;
+    }
     return prepared;
 }
 

@@ -2,6 +2,7 @@
 
 #include "convert/jpeg_saving.h"
 #include "convert/listed_photo_guard.h"
+#include "convert/photo_options.h"
 #include "convert/size_rules.h"
 #include "imaging/scaled_draw.h"
 
@@ -33,6 +34,7 @@ enum class ConvertFailure {
     DamagedData,             // written, but from data cut short or damaged (see
                              // ConversionReport::damaged)
     CannotRead,              // the photo could not be opened (see systemError)
+    MetadataNotCarried,      // the photo's metadata could not be read or written
 };
 
 struct ConvertResult {
@@ -45,6 +47,8 @@ struct ConvertResult {
     bool damagedSource = false;
     // The operating system's reason for CannotRead and CannotWrite (errno).
     int systemError = 0;
+    // Shrink-only wrote the photo at its own size instead of enlarging it.
+    bool keptOwnSize = false;
 
     [[nodiscard]] bool ok() const { return failure == ConvertFailure::None; }
 };
@@ -70,8 +74,10 @@ struct PreparedPhoto {
     ConvertResult result;
     QByteArray jpeg;
 };
+// `Options` (the command line's) may turn the photo upright first, keep it
+// from being enlarged, carry its metadata over and choose the JPEG layout.
 [[nodiscard]] PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule,
-                                         int Quality);
+                                         int Quality, const PhotoOptions &Options = {});
 
 // The writing half: an OutputPath that names a listed photo is refused
 // before `prepare` is called; otherwise the photo `prepare` gives is saved

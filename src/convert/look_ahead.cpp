@@ -41,8 +41,8 @@ struct LookAhead::Slot {
     std::optional<PreparedPhoto> photo; // once done; none when preparing threw
 };
 
-LookAhead::LookAhead(const SizeRule &rule, int quality, int workers)
-    : m_rule(rule), m_quality(quality), m_workers(std::max(1, workers)),
+LookAhead::LookAhead(const SizeRule &rule, int quality, int workers, const PhotoOptions &options)
+    : m_rule(rule), m_quality(quality), m_options(options), m_workers(std::max(1, workers)),
       m_pool(QStringLiteral("LookAhead"), m_workers - 1)
 {
     for (int i = 1; i < m_workers; ++i)
@@ -112,7 +112,7 @@ PreparedPhoto LookAhead::take(int n, const QString &path)
     m_changed.notify_all();
     if (slot && slot->photo && isStillValid(*slot))
         return std::move(*slot->photo);
-    return PreparePhoto(path, m_rule, m_quality);
+    return PreparePhoto(path, m_rule, m_quality, m_options);
 }
 
 void LookAhead::dropAll()
@@ -149,7 +149,7 @@ void LookAhead::prepare(Slot &slot, std::unique_lock<std::mutex> &lock)
     const qint64 stampedAtNs = nowNs();
     std::optional<PreparedPhoto> photo;
     try {
-        photo = PreparePhoto(slot.path, m_rule, m_quality);
+        photo = PreparePhoto(slot.path, m_rule, m_quality, m_options);
     } catch (const std::exception &) {
         // Out of memory with other photos in hand: take() tries again alone.
     }

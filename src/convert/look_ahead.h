@@ -35,8 +35,8 @@ namespace convert {
 // taken and waits for the photos in hand; nothing of it outlives it.
 class LookAhead {
 public:
-    // Rule and quality of the run; `workers` below 1 count as 1.
-    LookAhead(const SizeRule &rule, int quality, int workers);
+    // Rule, quality and options of the run; `workers` below 1 count as 1.
+    LookAhead(const SizeRule &rule, int quality, int workers, const PhotoOptions &options = {});
     ~LookAhead();
     LookAhead(const LookAhead &) = delete;
     LookAhead &operator=(const LookAhead &) = delete;
@@ -73,6 +73,7 @@ private:
 
     const SizeRule m_rule;
     const int m_quality;
+    const PhotoOptions m_options;
     const int m_workers;
     std::function<void(int)> m_preparedHook;
 

@@ -108,11 +108,18 @@ QString DropForbiddenNameChars(const QString &Text)
 std::optional<QString> OutputPathOf(const NamingSettings &Settings, int n,
                                     const QString &SourcePath)
 {
-    const QString folder = OutputFolderOf(Settings.OutputFolder);
-    if (folder.isEmpty())
+    if (Settings.OutputFolder.isEmpty())
+        return std::nullopt;
+    const QString subFolder = Settings.SubFolders.value(n);
+    const QString folder = OutputFolderOf(
+        subFolder.isEmpty() ? Settings.OutputFolder
+                            : OutputFolderOf(Settings.OutputFolder) +
+                                  QDir::toNativeSeparators(QDir::cleanPath(subFolder)));
+    if (!subFolder.isEmpty() && (QDir::isAbsolutePath(subFolder) ||
+                                 QDir::cleanPath(subFolder).startsWith(QStringLiteral(".."))))
         return std::nullopt;
 
-    const QString number = QString::number(n);
+    const QString number = QString::number(qint64(Settings.FirstNumber) + n);
     QString name;
     switch (Settings.SchemeIndex) {
     case SchemeNumberAndName:

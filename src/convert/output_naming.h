@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -50,6 +51,12 @@ struct NamingSettings {
     int SchemeIndex = SchemeNumberAndName;
     QString DateText;   // DateText() of the run's start
     QString CustomText; // as typed, 0 to 250 characters
+    // The command line's: the number in the name of entry n is
+    // FirstNumber + n (a slice of a larger list keeps that list's numbers),
+    // and the file goes into SubFolders[n] under the output folder (relative,
+    // "/"-separated; none when empty or missing).
+    int FirstNumber = 0;
+    QStringList SubFolders = {};
 };
 
 [[nodiscard]] inline bool IsKnownScheme(int SchemeIndex)

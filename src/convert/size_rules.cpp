@@ -38,25 +38,37 @@ int percentOf(int side, int percent)
 std::optional<QSize> ComputeNewSize(const SizeRule &Rule, int W, int H)
 {
     switch (Rule.Mode) {
-    case 1: {
+    case kModeLongerSide: {
         const int n = Rule.First;
         if (W > H)
             return QSize(n, derivedSide(H, W, n));
         return QSize(derivedSide(W, H, n), n);
     }
-    case 2: {
+    case kModeOneSide: {
         const int n = Rule.Second;
-        if (Rule.First == 0)
+        if (Rule.First == kSideWidth)
             return QSize(n, derivedSide(H, W, n));
         return QSize(derivedSide(W, H, n), n);
     }
-    case 3:
+    case kModePercent:
         return QSize(percentOf(W, Rule.First), percentOf(H, Rule.First));
-    case 4:
+    case kModeExactSize:
         return QSize(Rule.First, Rule.Second);
+    case kModeFitBox:
+        // Wider than the box (W / H >= First / Second): the width meets it.
+        if (qint64(W) * Rule.Second >= qint64(H) * Rule.First)
+            return QSize(Rule.First, derivedSide(H, W, Rule.First));
+        return QSize(derivedSide(W, H, Rule.Second), Rule.Second);
     default:
         return std::nullopt;
     }
+}
+
+QSize NeverEnlarged(QSize newSize, QSize photo)
+{
+    if (newSize.width() > photo.width() || newSize.height() > photo.height())
+        return photo;
+    return newSize;
 }
 
 int ReadSpinText(const QString &Text, int Minimum, int Maximum)
@@ -92,18 +104,18 @@ SizeRule ReadSizeRule(const SizeRuleFields &Fields)
             mode = i + 1;
     }
     switch (mode) {
-    case 1: {
+    case kModeLongerSide: {
         const int n = ReadSpinText(Fields.spinEdit1, kSpinEdit1);
-        return {1, n, n};
+        return {kModeLongerSide, n, n};
     }
-    case 2:
-        return {2, Fields.comboBox1, ReadSpinText(Fields.spinEdit2, kSpinEdit2)};
-    case 3: {
+    case kModeOneSide:
+        return {kModeOneSide, Fields.comboBox1, ReadSpinText(Fields.spinEdit2, kSpinEdit2)};
+    case kModePercent: {
         const int p = ReadSpinText(Fields.spinEdit3, kSpinEdit3);
-        return {3, p, p};
+        return {kModePercent, p, p};
     }
-    case 4:
-        return {4, ReadSpinText(Fields.spinEdit4, kSpinEdit4),
+    case kModeExactSize:
+        return {kModeExactSize, ReadSpinText(Fields.spinEdit4, kSpinEdit4),
                 ReadSpinText(Fields.spinEdit5, kSpinEdit5)};
     default:
         return {0, 0, 0};

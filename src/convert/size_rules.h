@@ -14,6 +14,18 @@ namespace convert {
 //   Mode 2: First 0 sets the width to Second, any other value the height
 //   Mode 3: both sides at First percent (Second is the same value)
 //   Mode 4: width First, height Second, proportions not kept
+//   Mode 5 (command line only): the largest size with the photo's
+//           proportions inside a box First wide and Second high
+inline constexpr int kModeLongerSide = 1;
+inline constexpr int kModeOneSide = 2;
+inline constexpr int kModePercent = 3;
+inline constexpr int kModeExactSize = 4;
+inline constexpr int kModeFitBox = 5;
+
+// First of a one-side rule: which side is fixed.
+inline constexpr int kSideWidth = 0;
+inline constexpr int kSideHeight = 1;
+
 struct SizeRule {
     int Mode = 1;
     int First = 800;
@@ -22,17 +34,24 @@ struct SizeRule {
     bool operator==(const SizeRule &) const = default;
 };
 
-// The new size of a W x H photo, or none for a Mode outside 1 to 4.
+// The new size of a W x H photo, or none for a Mode outside 1 to 5.
 //
 // Rules 1 and 2 fix one side at N and derive the other through a ratio held
 // in single precision: r = float(W / N), other = round(float(H / r)), where
 // round takes halves to the even neighbour. The float step is part of the
 // rule: 4602 x 1905 at 3835 gives 3835 x 1587 (exact arithmetic would give
 // 1588). Rule 3 rounds side * P / 100 (64-bit product, double quotient) the
-// same way. Photos are enlarged when smaller than the target, and a derived
+// same way. Rule 5 fixes the side that meets the box first as rule 2 would
+// and derives the other the same way (2560 x 1600 in 800 x 600 gives
+// 800 x 500). Photos are enlarged when smaller than the target, and a derived
 // side may be 0 (5000 x 10 at 100 gives 100 x 0): the caller decides what to
 // do with such a size. Results beyond the int range saturate at INT_MAX.
 [[nodiscard]] std::optional<QSize> ComputeNewSize(const SizeRule &Rule, int W, int H);
+
+// For a run that never enlarges: `photo` itself when `newSize` is larger
+// than it in either direction (the photo is then written at its own size),
+// otherwise `newSize`.
+[[nodiscard]] QSize NeverEnlarged(QSize newSize, QSize photo);
 
 // Limits and start-up values of the size rule's spin fields.
 struct SpinFieldSetup {

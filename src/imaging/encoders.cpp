@@ -14,6 +14,15 @@ QByteArray encodeJpeg(const Image &image, int quality)
     return encodeJpeg(image.pixels(), quality);
 }
 
+QByteArray encodeJpeg(const Image &image, int quality, const JpegWriteOptions &options)
+{
+    // Planes drawn for the photo are encoded as planes only in the default
+    // layout; other layouts go through the pixels.
+    if (options.isDefault())
+        return encodeJpeg(image, quality);
+    return encodeJpeg(image.pixels(), quality, options);
+}
+
 QByteArray encodeBmp(const Image &image)
 {
     const QImage pixels = image.pixels();

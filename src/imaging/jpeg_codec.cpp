@@ -6,9 +6,13 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include <jpeglib.h>
 
 namespace imaging {
 
@@ -230,8 +234,8 @@ QImage decodeJpegInEighths(const QByteArray &data, int eighths, DecodeStatus *st
 
 namespace {
 
-std::optional<JpegPlanes> decodePlanesScaled(const QByteArray &data, int eighths,
-                                             QSizeF coarsest, DecodeStatus &outcome)
+std::optional<JpegPlanes> decodePlanesScaled(const QByteArray &data, int eighths, QSizeF coarsest,
+                                             DecodeStatus &outcome)
 {
     outcome = DecodeStatus::Failed;
     HeaderParse state;
@@ -376,6 +380,89 @@ QByteArray encodeJpeg(const QImage &image, int quality)
     if (status == 0 && out)
         result = QByteArray(reinterpret_cast<const char *>(out), qsizetype(outSize));
     tjFree(out);
+    return result;
+}
+
+namespace {
+
+// libjpeg reports errors by longjmp; everything it touches lives in here, so
+// nothing on the stack of the function that called setjmp changes after it.
+struct LibjpegCompression {
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    std::jmp_buf jump{};
+    unsigned char *out = nullptr;
+    unsigned long outSize = 0;
+};
+
+[[noreturn]] void jumpOnError(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<LibjpegCompression *>(cinfo->client_data)->jump, 1);
+}
+
+void ignoreMessage(j_common_ptr, int) {}
+
+void setChroma(jpeg_compress_struct &cinfo, JpegWriteOptions::Chroma chroma, int quality)
+{
+    using Chroma = JpegWriteOptions::Chroma;
+    if (chroma == Chroma::ByQuality)
+        chroma = subsampledChromaAt(quality) ? Chroma::Quarter420 : Chroma::Full444;
+    cinfo.comp_info[0].h_samp_factor = chroma == Chroma::Full444 ? 1 : 2;
+    cinfo.comp_info[0].v_samp_factor = chroma == Chroma::Quarter420 ? 2 : 1;
+    for (int i = 1; i < 3; ++i)
+        cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
+}
+
+// False after any libjpeg error; the caller frees what was made.
+bool compressRgb32(LibjpegCompression &job, const QImage &rgb, int quality,
+                   const JpegWriteOptions &options)
+{
+    jpeg_compress_struct &cinfo = job.cinfo;
+    if (setjmp(job.jump) != 0)
+        return false;
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &job.out, &job.outSize);
+    cinfo.image_width = JDIMENSION(rgb.width());
+    cinfo.image_height = JDIMENSION(rgb.height());
+    cinfo.input_components = 4;
+    cinfo.in_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    cinfo.dct_method = JDCT_ISLOW; // as TJFLAG_ACCURATEDCT
+    cinfo.optimize_coding = options.optimize ? TRUE : FALSE;
+    setChroma(cinfo, options.chroma, quality);
+    if (options.progressive)
+        jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<uchar *>(rgb.constScanLine(int(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    return true;
+}
+
+} // namespace
+
+QByteArray encodeJpeg(const QImage &image, int quality, const JpegWriteOptions &options)
+{
+    if (options.isDefault())
+        return encodeJpeg(image, quality);
+    if (image.isNull())
+        return {};
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    if (rgb.isNull())
+        return {};
+    auto job = std::make_unique<LibjpegCompression>();
+    job->cinfo.err = jpeg_std_error(&job->errors);
+    job->errors.error_exit = jumpOnError;
+    job->errors.emit_message = ignoreMessage;
+    job->cinfo.client_data = job.get();
+    QByteArray result;
+    if (compressRgb32(*job, rgb, std::clamp(quality, 0, 100), options) && job->out)
+        result = QByteArray(reinterpret_cast<const char *>(job->out), qsizetype(job->outSize));
+    jpeg_destroy_compress(&job->cinfo); // nothing when it was never created
+    std::free(job->out);
     return result;
 }
 

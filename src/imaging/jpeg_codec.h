@@ -61,6 +61,26 @@ enum class DecodeStatus {
 // failure.
 [[nodiscard]] QByteArray encodeJpeg(const QImage &image, int quality);
 
+// How a stream is written beyond its quality. The default is encodeJpeg's
+// own: baseline, standard Huffman tables, chroma by subsampledChromaAt.
+struct JpegWriteOptions {
+    enum class Chroma { ByQuality, Full444, Half422, Quarter420 };
+    Chroma chroma = Chroma::ByQuality;
+    bool progressive = false;
+    bool optimize = false; // Huffman tables made for the picture
+
+    [[nodiscard]] bool isDefault() const
+    {
+        return chroma == Chroma::ByQuality && !progressive && !optimize;
+    }
+    bool operator==(const JpegWriteOptions &) const = default;
+};
+
+// As encodeJpeg, written as `options` say (through libjpeg when they are not
+// the default). Empty on failure.
+[[nodiscard]] QByteArray encodeJpeg(const QImage &image, int quality,
+                                    const JpegWriteOptions &options);
+
 // The chroma layout encodeJpeg writes at a quality: true for 4:2:0.
 [[nodiscard]] inline bool subsampledChromaAt(int quality)
 {

@@ -14,6 +14,9 @@ private slots:
     void windowAndInformation_data();
     void windowAndInformation();
     void helpNamesEveryOption();
+    void optionsBeyondTheWindow();
+    void optionsBeyondTheWindowErrors_data();
+    void optionsBeyondTheWindowErrors();
 };
 
 namespace {
@@ -148,9 +151,9 @@ void TestCommandLine::usageErrors_data()
         "--quality 需要 0 到 100 之间的整数，而不是“-5”");
     row("no jobs", args("--convert --jobs 0 -o o x"), "--jobs 需要 1 到 256 之间的整数，而不是“0”");
     row("two rules", args("--convert --longest 800 --percent 50 -o o x"),
-        "尺寸规则只能选一种：--longest、--width 和/或 --height、--percent");
+        "尺寸规则只能选一种：--longest、--width 和/或 --height、--percent、--fit");
     row("longest and width", args("--convert --longest 800 --width 50 -o o x"),
-        "尺寸规则只能选一种：--longest、--width 和/或 --height、--percent");
+        "尺寸规则只能选一种：--longest、--width 和/或 --height、--percent、--fit");
     row("unknown scheme", args("--convert --naming number -o o x"),
         "--naming 只能是 name、date 或 custom，而不是“number”");
     row("custom text with another scheme", args("--convert --naming date --custom a -o o x"),
@@ -220,14 +223,85 @@ void TestCommandLine::helpNamesEveryOption()
 {
     const QString help = UsageText();
     for (const char *option :
-         {"--convert", "--longest", "--width", "--height", "--percent", "--quality", "--output",
-          "--naming", "--custom", "--jobs", "--help", "--version", "-q,", "-o,", "-j,", "-h,"})
+         {"--convert",   "--longest",     "--width",       "--height",      "--percent",
+          "--quality",   "--output",      "--naming",      "--custom",      "--jobs",
+          "--help",      "--version",     "-q,",           "-o,",           "-j,",
+          "-h,",         "--fit",         "--shrink-only", "--auto-orient", "--keep-metadata",
+          "--keep-tree", "--progressive", "--optimize",    "--subsampling", "--dry-run",
+          "--shard",     "--report"})
         QVERIFY2(help.contains(QLatin1StringView(option)), option);
     // Examples, and what the exit statuses mean.
     QVERIFY(help.contains(
         QStringLiteral("jpegbatch --convert --longest 800 --quality 75 --output out/ photos/")));
     QVERIFY(help.contains(QStringLiteral("退出状态：0")));
     QCOMPARE(VersionText(), QStringLiteral("jpegbatch 1.20\n"));
+}
+
+void TestCommandLine::optionsBeyondTheWindow()
+{
+    // Off by default: one command gives what the window gives.
+    const CommandLine plain = ParseCommandLine(args("--convert -o o x"));
+    QCOMPARE(plain.options, convert::PhotoOptions());
+    QVERIFY(!plain.keepTree && !plain.dryRun && plain.reportFile.isEmpty());
+    QCOMPARE(plain.shardIndex, 1);
+    QCOMPARE(plain.shardCount, 1);
+
+    const CommandLine line = ParseCommandLine(
+        args("--convert --fit 800x600 --shrink-only --auto-orient --keep-metadata --keep-tree "
+             "--progressive --optimize --subsampling 422 --dry-run --shard 2/3 --report r.json "
+             "-o o x"));
+    QCOMPARE(line.error, QString());
+    QCOMPARE(line.action, Action::Convert);
+    QCOMPARE(line.rule, (convert::SizeRule{convert::kModeFitBox, 800, 600}));
+    QVERIFY(line.options.shrinkOnly && line.options.autoOrient && line.options.keepMetadata);
+    QVERIFY(line.options.jpeg.progressive && line.options.jpeg.optimize);
+    QCOMPARE(line.options.jpeg.chroma, imaging::JpegWriteOptions::Chroma::Half422);
+    QVERIFY(line.keepTree && line.dryRun);
+    QCOMPARE(line.shardIndex, 2);
+    QCOMPARE(line.shardCount, 3);
+    QCOMPARE(line.reportFile, QStringLiteral("r.json"));
+
+    QCOMPARE(ParseCommandLine(args("--convert --fit=1X99999 -o o x")).rule,
+             (convert::SizeRule{convert::kModeFitBox, 1, 99999}));
+    QCOMPARE(ParseCommandLine(args("--convert --subsampling 444 -o o x")).options.jpeg.chroma,
+             imaging::JpegWriteOptions::Chroma::Full444);
+    QCOMPARE(ParseCommandLine(args("--convert --shard 1/1 -o o x")).shardCount, 1);
+}
+
+void TestCommandLine::optionsBeyondTheWindowErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+
+    const auto row = [](const char *name, const char *line, const QString &error) {
+        QTest::newRow(name) << args(line) << error;
+    };
+    const QString box =
+        QString::fromUtf8("--fit 需要“宽x高”，两者都是 1 到 99999 之间的整数，而不是“%1”");
+    row("fit without a height", "--convert --fit 800 -o o x", box.arg("800"));
+    row("fit with a zero side", "--convert --fit 0x600 -o o x", box.arg("0x600"));
+    row("fit with a sign", "--convert --fit 800x-600 -o o x", box.arg("800x-600"));
+    row("fit and longest", "--convert --fit 800x600 --longest 800 -o o x",
+        "尺寸规则只能选一种：--longest、--width 和/或 --height、--percent、--fit");
+    row("unknown subsampling", "--convert --subsampling 411 -o o x",
+        "--subsampling 只能是 444、422 或 420，而不是“411”");
+    row("shard beyond its count", "--convert --shard 4/3 -o o x",
+        "--shard 需要“I/N”，1 ≤ I ≤ N，而不是“4/3”");
+    row("shard zero", "--convert --shard 0/3 -o o x", "--shard 需要“I/N”，1 ≤ I ≤ N，而不是“0/3”");
+    row("shard without a count", "--convert --shard 2 -o o x",
+        "--shard 需要“I/N”，1 ≤ I ≤ N，而不是“2”");
+    row("flag with a value", "--convert --dry-run=yes -o o x", "选项 --dry-run 不带值");
+    row("options beyond the window need --convert", "--auto-orient photos/",
+        "--auto-orient 只能与 --convert 一起使用");
+}
+
+void TestCommandLine::optionsBeyondTheWindowErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    const CommandLine line = ParseCommandLine(arguments);
+    QCOMPARE(line.action, Action::UsageError);
+    QCOMPARE(line.error, error);
 }
 
 QTEST_APPLESS_MAIN(TestCommandLine)

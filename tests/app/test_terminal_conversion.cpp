@@ -9,7 +9,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -30,12 +29,15 @@ struct Run {
     QString err;
 };
 
-// No display of any kind: the conversion must not need one.
+// No display of any kind: the conversion must not need one. A Chinese
+// locale, so that the program speaks its own texts.
 QProcessEnvironment withoutDisplay()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char *name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
         env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8"));
     return env;
 }
 
@@ -99,6 +101,8 @@ QStringList ruleOptions(const convert::SizeRule &rule)
         return {"--percent", n(rule.First)};
     case 4:
         return {"--width", n(rule.First), "--height", n(rule.Second)};
+    case 5:
+        return {"--fit", n(rule.First) + u'x' + n(rule.Second)};
     }
     return {};
 }
@@ -203,7 +207,8 @@ void TestTerminalConversion::names_data()
     // Inputs: a.jpg, the folder "in" (c.jpg, then sub/d.JPEG), b.jpg.
     QTest::newRow("number and name")
         << QStringList() << QStringList{"0_a.jpg", "1_c.jpg", "2_d.JPEG", "3_b.jpg"};
-    const QString date = convert::DateText(QDate::currentDate(), QLocale::system());
+    // The same under every locale.
+    const QString date = QDate::currentDate().toString(QStringLiteral("yyyy-M-d"));
     QTest::newRow("number and date") << QStringList{"--naming", "date"}
                                      << QStringList{"0_" + date + ".JPG", "1_" + date + ".JPG",
                                                     "2_" + date + ".JPG", "3_" + date + ".JPG"};

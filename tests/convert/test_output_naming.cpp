@@ -1,5 +1,6 @@
 #include "convert/custom_name_validator.h"
 #include "convert/output_naming.h"
+#include "convert/shard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -25,6 +26,10 @@ private slots:
     void nameNeverLeavesTheFolder_data();
     void nameNeverLeavesTheFolder();
     void unknownSchemeGivesNoPath();
+    void sliceOfALargerList_data();
+    void sliceOfALargerList();
+    void shardSlices_data();
+    void shardSlices();
     void forbiddenCharacters();
     void customFieldDropsTypedCharacters();
     void customFieldDropsPastedCharacters();
@@ -204,6 +209,73 @@ void TestOutputNaming::nameNeverLeavesTheFolder()
     QFETCH(QString, text);
     const NamingSettings settings{"/data/out", scheme, text, text};
     QVERIFY(!OutputPathOf(settings, 0, "/pics/a.jpg"));
+}
+
+void TestOutputNaming::sliceOfALargerList_data()
+{
+    QTest::addColumn<int>("scheme");
+    QTest::addColumn<int>("firstNumber");
+    QTest::addColumn<QString>("subFolder");
+    QTest::addColumn<QString>("expected"); // empty: no path
+
+    QTest::newRow("numbers of the whole list") << 0 << 100 << ""
+                                               << "/out/103_a.jpg";
+    QTest::newRow("custom scheme too") << 2 << 7 << ""
+                                       << "/out/trip_10.JPG";
+    QTest::newRow("into a subfolder") << 0 << 0 << "2024"
+                                      << "/out/2024/3_a.jpg";
+    QTest::newRow("into a deeper subfolder") << 1 << 0 << "2024/summer"
+                                             << "/out/2024/summer/3_2008-12-5.JPG";
+    QTest::newRow("a subfolder never climbs out") << 0 << 0 << "../elsewhere"
+                                                  << "";
+    QTest::newRow("nor starts at the root") << 0 << 0 << "/etc"
+                                            << "";
+}
+
+void TestOutputNaming::sliceOfALargerList()
+{
+    QFETCH(int, scheme);
+    QFETCH(int, firstNumber);
+    QFETCH(QString, subFolder);
+    QFETCH(QString, expected);
+    NamingSettings settings{"/out", scheme, QStringLiteral("2008-12-5"), QStringLiteral("trip")};
+    settings.FirstNumber = firstNumber;
+    settings.SubFolders = {"", "", "", subFolder};
+    const auto path = OutputPathOf(settings, 3, "/pics/a.jpg");
+    QCOMPARE(path.value_or(QString()), expected);
+}
+
+void TestOutputNaming::shardSlices_data()
+{
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("even") << 9 << 3;
+    QTest::newRow("uneven") << 10 << 3;
+    QTest::newRow("more shards than entries") << 2 << 5;
+    QTest::newRow("one shard") << 7 << 1;
+    QTest::newRow("empty list") << 0 << 4;
+    QTest::newRow("large") << 1000003 << 64;
+}
+
+void TestOutputNaming::shardSlices()
+{
+    QFETCH(int, total);
+    QFETCH(int, count);
+    // In order, without gap or overlap, lengths within one of each other.
+    int next = 0;
+    int shortest = total, longest = 0;
+    for (int index = 1; index <= count; ++index) {
+        const EntrySlice slice = ShardSlice(total, index, count);
+        QCOMPARE(slice.first, next);
+        next += slice.count;
+        shortest = qMin(shortest, slice.count);
+        longest = qMax(longest, slice.count);
+    }
+    QCOMPARE(next, total);
+    QVERIFY(longest - shortest <= 1);
+    QCOMPARE(ShardSlice(total, 0, count), EntrySlice());
+    QCOMPARE(ShardSlice(total, count + 1, count), EntrySlice());
 }
 
 void TestOutputNaming::unknownSchemeGivesNoPath()

@@ -13,6 +13,8 @@ private slots:
     void newSize_data();
     void newSize();
     void modeOutsideTheRulesGivesNoSize();
+    void neverEnlarged_data();
+    void neverEnlarged();
     void spinText_data();
     void spinText();
     void ruleFromTheFields_data();
@@ -41,8 +43,44 @@ void TestSizeRules::newSize()
 
 void TestSizeRules::modeOutsideTheRulesGivesNoSize()
 {
-    for (const int mode : {0, 5, -1, INT_MAX})
+    for (const int mode : {0, 6, -1, INT_MAX})
         QVERIFY(!ComputeNewSize({mode, 800, 800}, 4000, 3000));
+}
+
+void TestSizeRules::neverEnlarged_data()
+{
+    QTest::addColumn<SizeRule>("rule");
+    QTest::addColumn<QSize>("photo");
+    QTest::addColumn<QSize>("expected");
+
+    QTest::newRow("larger photo shrinks")
+        << SizeRule{1, 800, 800} << QSize(4000, 3000) << QSize(800, 600);
+    QTest::newRow("smaller photo keeps its size")
+        << SizeRule{1, 800, 800} << QSize(640, 480) << QSize(640, 480);
+    QTest::newRow("exactly the rule's size")
+        << SizeRule{1, 800, 800} << QSize(800, 600) << QSize(800, 600);
+    QTest::newRow("percent above 100")
+        << SizeRule{3, 150, 150} << QSize(640, 480) << QSize(640, 480);
+    QTest::newRow("percent below 100") << SizeRule{3, 50, 50} << QSize(640, 480) << QSize(320, 240);
+    QTest::newRow("fit box larger than the photo")
+        << SizeRule{5, 800, 600} << QSize(400, 200) << QSize(400, 200);
+    QTest::newRow("fit box, portrait")
+        << SizeRule{5, 800, 600} << QSize(1622, 2880) << QSize(338, 600);
+    // Exact sizes: one side growing is enough to keep the photo as it is.
+    QTest::newRow("exact size growing one side")
+        << SizeRule{4, 800, 600} << QSize(1000, 400) << QSize(1000, 400);
+    QTest::newRow("exact size shrinking both")
+        << SizeRule{4, 800, 600} << QSize(1000, 700) << QSize(800, 600);
+}
+
+void TestSizeRules::neverEnlarged()
+{
+    QFETCH(SizeRule, rule);
+    QFETCH(QSize, photo);
+    QFETCH(QSize, expected);
+    const auto size = ComputeNewSize(rule, photo.width(), photo.height());
+    QVERIFY(size);
+    QCOMPARE(NeverEnlarged(*size, photo), expected);
 }
 
 void TestSizeRules::spinText_data()

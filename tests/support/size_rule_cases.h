@@ -52,6 +52,14 @@ inline const QList<SizeRuleCase> &sizeRuleCases()
         {"4: 800x600", SizeRule{4, 800, 600}, QSize(4000, 3000), QSize(800, 600)},
         {"4: portrait too", SizeRule{4, 800, 600}, QSize(3000, 4000), QSize(800, 600)},
         {"1: no pixels", SizeRule{1, 800, 800}, QSize(0, 0), QSize(0, 800)},
+        {"5: landscape meets the width", SizeRule{5, 800, 600}, QSize(2560, 1600), QSize(800, 500)},
+        {"5: portrait meets the height", SizeRule{5, 800, 600}, QSize(1622, 2880), QSize(338, 600)},
+        {"5: the box's own proportions", SizeRule{5, 800, 600}, QSize(4000, 3000), QSize(800, 600)},
+        {"5: square in a wide box", SizeRule{5, 800, 600}, QSize(1000, 1000), QSize(600, 600)},
+        {"5: enlarged into the box", SizeRule{5, 800, 600}, QSize(400, 200), QSize(800, 400)},
+        {"5: 32.5 goes to 32", SizeRule{5, 100, 100}, QSize(1000, 325), QSize(100, 32)},
+        {"5: 33.5 goes to 34", SizeRule{5, 100, 200}, QSize(1000, 335), QSize(100, 34)},
+        {"5: tall box, portrait tie", SizeRule{5, 200, 100}, QSize(325, 1000), QSize(32, 100)},
     };
     return cases;
 }

@@ -1,0 +1,84 @@
+#include "app/terminal_plan.h"
+
+#include "app/terminal_output.h"
+#include "imaging/exif_orientation.h"
+#include "imaging/image.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+
+namespace {
+
+QJsonValue pathValue(const QString &path)
+{
+    return path.isEmpty() ? QJsonValue() : QJsonValue(QDir::toNativeSeparators(path));
+}
+
+QByteArray line(const QString &input, const QString &output, const char *status,
+                const QString &reason)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("input"), pathValue(input));
+    object.insert(QStringLiteral("output"), pathValue(output));
+    object.insert(QStringLiteral("status"), QString::fromLatin1(status));
+    object.insert(QStringLiteral("reason"), reason.isEmpty() ? QJsonValue() : QJsonValue(reason));
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+}
+
+} // namespace
+
+QString DryRunLine(const QString &photo, const std::optional<QString> &output,
+                   const convert::SizeRule &rule, const convert::PhotoOptions &options)
+{
+    const QString input = QDir::toNativeSeparators(photo);
+    if (!output)
+        return QCoreApplication::translate("CommandLine", "%1 → （文件名无效）").arg(input);
+    const imaging::Image header = imaging::Image::load(photo);
+    const convert::PlannedSize planned =
+        PlanSize(rule, header.size(), imaging::exifOrientation(header), options);
+    QString size;
+    if (header.isNull())
+        size = convert::FailureReasonText(convert::ConvertFailure::Undecodable);
+    else if (!planned.size)
+        size = convert::FailureReasonText(convert::ConvertFailure::NoSize);
+    else if (planned.size->isEmpty())
+        size = convert::FailureReasonText(convert::ConvertFailure::ZeroSize);
+    else
+        size = QStringLiteral("%1×%2").arg(planned.size->width()).arg(planned.size->height());
+    if (planned.keptOwnSize)
+        size += QCoreApplication::translate("CommandLine", "（保持原尺寸）");
+    return QCoreApplication::translate("CommandLine", "%1 → %2  %3")
+        .arg(input, QDir::toNativeSeparators(*output), size);
+}
+
+QByteArray ReportLines(const QStringList &photos, const QStringList &outputs,
+                       const convert::ConversionReport &report, const TerminalInputs *unlisted)
+{
+    QMap<int, convert::ConvertFailure> failed;
+    for (const convert::ConversionFailureEntry &failure : report.failures)
+        failed.insert(failure.index, failure.reason);
+    QMap<int, convert::ConvertFailure> damaged;
+    for (const convert::ConversionFailureEntry &entry : report.damaged)
+        damaged.insert(entry.index, entry.reason);
+
+    QByteArray lines;
+    if (unlisted) {
+        for (const QString &skipped : unlisted->skipped)
+            lines += line(skipped, {}, "skipped", QStringLiteral("not-jpeg"));
+        for (const InputProblem &problem : unlisted->problems)
+            lines += line(problem.path, {}, "failed", FailureTag(problem.kind));
+    }
+    for (int n = 0; n < photos.size(); ++n) {
+        const QString output = outputs.value(n);
+        if (n >= report.begun)
+            lines += line(photos[n], output, "not-reached", {});
+        else if (failed.contains(n))
+            lines += line(photos[n], output, "failed", FailureTag(failed.value(n)));
+        else
+            lines += line(photos[n], output, "written",
+                          damaged.contains(n) ? FailureTag(damaged.value(n)) : QString());
+    }
+    return lines;
+}

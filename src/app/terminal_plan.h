@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/terminal_inputs.h"
+#include "convert/conversion_report.h"
+#include "convert/output_naming.h"
+#include "convert/photo_options.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// What a command-line run plans and what it leaves for scripts: the lines of
+// --dry-run and of --report.
+
+// One line of --dry-run: "photos/a.jpg → out/0_a.jpg  800×600", with the
+// size the photo will be written at; "（保持原尺寸）" after it when
+// shrink-only keeps it, a reason in the place of the output or the size
+// when there is none. Reads the photo's header only.
+[[nodiscard]] QString DryRunLine(const QString &photo, const std::optional<QString> &output,
+                                 const convert::SizeRule &rule,
+                                 const convert::PhotoOptions &options);
+
+// The JSON lines of --report for the entries `photos` (the run's slice, in
+// order, entry n of the report at photos[n]) and, when given, the inputs
+// that added nothing to the list: each an object with "input", "output"
+// (null when none), "status" ("written", "failed", "not-reached",
+// "skipped") and "reason" (the English tag, null when none; "damaged" for
+// an entry written from damaged data). Each line ends in "\n".
+[[nodiscard]] QByteArray ReportLines(const QStringList &photos, const QStringList &outputs,
+                                     const convert::ConversionReport &report,
+                                     const TerminalInputs *unlisted);

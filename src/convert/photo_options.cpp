@@ -1,0 +1,24 @@
+#include "convert/photo_options.h"
+
+#include "imaging/exif_orientation.h"
+
+namespace convert {
+
+PlannedSize PlanSize(const SizeRule &rule, QSize stored, int exifOrientation,
+                     const PhotoOptions &options)
+{
+    // Sizes are those of the photo as it will stand.
+    const QSize photo = options.autoOrient
+                            ? imaging::rotatedSize(stored, imaging::uprightTurnOf(exifOrientation))
+                            : stored;
+    PlannedSize planned;
+    planned.size = ComputeNewSize(rule, photo.width(), photo.height());
+    if (planned.size && options.shrinkOnly) {
+        const QSize kept = NeverEnlarged(*planned.size, photo);
+        planned.keptOwnSize = kept != *planned.size;
+        planned.size = kept;
+    }
+    return planned;
+}
+
+} // namespace convert

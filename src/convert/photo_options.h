@@ -1,0 +1,32 @@
+#pragma once
+
+#include "convert/size_rules.h"
+#include "imaging/jpeg_codec.h"
+
+#include <QSize>
+
+#include <optional>
+
+namespace convert {
+
+// What a command-line run may ask beyond the window's settings; the defaults
+// are the window's behaviour.
+struct PhotoOptions {
+    bool autoOrient = false;   // the EXIF orientation applied to the pixels
+    bool shrinkOnly = false;   // never enlarged (see NeverEnlarged)
+    bool keepMetadata = false; // EXIF, XMP, IPTC, comment and ICC profile carried over
+    imaging::JpegWriteOptions jpeg;
+
+    bool operator==(const PhotoOptions &) const = default;
+};
+
+// The size a photo of `stored` pixels, recorded as `exifOrientation`, is
+// written at; none when the rule gives none.
+struct PlannedSize {
+    std::optional<QSize> size;
+    bool keptOwnSize = false; // shrink-only kept a photo the rule would enlarge
+};
+[[nodiscard]] PlannedSize PlanSize(const SizeRule &rule, QSize stored, int exifOrientation,
+                                   const PhotoOptions &options);
+
+} // namespace convert

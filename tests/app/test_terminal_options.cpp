@@ -1,0 +1,466 @@
+// The command line's options beyond the window, run as users run them: the
+// program as a process, its outputs read back.
+#include "fixture_jpeg.h"
+#include "imaging/exif_orientation.h"
+#include "imaging/image.h"
+#include "test_helpers.h"
+
+#include <QColorSpace>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImageReader>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <exiv2/exiv2.hpp>
+
+using namespace testkit;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// No display; the locale given (the program's own Chinese by default).
+Run runProgram(const QStringList &arguments, const QString &folder,
+               const QString &lang = QStringLiteral("zh_CN.UTF-8"))
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("LANG"), lang);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(JPEGBATCH_PROGRAM), arguments);
+    Run run;
+    if (!process.waitForFinished(120000))
+        return run;
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file under `folder`, relative, sorted.
+QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    files.sort();
+    return files;
+}
+
+// A picture with a red block in its top-left corner, grey elsewhere.
+QImage markedCorner(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(128, 128, 128));
+    for (int y = 0; y < size.height() / 4; ++y)
+        for (int x = 0; x < size.width() / 4; ++x)
+            image.setPixel(x, y, qRgb(255, 0, 0));
+    return image;
+}
+
+enum Corner { TopLeft, TopRight, BottomLeft, BottomRight };
+
+Corner redCorner(const QImage &image)
+{
+    const int w = image.width(), h = image.height();
+    const QPoint points[] = {{w / 10, h / 10},
+                             {w - 1 - w / 10, h / 10},
+                             {w / 10, h - 1 - h / 10},
+                             {w - 1 - w / 10, h - 1 - h / 10}};
+    for (int i = 0; i < 4; ++i) {
+        if (qRed(image.pixel(points[i])) > 200 && qGreen(image.pixel(points[i])) < 80)
+            return Corner(i);
+    }
+    return Corner(-1);
+}
+
+// Sampling factors (h, v) of the luma component in the frame header.
+QPair<int, int> lumaSampling(const QByteArray &jpeg)
+{
+    const qsizetype at = frameMarkerOffset(jpeg);
+    if (at < 0 || at + 12 > jpeg.size())
+        return {0, 0};
+    const auto factors = quint8(jpeg[at + 11]);
+    return {factors >> 4, factors & 15};
+}
+
+quint8 frameMarker(const QByteArray &jpeg)
+{
+    const qsizetype at = frameMarkerOffset(jpeg);
+    return at < 0 ? 0 : quint8(jpeg[at + 1]);
+}
+
+} // namespace
+
+class TestTerminalOptions : public QObject {
+    Q_OBJECT
+private slots:
+    void autoOrient_data();
+    void autoOrient();
+    void keepMetadata();
+    void jpegLayout_data();
+    void jpegLayout();
+    void optimizedTablesChangeNoPixel();
+    void shrinkOnly();
+    void keepTree();
+    void dryRunWritesNothing();
+    void threeShardsEqualOneRun();
+    void helpByLocale_data();
+    void helpByLocale();
+};
+
+void TestTerminalOptions::autoOrient_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("upright");
+    QTest::addColumn<int>("corner");
+
+    // A 256 x 160 photo at --longest 80; the stored top-left corner is red.
+    QTest::newRow("1 upright") << 1 << QSize(80, 50) << int(TopLeft);
+    QTest::newRow("2 mirrored") << 2 << QSize(80, 50) << int(TopRight);
+    QTest::newRow("3 upside down") << 3 << QSize(80, 50) << int(BottomRight);
+    QTest::newRow("4 flipped") << 4 << QSize(80, 50) << int(BottomLeft);
+    QTest::newRow("5 transposed") << 5 << QSize(50, 80) << int(TopLeft);
+    QTest::newRow("6 turned left") << 6 << QSize(50, 80) << int(TopRight);
+    QTest::newRow("7 transversed") << 7 << QSize(50, 80) << int(BottomRight);
+    QTest::newRow("8 turned right") << 8 << QSize(50, 80) << int(BottomLeft);
+}
+
+void TestTerminalOptions::autoOrient()
+{
+    QFETCH(int, orientation);
+    QFETCH(QSize, upright);
+    QFETCH(int, corner);
+
+    QTemporaryDir dir;
+    JpegRecipe recipe;
+    recipe.width = 256;
+    recipe.height = 160;
+    recipe.pixels = markedCorner({256, 160});
+    recipe.colour = JpegRecipe::Colour::Rgb444;
+    recipe.ifd0 = {shortItem(imaging::kOrientationTag, {quint16(orientation)})};
+    const QString photo = writeJpeg(dir.path(), "p.jpg", recipe);
+
+    const Run turned = runProgram({"--convert", "--auto-orient", "--keep-metadata", "--longest",
+                                   "80", "-q", "95", "-o", "up", photo},
+                                  dir.path());
+    QCOMPARE(turned.status, 0);
+    const imaging::Image out = imaging::Image::load(dir.filePath("up/0_p.jpg"));
+    QCOMPARE(out.size(), upright);
+    QCOMPARE(int(redCorner(out.pixels())), corner);
+    // Kept, and saying upright now.
+    QCOMPARE(imaging::exifOrientation(out), 1);
+    QVERIFY(out.propertyItem(imaging::kOrientationTag));
+
+    // Without the option: as stored, and the record still says how to show it.
+    const Run asStored = runProgram(
+        {"--convert", "--keep-metadata", "--longest", "80", "-o", "stored", photo}, dir.path());
+    QCOMPARE(asStored.status, 0);
+    const imaging::Image stored = imaging::Image::load(dir.filePath("stored/0_p.jpg"));
+    QCOMPARE(stored.size(), QSize(80, 50));
+    QCOMPARE(imaging::exifOrientation(stored), orientation);
+}
+
+void TestTerminalOptions::keepMetadata()
+{
+    QTemporaryDir dir;
+    JpegRecipe recipe;
+    recipe.width = 320;
+    recipe.height = 240;
+    recipe.ifd0 = {asciiItem(0x010F, "Maker"), asciiItem(0x0110, "Model X"),
+                   shortItem(imaging::kOrientationTag, {6})};
+    recipe.exifIfd = {asciiItem(0x9003, "2024:05:01 10:20:30"), shortItem(0x8827, {400}),
+                      longItem(0xA002, {320}), longItem(0xA003, {240})};
+    JpegRecipe thumb;
+    thumb.width = 160;
+    thumb.height = 120;
+    recipe.exifThumbnail = makeJpeg(thumb);
+    const QString photo = writeJpeg(dir.path(), "p.jpg", recipe);
+
+    // XMP, IPTC, a comment and a colour profile, as a camera or editor leaves them.
+    QColorSpace space(QColorSpace::SRgb);
+    space.setDescription(QStringLiteral("Test profile"));
+    const QByteArray icc = space.iccProfile();
+    QVERIFY(!icc.isEmpty());
+    {
+        auto image = Exiv2::ImageFactory::open(photo.toStdString());
+        image->readMetadata();
+        Exiv2::XmpData xmp;
+        xmp["Xmp.dc.creator"] = "Photographer";
+        image->setXmpData(xmp);
+        Exiv2::IptcData iptc;
+        iptc["Iptc.Application2.Headline"] = "Headline";
+        image->setIptcData(iptc);
+        image->setComment("A comment");
+        Exiv2::DataBuf profile(reinterpret_cast<const Exiv2::byte *>(icc.constData()),
+                               long(icc.size()));
+        image->setIccProfile(profile, false);
+        image->writeMetadata();
+    }
+
+    const Run run = runProgram(
+        {"--convert", "--keep-metadata", "--auto-orient", "--longest", "100", "-o", "out", photo},
+        dir.path());
+    QCOMPARE(run.status, 0);
+    const QString written = dir.filePath("out/0_p.jpg");
+
+    // EXIF read by the program's own reader.
+    const imaging::Image source = imaging::Image::load(photo);
+    const imaging::Image out = imaging::Image::load(written);
+    QCOMPARE(out.size(), QSize(75, 100));
+    for (const quint32 tag : {0x010F, 0x0110, 0x9003, 0x8827}) {
+        QVERIFY(source.propertyItem(tag));
+        QCOMPARE(out.propertyItem(tag), source.propertyItem(tag));
+    }
+    QCOMPARE(out.propertyItem(0x0110)->value.left(7), QByteArray("Model X"));
+    QCOMPARE(imaging::exifOrientation(out), 1);
+    // The pixel dimensions are the new file's; the old thumbnail is gone.
+    QCOMPARE(out.propertyItem(0xA002)->value, QByteArray("\x4B\0\0\0", 4));
+    QCOMPARE(out.propertyItem(0xA003)->value, QByteArray("\x64\0\0\0", 4));
+    QVERIFY(out.propertyItems().thumbnailJpeg().isEmpty());
+
+    // The colour profile, read by Qt's own JPEG reader.
+    QImageReader reader(written);
+    QCOMPARE(reader.read().colorSpace().description(), QStringLiteral("Test profile"));
+
+    auto back = Exiv2::ImageFactory::open(written.toStdString());
+    back->readMetadata();
+    QCOMPARE(QString::fromStdString(back->xmpData()["Xmp.dc.creator"].toString()),
+             QStringLiteral("Photographer"));
+    QCOMPARE(QString::fromStdString(back->iptcData()["Iptc.Application2.Headline"].toString()),
+             QStringLiteral("Headline"));
+    QCOMPARE(QString::fromStdString(back->comment()), QStringLiteral("A comment"));
+
+    // Without the option nothing of it reaches the new file.
+    QCOMPARE(runProgram({"--convert", "-o", "plain", photo}, dir.path()).status, 0);
+    const imaging::Image plain = imaging::Image::load(dir.filePath("plain/0_p.jpg"));
+    QVERIFY(plain.propertyItems().isEmpty());
+    QVERIFY(!QImageReader(dir.filePath("plain/0_p.jpg")).read().colorSpace().iccProfile().size());
+}
+
+void TestTerminalOptions::jpegLayout_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("quality");
+    QTest::addColumn<int>("marker");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<int>("v");
+
+    QTest::newRow("default below 90") << QStringList() << 75 << 0xC0 << 2 << 2;
+    QTest::newRow("default from 90") << QStringList() << 90 << 0xC0 << 1 << 1;
+    QTest::newRow("444") << QStringList{"--subsampling", "444"} << 75 << 0xC0 << 1 << 1;
+    QTest::newRow("422") << QStringList{"--subsampling", "422"} << 75 << 0xC0 << 2 << 1;
+    QTest::newRow("420 at 95") << QStringList{"--subsampling", "420"} << 95 << 0xC0 << 2 << 2;
+    QTest::newRow("progressive") << QStringList{"--progressive"} << 75 << 0xC2 << 2 << 2;
+    QTest::newRow("progressive 422")
+        << QStringList{"--progressive", "--subsampling", "422"} << 75 << 0xC2 << 2 << 1;
+    QTest::newRow("optimized baseline") << QStringList{"--optimize"} << 75 << 0xC0 << 2 << 2;
+}
+
+void TestTerminalOptions::jpegLayout()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, quality);
+    QFETCH(int, marker);
+    QFETCH(int, h);
+    QFETCH(int, v);
+
+    QTemporaryDir dir;
+    JpegRecipe recipe;
+    recipe.width = 200;
+    recipe.height = 150;
+    const QString photo = writeJpeg(dir.path(), "p.jpg", recipe);
+    const Run run = runProgram(
+        QStringList{"--convert", "--longest", "100", "-q", QString::number(quality), "-o", "out"} +
+            options + QStringList{photo},
+        dir.path());
+    QCOMPARE(run.status, 0);
+    const QByteArray out = bytesOf(dir.filePath("out/0_p.jpg"));
+    QCOMPARE(int(frameMarker(out)), marker);
+    QCOMPARE(lumaSampling(out), qMakePair(h, v));
+    QVERIFY(!decodeWithLibjpeg(out).isNull());
+    QCOMPARE(imaging::Image::load(dir.filePath("out/0_p.jpg")).size(), QSize(100, 75));
+}
+
+void TestTerminalOptions::optimizedTablesChangeNoPixel()
+{
+    // The same layout written with and without tables of its own: the
+    // same picture in fewer bytes.
+    QTemporaryDir dir;
+    JpegRecipe recipe;
+    recipe.width = 400;
+    recipe.height = 300;
+    recipe.pixels = noisyPhoto(400, 300);
+    const QString photo = writeJpeg(dir.path(), "p.jpg", recipe);
+    const QStringList common{"--convert", "--longest", "300", "--subsampling", "420"};
+    QCOMPARE(runProgram(common + QStringList{"-o", "std", photo}, dir.path()).status, 0);
+    QCOMPARE(runProgram(common + QStringList{"--optimize", "-o", "opt", photo}, dir.path()).status,
+             0);
+    const QByteArray standard = bytesOf(dir.filePath("std/0_p.jpg"));
+    const QByteArray optimized = bytesOf(dir.filePath("opt/0_p.jpg"));
+    QVERIFY2(optimized.size() < standard.size(),
+             qPrintable(QStringLiteral("%1 vs %2").arg(optimized.size()).arg(standard.size())));
+    QCOMPARE(decodeWithLibjpeg(optimized), decodeWithLibjpeg(standard));
+}
+
+void TestTerminalOptions::shrinkOnly()
+{
+    QTemporaryDir dir;
+    JpegRecipe small;
+    small.width = 64;
+    small.height = 48;
+    JpegRecipe large;
+    large.width = 320;
+    large.height = 240;
+    writeJpeg(dir.path(), "a_small.jpg", small);
+    writeJpeg(dir.path(), "b_large.jpg", large);
+    const Run run = runProgram({"--convert", "--fit", "160x160", "--shrink-only", "-o", "out",
+                                "a_small.jpg", "b_large.jpg"},
+                               dir.path());
+    QCOMPARE(run.status, 0);
+    // Re-encoded at its own size, not enlarged; the large one shrunk.
+    QCOMPARE(imaging::Image::load(dir.filePath("out/0_a_small.jpg")).size(), QSize(64, 48));
+    QCOMPARE(imaging::Image::load(dir.filePath("out/1_b_large.jpg")).size(), QSize(160, 120));
+    QVERIFY2(run.err.contains(QStringLiteral("已写入 2 张（其中 1 张比规则尺寸小，按原尺寸写入）")),
+             qPrintable(run.err));
+}
+
+void TestTerminalOptions::keepTree()
+{
+    QTemporaryDir dir;
+    JpegRecipe recipe;
+    QDir(dir.path()).mkpath("photos/2024/summer");
+    QDir(dir.path()).mkpath("more");
+    writeJpeg(dir.path() + "/photos", "a.jpg", recipe);
+    writeJpeg(dir.path() + "/photos/2024", "b.jpg", recipe);
+    writeJpeg(dir.path() + "/photos/2024/summer", "c.jpg", recipe);
+    writeJpeg(dir.path() + "/more", "d.jpg", recipe);
+    writeJpeg(dir.path(), "e.jpg", recipe);
+
+    const Run run = runProgram(
+        {"--convert", "--keep-tree", "--longest", "32", "-o", "out", "photos", "more/", "e.jpg"},
+        dir.path());
+    QCOMPARE(run.status, 0);
+    // Numbers and names as without the option; each folder given is the top.
+    QCOMPARE(filesUnder(dir.filePath("out")),
+             (QStringList{"0_a.jpg", "2024/1_b.jpg", "2024/summer/2_c.jpg", "3_d.jpg", "4_e.jpg"}));
+}
+
+void TestTerminalOptions::dryRunWritesNothing()
+{
+    QTemporaryDir dir;
+    JpegRecipe recipe;
+    recipe.width = 2560 / 8;
+    recipe.height = 1600 / 8;
+    recipe.ifd0 = {shortItem(imaging::kOrientationTag, {6})};
+    QDir(dir.path()).mkpath("in/sub");
+    writeJpeg(dir.path() + "/in", "a.jpg", recipe);
+    writeJpeg(dir.path() + "/in/sub", "b.jpg", recipe);
+    const Run run = runProgram({"--convert", "--dry-run", "--auto-orient", "--keep-tree",
+                                "--longest", "160", "-o", "out", "in"},
+                               dir.path());
+    QCOMPARE(run.status, 0);
+    // 2560 x 1600 turned by its orientation, scaled down by 8.
+    QCOMPARE(run.out, QString::fromUtf8("in/a.jpg → out/0_a.jpg  100×160\n"
+                                        "in/sub/b.jpg → out/sub/1_b.jpg  100×160\n"));
+    QVERIFY(!QFile::exists(dir.filePath("out")));
+}
+
+void TestTerminalOptions::threeShardsEqualOneRun()
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("photos/x");
+    for (int i = 0; i < 8; ++i) {
+        JpegRecipe recipe;
+        recipe.width = 64 + 8 * i;
+        recipe.height = 48;
+        writeJpeg(dir.path() + (i % 3 == 0 ? "/photos/x" : "/photos"),
+                  QStringLiteral("p%1.jpg").arg(i), recipe);
+    }
+    const QStringList common{"--convert", "--longest", "40", "--jobs", "2", "--keep-tree"};
+    QCOMPARE(runProgram(common + QStringList{"-o", "one", "photos"}, dir.path()).status, 0);
+    int reported = 0;
+    for (const char *shard : {"1/3", "2/3", "3/3"}) {
+        const QString report = QStringLiteral("report-%1.json").arg(QChar(shard[0]));
+        const Run run = runProgram(
+            common + QStringList{"--shard", shard, "--report", report, "-o", "shards", "photos"},
+            dir.path());
+        QCOMPARE(run.status, 0);
+        for (const QByteArray &line : bytesOf(dir.filePath(report)).split('\n')) {
+            if (line.isEmpty())
+                continue;
+            const QJsonObject entry = QJsonDocument::fromJson(line).object();
+            QCOMPARE(entry.value("status").toString(), QStringLiteral("written"));
+            QVERIFY(entry.value("reason").isNull());
+            QVERIFY(QFile::exists(dir.filePath(entry.value("output").toString())));
+            ++reported;
+        }
+    }
+    QCOMPARE(reported, 8);
+    const QStringList files = filesUnder(dir.filePath("one"));
+    QCOMPARE(files.size(), 8);
+    QCOMPARE(filesUnder(dir.filePath("shards")), files);
+    for (const QString &file : files)
+        QVERIFY2(bytesOf(dir.filePath("one/" + file)) == bytesOf(dir.filePath("shards/" + file)),
+                 qPrintable(file));
+}
+
+void TestTerminalOptions::helpByLocale_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("Chinese") << "zh_CN.UTF-8" << QString::fromUtf8("用法：")
+                             << QString::fromUtf8("jpegbatch：未知的选项“--size”\n");
+    QTest::newRow("Chinese, Taiwan") << "zh_TW.UTF-8" << QString::fromUtf8("用法：")
+                                     << QString::fromUtf8("jpegbatch：未知的选项“--size”\n");
+    QTest::newRow("English") << "en_US.UTF-8"
+                             << "Usage:"
+                             << "jpegbatch: unknown option \"--size\"\n";
+    QTest::newRow("German") << "de_DE.UTF-8"
+                            << "Usage:"
+                            << "jpegbatch: unknown option \"--size\"\n";
+    QTest::newRow("C") << "C.UTF-8"
+                       << "Usage:"
+                       << "jpegbatch: unknown option \"--size\"\n";
+}
+
+void TestTerminalOptions::helpByLocale()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, start);
+    QFETCH(QString, error);
+
+    const Run help = runProgram({"--help"}, QDir::tempPath(), lang);
+    QCOMPARE(help.status, 0);
+    QVERIFY2(help.out.startsWith(start), qPrintable(help.out.left(40)));
+    QVERIFY(help.out.contains(QStringLiteral("--shard I/N")));
+    const Run wrong =
+        runProgram({"--convert", "--size", "9", "-o", "o", "x"}, QDir::tempPath(), lang);
+    QCOMPARE(wrong.status, 2);
+    QVERIFY2(wrong.err.startsWith(error), qPrintable(wrong.err));
+}
+
+QTEST_GUILESS_MAIN(TestTerminalOptions)
+#include "test_terminal_options.moc"

@@ -1,0 +1,358 @@
+<?xml version='1.0' encoding='utf-8'?>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>未知的选项“%1”</source>
+        <translation>unknown option "%1"</translation>
+    </message>
+    <message>
+        <source>选项 %1 后面缺少它的值</source>
+        <translation>option %1 needs a value</translation>
+    </message>
+    <message>
+        <source>选项 %1 不带值</source>
+        <translation>option %1 takes no value</translation>
+    </message>
+    <message>
+        <source>%1 需要 %2 到 %3 之间的整数，而不是“%4”</source>
+        <translation>%1 needs a whole number from %2 to %3, not "%4"</translation>
+    </message>
+    <message>
+        <source>%1 需要“宽x高”，两者都是 %2 到 %3 之间的整数，而不是“%4”</source>
+        <translation>%1 needs "WIDTHxHEIGHT", both whole numbers from %2 to %3, not "%4"</translation>
+    </message>
+    <message>
+        <source>%1 只能是 444、422 或 420，而不是“%2”</source>
+        <translation>%1 is 444, 422 or 420, not "%2"</translation>
+    </message>
+    <message>
+        <source>%1 需要“I/N”，1 ≤ I ≤ N，而不是“%2”</source>
+        <translation>%1 needs "I/N" with 1 ≤ I ≤ N, not "%2"</translation>
+    </message>
+    <message>
+        <source>%1 需要一个文件名</source>
+        <translation>%1 needs a file name</translation>
+    </message>
+    <message>
+        <source>%1 需要一个目录</source>
+        <translation>%1 needs a folder</translation>
+    </message>
+    <message>
+        <source>%1 只能是 name、date 或 custom，而不是“%2”</source>
+        <translation>%1 is name, date or custom, not "%2"</translation>
+    </message>
+    <message>
+        <source>%1 的文字最多 %2 个字符，且不能含有 \ / : * &lt; &gt; ? " | 或控制字符</source>
+        <translation>%1 takes at most %2 characters, none of \ / : * &lt; &gt; ? " | or control characters</translation>
+    </message>
+    <message>
+        <source>尺寸规则只能选一种：--longest、--width 和/或 --height、--percent、--fit</source>
+        <translation>one size rule only: --longest, --width and/or --height, --percent, --fit</translation>
+    </message>
+    <message>
+        <source>--custom 只能与 --naming custom 一起使用</source>
+        <translation>--custom goes with --naming custom only</translation>
+    </message>
+    <message>
+        <source>%1 只能与 --convert 一起使用</source>
+        <translation>%1 goes with --convert only</translation>
+    </message>
+    <message>
+        <source>请用 --output 指定新图片的存放目录</source>
+        <translation>say where the new photos go with --output</translation>
+    </message>
+    <message>
+        <source>请给出要转换的文件或目录</source>
+        <translation>name the files or folders to convert</translation>
+    </message>
+    <message>
+        <source>用法：
+  jpegbatch [文件或目录...]
+      打开窗口，把这些照片和目录中的照片加入列表。
+  jpegbatch --convert -o 目录 [选项...] 文件或目录...
+      不打开窗口，直接转换：目录中的照片连同子目录一起查找。
+
+尺寸规则（只选一种；默认 --longest 800）：
+  --longest N          图片高或宽之间的大者等于 N 像素（1-99999）
+  --width N            宽度等于 N 像素，高度按比例（1-99999）
+  --height N           高度等于 N 像素，宽度按比例（1-99999）
+  --width W --height H 强制转换成 W×H 像素，不保持比例
+  --percent P          按原图片比例缩放到 P%（1-999）
+  --fit WxH            保持比例，放进 W×H 像素的框内的最大尺寸
+  --shrink-only        只缩小不放大：比规则尺寸小的照片按原尺寸重新保存
+
+其他转换选项：
+  -q, --quality Q      画面质量 0-100，默认 75
+  -o, --output 目录    新图片的存放目录（必需；不存在时自动建立）
+  --naming name        新图片文件名：序号_原图片名（默认），如 0_IMG_0001.JPG
+  --naming date        序号_转换日期，如 0_2024-5-1.JPG
+  --custom 文字        自定义名_序号，如 trip_0.JPG（即 --naming custom）
+  -j, --jobs N         同时处理的照片数，默认每个处理器核一张
+  --keep-tree          新图片按原目录下的子目录存放，如 photos/2024/a.jpg →
+                       目录/2024/0_a.jpg（序号与命名不变）
+  --auto-orient        按 EXIF 方向把照片转正，尺寸按转正后的照片计算
+  --keep-metadata      保留 EXIF（转正后方向记为 1，去掉缩略图）、XMP、IPTC、
+                       注释和 ICC 色彩配置
+  --progressive        写渐进式 JPEG
+  --optimize           为每张图片优化哈夫曼表
+  --subsampling S      色度抽样 444、422 或 420（默认：质量 90 以下 420，以上 444）
+  --dry-run            只列出每张图片的新文件名和新尺寸，不写任何文件
+  --shard I/N          把整个列表按顺序分成 N 段连续的部分，只转换第 I 段；
+                       序号与一次转换全部时相同，N 段写入同一目录即得相同的文件
+  --report 文件        每张图片一行 JSON：input、output、status、reason
+
+  -h, --help           显示本说明
+  --version            显示版本
+
+序号从 0 起，按列表顺序：先是命令行上的次序，目录中按名称，先文件后子目录。
+不会覆盖列表中的任何原图；同名的新图片会被替换。
+进度写到标准错误；最后列出每张未能转换的图片及原因。
+退出状态：0 全部写入，1 有图片未能转换，2 命令行有误，130 被中断。
+
+例子：
+  jpegbatch --convert --longest 800 --quality 75 --output out/ photos/
+  jpegbatch --convert --percent 50 -o small/ *.jpg
+  jpegbatch --convert --width 1024 --height 768 --custom trip -o out/ trip/
+  jpegbatch --convert --fit 800x600 --shrink-only --auto-orient --keep-metadata \
+      -o web/ photos/
+  parallel jpegbatch --convert --jobs 1 --shard {}/4 -o out/ photos/ ::: 1 2 3 4
+</source>
+        <translation>Usage:
+  jpegbatch [FILE|FOLDER...]
+      Open the window with these photos, and those in these folders, listed.
+  jpegbatch --convert -o FOLDER [OPTION...] FILE|FOLDER...
+      Convert without a window; folders are searched with their subfolders.
+
+Size rule (one only; default --longest 800):
+  --longest N          longer side N pixels (1-99999)
+  --width N            width N pixels, height in proportion (1-99999)
+  --height N           height N pixels, width in proportion (1-99999)
+  --width W --height H exactly W×H pixels, proportions not kept
+  --percent P          P percent of the photo (1-999)
+  --fit WxH            the largest size with the photo's proportions inside W×H
+  --shrink-only        never enlarge: a photo smaller than the rule's size is
+                       written again at its own size
+
+Other conversion options:
+  -q, --quality Q      JPEG quality 0-100, default 75
+  -o, --output FOLDER  where the new photos go (required; made if missing)
+  --naming name        file names: number_source name (default), e.g. 0_IMG_0001.JPG
+  --naming date        number_date of the run, e.g. 0_2024-5-1.JPG
+  --custom TEXT        TEXT_number, e.g. trip_0.JPG (implies --naming custom)
+  -j, --jobs N         photos in work at once, default one per processor core
+  --keep-tree          outputs in the subfolders their photos have under the
+                       folder given, e.g. photos/2024/a.jpg → FOLDER/2024/0_a.jpg
+                       (numbers and names unchanged)
+  --auto-orient        turn photos upright by their EXIF orientation; sizes are
+                       those of the upright photo
+  --keep-metadata      keep EXIF (orientation 1 once turned, thumbnail dropped),
+                       XMP, IPTC, comments and the ICC colour profile
+  --progressive        write progressive JPEG
+  --optimize           Huffman tables optimised for each photo
+  --subsampling S      chroma subsampling 444, 422 or 420 (default: 420 below
+                       quality 90, 444 from there on)
+  --dry-run            list each photo's new file and size; write nothing
+  --shard I/N          split the whole list, in order, into N contiguous parts
+                       and convert part I only; numbers are those of one run,
+                       so N shards into one folder give the files of one run
+  --report FILE        one JSON line per photo: input, output, status, reason
+
+  -h, --help           show this text
+  --version            show the version
+
+Numbers start at 0, in list order: the order given on the command line,
+within a folder by name, files before subfolders.
+No photo of the list is ever replaced; a new photo of the same name is.
+Progress goes to standard error; the end lists every photo not converted,
+with the reason.
+Exit status: 0 all written, 1 some not converted, 2 mistake on the command
+line, 130 interrupted.
+
+Examples:
+  jpegbatch --convert --longest 800 --quality 75 --output out/ photos/
+  jpegbatch --convert --percent 50 -o small/ *.jpg
+  jpegbatch --convert --width 1024 --height 768 --custom trip -o out/ trip/
+  jpegbatch --convert --fit 800x600 --shrink-only --auto-orient --keep-metadata \
+      -o web/ photos/
+  parallel jpegbatch --convert --jobs 1 --shard {}/4 -o out/ photos/ ::: 1 2 3 4
+</translation>
+    </message>
+    <message>
+        <source>无法建立新图片的存放目录：%1</source>
+        <translation>cannot make the output folder: %1</translation>
+    </message>
+    <message>
+        <source>跳过（不是 .jpg 或 .jpeg 文件）：%1</source>
+        <translation>skipped (not a .jpg or .jpeg file): %1</translation>
+    </message>
+    <message>
+        <source>已中断，没有转换任何图片。</source>
+        <translation>Interrupted; no photo was converted.</translation>
+    </message>
+    <message>
+        <source>失败：%1：%2 [%3]</source>
+        <translation>failed: %1: %2 [%3]</translation>
+    </message>
+    <message>
+        <source>正在停止：当前的图片处理完后结束……</source>
+        <translation>Stopping after the photos in hand…</translation>
+    </message>
+    <message>
+        <source>无法写入报告：%1（%2）</source>
+        <translation>cannot write the report: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>jpegbatch：%1
+用 jpegbatch --help 查看用法。
+</source>
+        <translation>jpegbatch: %1
+See jpegbatch --help for usage.
+</translation>
+    </message>
+    <message>
+        <source>图片转换完成! 已写入 %1 张</source>
+        <translation>Conversion done: %1 written</translation>
+    </message>
+    <message>
+        <source>（其中 %1 张比规则尺寸小，按原尺寸写入）</source>
+        <translation> (%1 of them smaller than the rule's size, written at their own size)</translation>
+    </message>
+    <message>
+        <source>，%1 张未能转换</source>
+        <translation>, %1 not converted</translation>
+    </message>
+    <message>
+        <source>。
+</source>
+        <translation>.
+</translation>
+    </message>
+    <message>
+        <source>失败：%1：%2 [%3]
+</source>
+        <translation>failed: %1: %2 [%3]
+</translation>
+    </message>
+    <message>
+        <source>失败：%1 [%2]
+</source>
+        <translation>failed: %1 [%2]
+</translation>
+    </message>
+    <message>
+        <source>注意：%1 [%2]
+</source>
+        <translation>note: %1 [%2]
+</translation>
+    </message>
+    <message>
+        <source>转换因出错而中止：%1
+</source>
+        <translation>The run stopped on an error: %1
+</translation>
+    </message>
+    <message>
+        <source>转换已停止，%1 张图片未处理。
+</source>
+        <translation>Stopped; %1 photos not reached.
+</translation>
+    </message>
+    <message>
+        <source>文件或目录不存在</source>
+        <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>无法识别的图片</source>
+        <translation>not a readable JPEG photo</translation>
+    </message>
+    <message>
+        <source>无法计算新尺寸</source>
+        <translation>no new size for this rule</translation>
+    </message>
+    <message>
+        <source>新尺寸为0</source>
+        <translation>new size is 0</translation>
+    </message>
+    <message>
+        <source>新尺寸过大，无法创建图像</source>
+        <translation>new size too large for an image</translation>
+    </message>
+    <message>
+        <source>无法写入</source>
+        <translation>cannot write</translation>
+    </message>
+    <message>
+        <source>会覆盖列表中的原图</source>
+        <translation>would replace a listed photo</translation>
+    </message>
+    <message>
+        <source>文件名无效</source>
+        <translation>invalid file name</translation>
+    </message>
+    <message>
+        <source>图片太大，无法处理</source>
+        <translation>photo too large to process</translation>
+    </message>
+    <message>
+        <source>无法复制图片信息</source>
+        <translation>cannot carry the photo's metadata over</translation>
+    </message>
+    <message>
+        <source>图片数据不完整或已损坏，只写入了能恢复的部分</source>
+        <translation>photo data cut short or damaged; what could be recovered was written</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>（%1）</source>
+        <translation> (%1)</translation>
+    </message>
+    <message>
+        <source>图片转换完成!</source>
+        <translation>Conversion done!</translation>
+    </message>
+    <message>
+        <source>
+
+有 %1 张图片未能转换。</source>
+        <translation>
+
+%1 photos were not converted.</translation>
+    </message>
+    <message>
+        <source>
+
+有 %1 张图片的数据不完整或已损坏，只写入了能恢复的部分。</source>
+        <translation>
+
+%1 photos had data cut short or damaged; what could be recovered was written.</translation>
+    </message>
+    <message>
+        <source>
+转换因出错而中止：%1</source>
+        <translation>
+The run stopped on an error: %1</translation>
+    </message>
+    <message>
+        <source>
+转换已停止，%1 张图片未处理。</source>
+        <translation>
+Stopped; %1 photos not reached.</translation>
+    </message>
+    <message>
+        <source>%1 → （文件名无效）</source>
+        <translation>%1 → (invalid file name)</translation>
+    </message>
+    <message>
+        <source>（保持原尺寸）</source>
+        <translation> (own size kept)</translation>
+    </message>
+    <message>
+        <source>%1 → %2  %3</source>
+        <translation>%1 → %2  %3</translation>
+    </message>
+</context>
+</TS>
