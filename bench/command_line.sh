@@ -4,8 +4,9 @@
 #   1. the corpus, plain and with --auto-orient --keep-metadata (the options
 #      should cost next to nothing: metadata is copied, not decoded);
 #   2. 2000 tiny photos (start-up and per-file costs);
-#   3. the corpus in N shards, one after another, against one run (listing
-#      the whole collection in every shard should cost next to nothing).
+#   3. the corpus eight times over in N shards, one after another, against
+#      one run (listing the whole collection in every shard should cost next
+#      to nothing).
 #
 #   bench/command_line.sh [CORPUS_DIR] [SHARDS]      (defaults: bench/corpus 4)
 #
@@ -17,7 +18,8 @@ cd "$(dirname "$0")/.."
 corpus=$(realpath "${1:-bench/corpus}")
 shards=${2:-4}
 rounds=${ROUNDS:-3}
-program=$(realpath build/jpegbatch)
+# JPEGBATCH: another build of the program to measure instead of build/'s.
+program=$(realpath "${JPEGBATCH:-build/jpegbatch}")
 mogrify=/usr/bin/mogrify-im6.q16
 out=$(realpath -m bench/out-command-line)
 
@@ -25,7 +27,7 @@ for tool in vipsthumbnail "$mogrify" /usr/bin/convert-im6.q16 /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "missing: $tool (see the header of $0)" >&2; exit 1; }
 done
 [ -d "$corpus" ] || { echo "no corpus at $corpus: run bench/corpus.sh first" >&2; exit 1; }
-cmake --build build --target jpegbatch >/dev/null
+[ -n "${JPEGBATCH:-}" ] || cmake --build build --target jpegbatch >/dev/null
 
 export OMP_NUM_THREADS=1 MAGICK_THREAD_LIMIT=1 VIPS_CONCURRENCY=1 LANG=C.UTF-8
 rm -rf "$out" && mkdir -p "$out"
@@ -39,6 +41,12 @@ for i in 0 1 2 3; do
 done
 for ((i = 0; i < 2000; ++i)); do cp "$tiny/seed$((i % 4)).jpg" "$tiny/p$(printf %04d "$i").jpg"; done
 rm "$tiny"/seed*.jpg
+
+# The shards' collection: the corpus eight times over, so that what every
+# process pays once (start-up, listing the whole collection, the first
+# touch of its memory) shows at its share of a real run.
+many="$out/many"
+for ((i = 0; i < 8; ++i)); do mkdir -p "$many/$i" && cp "$corpus"/*.jpg "$many/$i/"; done
 
 # measure NAME COMMAND...: CPU seconds (user + system) into $out/times.
 measure() {
@@ -55,7 +63,7 @@ shards_run() { # all shards one after another; their CPU times add up
     local i
     for ((i = 1; i <= shards; ++i)); do
         "$program" --convert --jobs 1 --longest 800 --shard "$i/$shards" \
-            --report "$out/shards-report/$i.jsonl" -o "$out/shards" "$corpus"
+            --report "$out/shards-report/$i.jsonl" -o "$out/shards" "$many"
     done
 }
 
@@ -72,8 +80,10 @@ one_round() {
         -o "$out/tiny-vips/%s.jpg[Q=75]" "$tiny"/*.jpg
     fresh tiny-mogrify; measure tiny-mogrify "$mogrify" -limit thread 1 -path "$out/tiny-mogrify" \
         -resize 80x80 -quality 75 "$tiny"/*.jpg
+    fresh many-one; measure many-one "$program" --convert --jobs 1 --longest 800 -o "$out/many-one" "$many"
     fresh shards; fresh shards-report
-    measure shards bash -c "$(declare -f shards_run); program=$program shards=$shards out=$out corpus=$corpus shards_run"
+    measure shards bash -c "$(declare -f shards_run); program=$program shards=$shards out=$out many=$many shards_run"
+    measure listing "$program" --convert --dry-run --longest 800 -o "$out/none" "$many"
 }
 
 : >"$out/times"
@@ -83,10 +93,10 @@ awk '!($1 in best) || $2 < best[$1] { best[$1] = $2; if (!($1 in seen)) { seen[$
 cpu() { awk -v n="$1" '$1 == n { print $2 }' "$out/best"; }
 
 # The shards together wrote what one run writes.
-diff -r "$out/plain" "$out/shards" >/dev/null && same=yes || same=NO
+diff -r "$out/many-one" "$out/shards" >/dev/null && same=yes || same=NO
 
-printf '%d corpus photos, 2000 tiny ones, one thread, least CPU seconds of %d rounds\n\n' \
-    "$(ls "$corpus"/*.jpg | wc -l)" "$rounds"
+printf '%d corpus photos (%d for the shards), 2000 tiny ones, one thread, least CPU seconds of %d rounds\n\n' \
+    "$(ls "$corpus"/*.jpg | wc -l)" "$(find "$many" -name '*.jpg' | wc -l)" "$rounds"
 printf '| %-34s | %8s | %14s |\n' run "CPU s" ratio
 printf '|------------------------------------|----------|----------------|\n'
 row() { printf '| %-34s | %8.2f | %14s |\n' "$1" "$2" "$3"; }
@@ -97,5 +107,7 @@ row "corpus, mogrify -auto-orient" "$(cpu mogrify)" "$(printf '%.2f × plain' "$
 row "2000 tiny, ours" "$(cpu tiny-ours)" "$(printf '%.3f × mogrify' "$(echo "$(cpu tiny-ours) / $(cpu tiny-mogrify)" | bc -l)")"
 row "2000 tiny, vipsthumbnail" "$(cpu tiny-vips)" "$(printf '%.3f × mogrify' "$(echo "$(cpu tiny-vips) / $(cpu tiny-mogrify)" | bc -l)")"
 row "2000 tiny, mogrify" "$(cpu tiny-mogrify)" "1.00 × mogrify"
-row "corpus in $shards shards, summed" "$(cpu shards)" "$(printf '%.3f × plain' "$(echo "$(cpu shards) / $(cpu plain)" | bc -l)")"
+row "corpus ×8, one run" "$(cpu many-one)" "1.00"
+row "corpus ×8 in $shards shards, summed" "$(cpu shards)" "$(printf '%.3f × one run' "$(echo "$(cpu shards) / $(cpu many-one)" | bc -l)")"
+row "corpus ×8, listing only (dry run)" "$(cpu listing)" "$(printf '%.3f × one run' "$(echo "$(cpu listing) / $(cpu many-one)" | bc -l)")"
 printf '\nshards wrote the files of one run, byte for byte: %s\n' "$same"
