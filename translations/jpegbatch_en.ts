@@ -67,6 +67,148 @@
         <translation>name the files or folders to convert</translation>
     </message>
     <message>
+        <source>无法建立新图片的存放目录：%1</source>
+        <translation>cannot make the output folder: %1</translation>
+    </message>
+    <message>
+        <source>跳过（不是 .jpg 或 .jpeg 文件）：%1</source>
+        <translation>skipped (not a .jpg or .jpeg file): %1</translation>
+    </message>
+    <message>
+        <source>已中断，没有转换任何图片。</source>
+        <translation>Interrupted; no photo was converted.</translation>
+    </message>
+    <message>
+        <source>失败：%1：%2 [%3]</source>
+        <translation>failed: %1: %2 [%3]</translation>
+    </message>
+    <message>
+        <source>正在停止：当前的图片处理完后结束……</source>
+        <translation>Stopping after the photos in hand…</translation>
+    </message>
+    <message>
+        <source>无法写入报告：%1（%2）</source>
+        <translation>cannot write the report: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>jpegbatch：%1
+用 jpegbatch --help 查看用法。
+</source>
+        <translation>jpegbatch: %1
+See jpegbatch --help for usage.
+</translation>
+    </message>
+    <message>
+        <source>（其中 %1 张比规则尺寸小，按原尺寸写入）</source>
+        <translation> (%1 of them smaller than the rule's size, written at their own size)</translation>
+    </message>
+    <message>
+        <source>，%1 张未能转换</source>
+        <translation>, %1 not converted</translation>
+    </message>
+    <message>
+        <source>。
+</source>
+        <translation>.
+</translation>
+    </message>
+    <message>
+        <source>转换因出错而中止：%1
+</source>
+        <translation>The run stopped on an error: %1
+</translation>
+    </message>
+    <message>
+        <source>转换已停止，%1 张图片未处理。
+</source>
+        <translation>Stopped; %1 photos not reached.
+</translation>
+    </message>
+    <message>
+        <source>文件或目录不存在</source>
+        <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>无法识别的图片</source>
+        <translation>not a readable JPEG photo</translation>
+    </message>
+    <message>
+        <source>无法计算新尺寸</source>
+        <translation>no new size for this rule</translation>
+    </message>
+    <message>
+        <source>新尺寸为0</source>
+        <translation>new size is 0</translation>
+    </message>
+    <message>
+        <source>新尺寸过大，无法创建图像</source>
+        <translation>new size too large for an image</translation>
+    </message>
+    <message>
+        <source>无法写入</source>
+        <translation>cannot write</translation>
+    </message>
+    <message>
+        <source>会覆盖列表中的原图</source>
+        <translation>would replace a listed photo</translation>
+    </message>
+    <message>
+        <source>文件名无效</source>
+        <translation>invalid file name</translation>
+    </message>
+    <message>
+        <source>无法复制图片信息</source>
+        <translation>cannot carry the photo's metadata over</translation>
+    </message>
+    <message>
+        <source>图片数据不完整或已损坏，只写入了能恢复的部分</source>
+        <translation>photo data cut short or damaged; what could be recovered was written</translation>
+    </message>
+    <message>
+        <source>图片转换完成!</source>
+        <translation>Conversion done!</translation>
+    </message>
+    <message>
+        <source>
+
+有 %1 张图片未能转换。</source>
+        <translation>
+
+%1 photos were not converted.</translation>
+    </message>
+    <message>
+        <source>
+
+有 %1 张图片的数据不完整或已损坏，只写入了能恢复的部分。</source>
+        <translation>
+
+%1 photos had data cut short or damaged; what could be recovered was written.</translation>
+    </message>
+    <message>
+        <source>
+转换因出错而中止：%1</source>
+        <translation>
+The run stopped on an error: %1</translation>
+    </message>
+    <message>
+        <source>
+转换已停止，%1 张图片未处理。</source>
+        <translation>
+Stopped; %1 photos not reached.</translation>
+    </message>
+    <message>
+        <source>%1 → （文件名无效）</source>
+        <translation>%1 → (invalid file name)</translation>
+    </message>
+    <message>
+        <source>（保持原尺寸）</source>
+        <translation> (own size kept)</translation>
+    </message>
+    <message>
+        <source>%1 → %2  %3</source>
+        <translation>%1 → %2  %3</translation>
+    </message>
+    <message>
         <source>用法：
   jpegbatch [文件或目录...]
       打开窗口，把这些照片和目录中的照片加入列表。
@@ -108,7 +250,7 @@
 序号从 0 起，按列表顺序：先是命令行上的次序，目录中按名称，先文件后子目录。
 不会覆盖列表中的任何原图；同名的新图片会被替换。
 进度写到标准错误；最后列出每张未能转换的图片及原因。
-退出状态：0 全部写入，1 有图片未能转换，2 命令行有误，130 被中断。
+退出状态：0 全部写入，1 有图片未能转换，2 命令行有误，3 没有可转换的图片，130 被中断。
 
 例子：
   jpegbatch --convert --longest 800 --quality 75 --output out/ photos/
@@ -177,182 +319,6 @@ Examples:
       -o web/ photos/
   parallel jpegbatch --convert --jobs 1 --shard {}/4 -o out/ photos/ ::: 1 2 3 4
 </translation>
-    </message>
-    <message>
-        <source>无法建立新图片的存放目录：%1</source>
-        <translation>cannot make the output folder: %1</translation>
-    </message>
-    <message>
-        <source>跳过（不是 .jpg 或 .jpeg 文件）：%1</source>
-        <translation>skipped (not a .jpg or .jpeg file): %1</translation>
-    </message>
-    <message>
-        <source>已中断，没有转换任何图片。</source>
-        <translation>Interrupted; no photo was converted.</translation>
-    </message>
-    <message>
-        <source>失败：%1：%2 [%3]</source>
-        <translation>failed: %1: %2 [%3]</translation>
-    </message>
-    <message>
-        <source>正在停止：当前的图片处理完后结束……</source>
-        <translation>Stopping after the photos in hand…</translation>
-    </message>
-    <message>
-        <source>无法写入报告：%1（%2）</source>
-        <translation>cannot write the report: %1 (%2)</translation>
-    </message>
-    <message>
-        <source>jpegbatch：%1
-用 jpegbatch --help 查看用法。
-</source>
-        <translation>jpegbatch: %1
-See jpegbatch --help for usage.
-</translation>
-    </message>
-    <message>
-        <source>图片转换完成! 已写入 %1 张</source>
-        <translation>Conversion done: %1 written</translation>
-    </message>
-    <message>
-        <source>（其中 %1 张比规则尺寸小，按原尺寸写入）</source>
-        <translation> (%1 of them smaller than the rule's size, written at their own size)</translation>
-    </message>
-    <message>
-        <source>，%1 张未能转换</source>
-        <translation>, %1 not converted</translation>
-    </message>
-    <message>
-        <source>。
-</source>
-        <translation>.
-</translation>
-    </message>
-    <message>
-        <source>失败：%1：%2 [%3]
-</source>
-        <translation>failed: %1: %2 [%3]
-</translation>
-    </message>
-    <message>
-        <source>失败：%1 [%2]
-</source>
-        <translation>failed: %1 [%2]
-</translation>
-    </message>
-    <message>
-        <source>注意：%1 [%2]
-</source>
-        <translation>note: %1 [%2]
-</translation>
-    </message>
-    <message>
-        <source>转换因出错而中止：%1
-</source>
-        <translation>The run stopped on an error: %1
-</translation>
-    </message>
-    <message>
-        <source>转换已停止，%1 张图片未处理。
-</source>
-        <translation>Stopped; %1 photos not reached.
-</translation>
-    </message>
-    <message>
-        <source>文件或目录不存在</source>
-        <translation>no such file or folder</translation>
-    </message>
-    <message>
-        <source>无法识别的图片</source>
-        <translation>not a readable JPEG photo</translation>
-    </message>
-    <message>
-        <source>无法计算新尺寸</source>
-        <translation>no new size for this rule</translation>
-    </message>
-    <message>
-        <source>新尺寸为0</source>
-        <translation>new size is 0</translation>
-    </message>
-    <message>
-        <source>新尺寸过大，无法创建图像</source>
-        <translation>new size too large for an image</translation>
-    </message>
-    <message>
-        <source>无法写入</source>
-        <translation>cannot write</translation>
-    </message>
-    <message>
-        <source>会覆盖列表中的原图</source>
-        <translation>would replace a listed photo</translation>
-    </message>
-    <message>
-        <source>文件名无效</source>
-        <translation>invalid file name</translation>
-    </message>
-    <message>
-        <source>图片太大，无法处理</source>
-        <translation>photo too large to process</translation>
-    </message>
-    <message>
-        <source>无法复制图片信息</source>
-        <translation>cannot carry the photo's metadata over</translation>
-    </message>
-    <message>
-        <source>图片数据不完整或已损坏，只写入了能恢复的部分</source>
-        <translation>photo data cut short or damaged; what could be recovered was written</translation>
-    </message>
-    <message>
-        <source>%1：%2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>（%1）</source>
-        <translation> (%1)</translation>
-    </message>
-    <message>
-        <source>图片转换完成!</source>
-        <translation>Conversion done!</translation>
-    </message>
-    <message>
-        <source>
-
-有 %1 张图片未能转换。</source>
-        <translation>
-
-%1 photos were not converted.</translation>
-    </message>
-    <message>
-        <source>
-
-有 %1 张图片的数据不完整或已损坏，只写入了能恢复的部分。</source>
-        <translation>
-
-%1 photos had data cut short or damaged; what could be recovered was written.</translation>
-    </message>
-    <message>
-        <source>
-转换因出错而中止：%1</source>
-        <translation>
-The run stopped on an error: %1</translation>
-    </message>
-    <message>
-        <source>
-转换已停止，%1 张图片未处理。</source>
-        <translation>
-Stopped; %1 photos not reached.</translation>
-    </message>
-    <message>
-        <source>%1 → （文件名无效）</source>
-        <translation>%1 → (invalid file name)</translation>
-    </message>
-    <message>
-        <source>（保持原尺寸）</source>
-        <translation> (own size kept)</translation>
-    </message>
-    <message>
-        <source>%1 → %2  %3</source>
-        <translation>%1 → %2  %3</translation>
     </message>
 </context>
 </TS>
