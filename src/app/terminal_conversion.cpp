@@ -132,6 +132,7 @@ QString tooLongOutputName(const convert::NamingSettings &naming, const QStringLi
         }
     }
     return longestBytes > limit ? longest : QString();
+}
 
 // The folders a keep-tree run writes into, made before it starts.
 bool makeSubFolders(const QString &outputFolder, const QStringList &subFolders,
