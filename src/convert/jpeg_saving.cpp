@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #else
 #include <QSaveFile>
@@ -124,6 +125,26 @@ struct Temporary {
     QByteArray name; // empty while it has none
 };
 
+// NFS, SMB/CIFS and FUSE: file systems that may hold back a write error until
+// the data is flushed. Syncing every output elsewhere would cost a batch of
+// small photos more than their conversion.
+bool onNetworkFileSystem(int fd)
+{
+    struct statfs info;
+    if (::fstatfs(fd, &info) != 0)
+        return true;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x6969UL:     // NFS
+    case 0x517BUL:     // SMB
+    case 0xFE534D42UL: // SMB2
+    case 0xFF534D42UL: // CIFS
+    case 0x65735546UL: // FUSE
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool createTemporary(const QByteArray &folder, Temporary &temp, int &error)
 {
 #ifdef O_TMPFILE
@@ -221,8 +242,9 @@ SaveResult WriteFileAtomically(const QString &FileName, const QByteArray &data)
     };
     if (!writeAll(temp.fd, data, error))
         return abandon(SaveResult::WriteFailed, error);
-    // A full disk or a network file system may only say so here.
-    if (::fdatasync(temp.fd) != 0)
+    // A network file system may only report a failed write when the data is
+    // flushed; a local one has already reserved the blocks at write time.
+    if (onNetworkFileSystem(temp.fd) && ::fdatasync(temp.fd) != 0)
         return abandon(SaveResult::WriteFailed, errno);
 
     bool inPlace = false;
@@ -232,7 +254,7 @@ SaveResult WriteFileAtomically(const QString &FileName, const QByteArray &data)
     if (!inPlace && !moveIntoPlace(temp.name, target, result.replacedExisting, error))
         return abandon(SaveResult::CommitFailed, error);
     if (::close(temp.fd) != 0 && errno != EINTR) {
-        // The data is in place and synced; a late error is still reported.
+        // The data is in place; a late error is still reported.
         return failure(SaveResult::CommitFailed, errno);
     }
     return result;

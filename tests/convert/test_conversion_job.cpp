@@ -660,18 +660,31 @@ void TestConversionJob::replacedPhotoIsConvertedFromTheNewFile()
              PreparePhoto(photos[2], r.host.settings.rule, r.host.settings.quality).jpeg);
 }
 
+namespace {
+
+ConversionReport reportOf(int count, int begun, int written)
+{
+    ConversionReport report;
+    report.count = count;
+    report.begun = begun;
+    report.written = written;
+    return report;
+}
+
+} // namespace
+
 void TestConversionJob::reportText_data()
 {
     QTest::addColumn<ConversionReport>("report");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("details");
 
-    QTest::newRow("all written") << ConversionReport{5, 5, 5, {}} << "图片转换完成!"
+    QTest::newRow("all written") << reportOf(5, 5, 5) << "图片转换完成!"
                                  << "";
-    QTest::newRow("empty list") << ConversionReport{0, 0, 0, {}} << "图片转换完成!"
+    QTest::newRow("empty list") << reportOf(0, 0, 0) << "图片转换完成!"
                                 << "";
 
-    ConversionReport failed{4, 4, 1, {}};
+    ConversionReport failed = reportOf(4, 4, 1);
     failed.failures = {
         {1, "/p/a.jpg", "/o/1_a.jpg", ConvertFailure::Undecodable},
         {2, "/p/long.jpg", "/o/2_long.jpg", ConvertFailure::ZeroSize},
@@ -683,7 +696,7 @@ void TestConversionJob::reportText_data()
                                      QDir::toNativeSeparators("/p/b.jpg") + "：无法写入（" +
                                      QDir::toNativeSeparators("/o/3_b.jpg") + "）";
 
-    ConversionReport guarded{2, 2, 1, {}};
+    ConversionReport guarded = reportOf(2, 2, 1);
     guarded.failures = {
         {0, "/o/trip_0.JPG", "/o/trip_0.JPG", ConvertFailure::WouldReplaceListedPhoto}};
     QTest::newRow("listed photo") << guarded << "图片转换完成!\n\n有 1 张图片未能转换。"
@@ -691,20 +704,20 @@ void TestConversionJob::reportText_data()
                                          "：会覆盖列表中的原图（" +
                                          QDir::toNativeSeparators("/o/trip_0.JPG") + "）";
 
-    ConversionReport stopped{20, 6, 5, {}};
+    ConversionReport stopped = reportOf(20, 6, 5);
     stopped.failures = {{5, "/p/x.jpg", "/o/5_x.jpg", ConvertFailure::CannotCreateBitmap}};
     QTest::newRow("stopped with a failure")
         << stopped << "图片转换完成!\n\n有 1 张图片未能转换。\n转换已停止，14 张图片未处理。"
         << QDir::toNativeSeparators("/p/x.jpg") + "：新尺寸过大，无法创建图像";
 
-    ConversionReport damaged{3, 3, 3, {}};
+    ConversionReport damaged = reportOf(3, 3, 3);
     damaged.damaged = {{1, "/p/cut.jpg", "/o/1_cut.jpg", ConvertFailure::DamagedData}};
     QTest::newRow("written from damaged data")
         << damaged << "图片转换完成!\n\n有 1 张图片的数据不完整或已损坏，只写入了能恢复的部分。"
         << QDir::toNativeSeparators("/p/cut.jpg") +
                "：图片数据不完整或已损坏，只写入了能恢复的部分";
 
-    ConversionReport aborted{4, 2, 1, {}};
+    ConversionReport aborted = reportOf(4, 2, 1);
     aborted.failures = {{0, "/p/big.jpg", "/o/0_big.jpg", ConvertFailure::TooLarge}};
     aborted.abortReason = "内存不足";
     QTest::newRow("too large, then aborted")
