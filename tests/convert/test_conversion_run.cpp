@@ -419,7 +419,7 @@ void TestConversionRun::failuresAreReported()
     QCOMPARE(m.icon, UserDialogs::Icon::Information);
     QCOMPARE(m.text, kDone + QStringLiteral("\n\n有 2 张图片未能转换。"));
     QCOMPARE(m.details, QDir::toNativeSeparators(spoilt) + "：无法识别的图片\n" +
-                            QDir::toNativeSeparators(gone) + "：无法识别的图片");
+                            QDir::toNativeSeparators(gone) + "：无法读取：文件或目录不存在");
     QCOMPARE(entriesOf(m_out), QStringList({"0_good.jpg", "3_good.jpg"}));
     QCOMPARE(stateOf(*m_form), kIdle);
 }
@@ -438,9 +438,9 @@ void TestConversionRun::unwritableFolderIsReported()
     const ScriptedDialogs::Message &m = m_dialogs->messages.first();
     QCOMPARE(m.text, kDone + QStringLiteral("\n\n有 2 张图片未能转换。"));
     const QString native = QDir::toNativeSeparators(folder);
-    QCOMPARE(m.details, QDir::toNativeSeparators(m_in + "/a.jpg") + "：无法写入（" + native +
+    QCOMPARE(m.details, QDir::toNativeSeparators(m_in + "/a.jpg") + "：无法写入：文件或目录不存在（" + native +
                             QDir::separator() + "0_a.jpg）\n" +
-                            QDir::toNativeSeparators(m_in + "/b.jpg") + "：无法写入（" + native +
+                            QDir::toNativeSeparators(m_in + "/b.jpg") + "：无法写入：文件或目录不存在（" + native +
                             QDir::separator() + "1_b.jpg）");
     QVERIFY(!QFileInfo::exists(folder));
     QCOMPARE(stateOf(*m_form), kIdle);

@@ -124,7 +124,7 @@ void TestConvertOneFile::failures_data()
         << "missing.jpg"
         << "b.jpg" << SizeRule{1, 800, 800} << ConvertFailure::CannotRead;
     QTest::newRow("unknown rule") << "photo.jpg"
-                                  << "c.jpg" << SizeRule{5, 800, 800} << ConvertFailure::NoSize;
+                                  << "c.jpg" << SizeRule{0, 800, 800} << ConvertFailure::NoSize;
     QTest::newRow("height 0") << "photo.jpg"
                               << "d.jpg" << SizeRule{3, 1, 1} << ConvertFailure::ZeroSize;
     QTest::newRow("bitmap too large")

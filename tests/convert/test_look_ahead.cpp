@@ -176,7 +176,7 @@ void TestLookAhead::changedFileIsPreparedAnew()
     ahead.reach(2, path, {});
     const PreparedPhoto photo = ahead.take(2, path);
     if (change == "deleted") {
-        QCOMPARE(photo.result.failure, ConvertFailure::Undecodable);
+        QCOMPARE(photo.result.failure, ConvertFailure::CannotRead);
     } else {
         QVERIFY(photo.result.ok());
         QCOMPARE(photo.jpeg, convertedNow(path));
