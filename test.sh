@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is needed, builds the program and its tests, and runs every test
 # offscreen. Exits non-zero on any failure.
 set -euo pipefail

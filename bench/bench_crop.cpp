@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times crop mode in the real editor on a large photo: entering it, one drag
 // step (the band under the old outline repainted, the selection changed, the
 // new outline drawn) for an edge drag of the whole photo's selection and for

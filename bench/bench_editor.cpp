@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the photo editor in the real windows: from a navigation click to the
 // new photo drawn, against one full decode of the same photo, for a neighbour
 // that was read ahead and for a photo that was not ("cold": first drawn,

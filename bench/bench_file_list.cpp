@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the main window's file list at a size users reach with folder
 // searches: filling it (appended and sorted), sorting it at once, stepping
 // with the wheel, and a real folder search over small JPEG files. Build and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the main window's preview: from selecting a list entry to the panel
 // being shown with its thumbnail, how long the UI thread is held by the
 // selection, and a full decode of the same photo beside it. Then a brisk

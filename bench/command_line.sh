@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The command line against vipsthumbnail and ImageMagick's mogrify, every tool
 # on one thread, CPU time (user + system) of the least of ROUNDS runs:
 #   1. the corpus, plain and with --auto-orient --keep-metadata (the options

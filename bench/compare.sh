@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Resizes the whole corpus with our engine and with the tools people would use
 # instead, each on one thread, and prints CPU time (as a ratio to ours) and
 # output quality against a careful reference downscale.

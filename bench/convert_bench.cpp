@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the batch conversion engine (the code the job calls for each entry)
 // over every JPEG of a folder and prints what it cost.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmark corpus in bench/corpus/ (not committed) from real
 # photographs in Debian's plasma-workspace-wallpapers package:
 #   - the 2560x1600 camera photos (most carry EXIF) and the 5120x2880 images, as shipped;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each hostile file costs the batch job now: ConvertOneFile under the
 // default memory budget, each file in a child process of its own, with the
 // memory the child added at its peak (resident, above what it shared with

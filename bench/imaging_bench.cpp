@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the imaging layer on large photos: header-only size query, EXIF
 // query, full decode, a 119 x 89 thumbnail (the preview panel's) and the
 // batch job's draw to 800 pixels. Without arguments it writes 15-megapixel

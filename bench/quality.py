@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Luma SSIM and PSNR of each image against a reference of the same size.
 
 usage: quality.py REFERENCE_DIR TOOL_DIR

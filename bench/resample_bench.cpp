@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the resampler's kernels on their own: a 24-megapixel RGB32 picture
 // (the four-channel passes) and a 24-megapixel plane (the one-channel
 // passes) reduced to 800 pixels wide with Lanczos-3, and a 2x enlargement of

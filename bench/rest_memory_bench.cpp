@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program holds at rest after browsing: the real main window,
 // offscreen, lists 100 big photos (ten 24-megapixel test photos, baseline
 // and progressive, without EXIF thumbnails, each listed ten times), the

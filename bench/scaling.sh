@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A whole conversion run over the corpus, default settings, six ways, taking
 # turns for ROUNDS rounds (default 7):
 #   engine    the bare engine, ConvertOneFile photo after photo on one thread

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the crop overlay's save and wallpaper operations on a 24-megapixel
 // photo (6000 x 4000, noisy gradients, so it codes like a real photo), as
 // drawn 1200 x 800 in the editor: the whole photo and a quarter of it saved

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Simulates a conversion run with N workers from measured per-photo times.
 
     build/bench/convert_bench --per-photo bench/corpus /tmp/out > /tmp/per-photo.txt

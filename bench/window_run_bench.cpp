@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times a whole conversion run the way a user starts it: the real main
 // window, the photos of a folder in its list, the default settings (longest
 // side 800, quality 75) unless told otherwise, "执行转换" pressed, until the

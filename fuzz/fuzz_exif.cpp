@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // EXIF bodies (the APP1 segment after its marker and length): every item
 // read as the program's text, every text parsed as a fraction both ways,
 // the camera values, the EXIF thumbnail's header.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A photo file through the operations the program runs on it: load (header
 // only), property items, thumbnail, reduced and full pixels, turning, scaled
 // draws in every mode, the planar draw of the batch job, and both encoders.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-stream decodes: to RGB at every DCT scale the layer uses and to
 // planes, with the memory budget in force.
 #include "fuzz_support.h"

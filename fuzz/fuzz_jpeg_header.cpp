@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The header reader and the stream surgery on top of it: segments up to the
 // first scan, the markers after it, the DC-only stream, the decode cost.
 #include "fuzz_support.h"

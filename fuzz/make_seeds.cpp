@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the fuzzers' seed corpus: small JPEG files in the flavours the
 // program meets (both EXIF byte orders, progressive, grey, CMYK and YCCK,
 // restart markers, arithmetic coding, odd samplings, EXIF thumbnails) into

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The hardening a distribution builds its packages with. A read-only
 # relocation table bound at start costs only the link, so every optimised
 # build has it. Checked string and memory functions and stack protection

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets of fuzz/ with clang (build-fuzz/), makes the
 # seed corpus with the test kit (build/), replays the kept reproducers, then
 # runs every target for a while, two at a time.

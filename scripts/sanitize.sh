@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program and its tests with sanitizers, each kind in a folder of
 # its own, and runs the tests; any report fails the run.
 #   scripts/sanitize.sh          AddressSanitizer + UndefinedBehaviorSanitizer,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Puts the licence tag on the first line (after a #! line) of every source
 # file that lacks it; running it again changes nothing.
 #   scripts/spdx_headers.sh           add the missing tags

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a file in src/ includes a header of a layer above its own, or of a
 # layer beside it. Run as: cmake -DSOURCE_DIR=<src> -P check_layers.cmake
 #

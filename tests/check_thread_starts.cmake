@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DSOURCE_DIR=<src> -P check_thread_starts.cmake
 # Fails when a thread, a pool, QtConcurrent or std::async appears in the
 # sources outside the background folder, which owns all background work.

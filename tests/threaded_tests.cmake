@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Which tests run background threads, derived from the sources: a file is
 # threaded when it lies in src/platform/background/, includes a threaded
 # file, or is the header of a threaded .cpp (its class composes a worker).

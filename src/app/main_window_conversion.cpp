@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's conversion side: the size rule and output controls and
 // the start and stop buttons. The job's host is MainWindowJobHost.
 #include "app/main_window.h"

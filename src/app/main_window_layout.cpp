@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Construction of the main window's controls: places, captions, colours and
 // starting values. Behaviour lives in main_window.cpp.
 #include "app/main_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's opening from outside: files and folders named at
 // start-up ("Open with") or dropped from a file manager.
 #include "app/main_window.h"

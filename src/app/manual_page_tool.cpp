@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program's manual page, made from its --help text, at build time:
 //   jpegbatch_manual OUTPUT VERSION DATE [zh_CN]
 // in English, as the command line speaks to a user whose language is not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/path_order.h"
 
 PathOrder::PathOrder(const QLocale &locale) : m_collator(locale)

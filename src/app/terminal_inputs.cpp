@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/terminal_inputs.h"
 
 #include "app/file_entry.h"

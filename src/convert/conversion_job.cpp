@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/conversion_job.h"
 
 #include "convert/convert_one_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/conversion_report.h"
 
 #include "imaging/regular_file.h"

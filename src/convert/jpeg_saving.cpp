@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/jpeg_saving.h"
 
 #include "imaging/encoders.h"

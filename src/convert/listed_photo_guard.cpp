@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/listed_photo_guard.h"
 
 namespace convert {

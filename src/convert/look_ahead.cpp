@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/look_ahead.h"
 
 #include "platform/file_identity.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/crop_selection.h"
 
 #include "editor/marching_ants.h"

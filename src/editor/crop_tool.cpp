@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/crop_tool.h"
 
 #include "editor/crop_overlay.h"

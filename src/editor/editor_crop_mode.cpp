@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Crop mode as the window sees it: the toolbar while it is on, and the
 // handlers that hand the pointer, the timer and the menu to the crop tool.
 #include "editor/editor_window.h"

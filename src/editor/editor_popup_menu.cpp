@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The crop overlay's pop-up menu: saving the selection, setting it, and
 // making it the desktop background. The crop tool and the selection
 // commands do the work.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window's controls and their places.
 #include "editor/editor_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/photo_view.h"
 
 #include "editor/crop_overlay.h"

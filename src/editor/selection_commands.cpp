@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/selection_commands.h"
 
 #include "editor/crop_overlay.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "imaging/image.h"
 
 #include "imaging/decode_budget.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "imaging/jpeg_header.h"
 
 #include "imaging/regular_file.h"

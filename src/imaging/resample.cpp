@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "imaging/resample.h"
 
 #include "imaging/resample_kernels.h"

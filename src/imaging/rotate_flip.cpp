@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "imaging/rotate_flip.h"
 
 #include <QTransform>

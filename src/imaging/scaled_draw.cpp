@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "imaging/scaled_draw.h"
 
 #include "imaging/jpeg_codec.h"

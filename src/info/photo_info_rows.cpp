@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "info/photo_info_rows.h"
 
 #include "info/camera_values.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "info/thumbnail_loader.h"
 
 #include "platform/background/latest_request_worker.h"

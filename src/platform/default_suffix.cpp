@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/default_suffix.h"
 
 QString WithDefaultSuffix(const QString &path, const QString &suffix)

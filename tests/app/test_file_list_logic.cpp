@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/file_entry.h"
 #include "app/file_list_model.h"
 #include "app/path_order.h"

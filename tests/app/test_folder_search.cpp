@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/file_list_view.h"
 #include "app/folder_search.h"
 #include "app/main_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/folder_walk.h"
 #include "fixture_jpeg.h"
 #include "platform/local_file_name.h"

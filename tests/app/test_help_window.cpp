@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/help_text.h"
 #include "app/help_window.h"
 #include "platform/web_address.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manual page is written from the --help text: its layout read into
 // roff, every option of the table in it, and groff reading it without a
 // complaint.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files and folders handed to the real main window from outside: named at
 // start-up ("Open with") or dropped from a file manager.
 #include "app/file_list_view.h"

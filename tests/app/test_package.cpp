@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Debian package as a user gets it: built by cpack from this build,
 // checked by lintian as a distribution would, unpacked into a folder of its
 // own, its desktop files checked by the desktop's own validators and its

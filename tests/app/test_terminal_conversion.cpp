@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line's conversion, run as users run it: the program as a
 // process, without a display.
 #include "convert/output_naming.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line's options beyond the window, run as users run them: the
 // program as a process, its outputs read back.
 #include "fixture_jpeg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversion runs started from the real main window, dialogs answered by
 // script, photos written by the test kit.
 #include "app/file_list_view.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's size rule and output controls, driven as a user would.
 #include "app/main_window.h"
 #include "scripted_dialogs.h"

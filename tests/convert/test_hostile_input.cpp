@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files made to hurt: each one converted, as the batch job does, must end in
 // an error or an honest report (written, or written from damaged data),
 // within the memory budget and without a crash or hang.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/jpeg_saving.h"
 #include "convert_test_helpers.h"
 #include "fixture_jpeg.h"

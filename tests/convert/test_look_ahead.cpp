@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The look-ahead of a conversion run: work prepared ahead is used only while
 // the entry still holds the same, unchanged file.
 #include "convert/look_ahead.h"

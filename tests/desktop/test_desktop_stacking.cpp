@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's windows under a real window manager (openbox on Xvfb, started
 // by with_window_manager.sh): where the manager stacks, frames and focuses
 // them, what the screen shows, and their icons. Each test function runs on a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor on a Wayland desktop without XWayland, where it cannot put
 // itself at the screen's corner: it fills the screen instead. Run by
 // under_wayland.sh in a headless weston session.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # under_wayland.sh xwayland|wayland-only|run PROGRAM
 # Starts PROGRAM's window once in a Wayland session of its own (weston's
 # headless compositor, with an X server beside it or without), as a desktop

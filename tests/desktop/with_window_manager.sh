@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # with_window_manager.sh PROGRAM [ARGUMENTS...]
 # Runs PROGRAM on a display of its own: a fresh Xvfb (a free display number,
 # so that tests can run side by side) with openbox managing its windows, as

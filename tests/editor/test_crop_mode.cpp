@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Crop mode in the real editor, opened through the main window: entering and
 // leaving it, the selection drawn, moved and resized with the mouse on the
 // overlay, the marching outline as it shows on the screen, the read-outs,

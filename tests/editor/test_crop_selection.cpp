@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Crop mode's pointer rules: hover zones, presses, drag steps with and
 // without the ratio lock, release, and the size read-outs.
 #include "editor/crop_selection.h"

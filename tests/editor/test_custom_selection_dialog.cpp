@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The custom selection dialog: its layout, what it offers, and how "确定",
 // "放弃" and the close box end it, driven through the dialog seam.
 #include "editor/custom_selection_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The custom-size save dialog: its layout and look, what Prepare sets, the
 // file button, the quality slider, and what the editor reads afterwards,
 // driven through the dialog seam.

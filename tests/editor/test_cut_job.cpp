@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save and wallpaper commands' worker.
 #include "editor/cut_job.h"
 

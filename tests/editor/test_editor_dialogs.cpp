@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs and messages opened from the editor belong to the editor (or to
 // its own dialogs), so that the window manager keeps them above the editor,
 // which stays on top; the main window's belong to the main window. And Esc:

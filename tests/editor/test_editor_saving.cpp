@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save and wallpaper commands of the crop overlay's menu, run through the
 // real editor in crop mode with a selection set by the menu: the files they
 // write, the dialogs they open, what they refuse and how they fail.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The photo editor driven through the real main window: its layout, the
 // fitted view and its outline, the eight orientations, the steps through the
 // list, the information list, and photos that change or vanish on disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The marching-ants outline: phase steps, the pixels of one pass in order,
 // what painting a pass leaves, and the regions the window repaints.
 #include "editor/marching_ants.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/navigation_states.h"
 
 #include "editor/photo_list.h"

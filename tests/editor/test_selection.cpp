@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The selection as a rectangle, and where it lies in the photo.
 #include "editor/selection.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a selection lies in the photo, the cut drawn from the photo file,
 // and the custom save size.
 #include "editor/custom_save_size.h"

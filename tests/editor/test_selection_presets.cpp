@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "选区" menu's commands: ratio presets, whole photo, none, the ratio
 // lock and the custom size.
 #include "editor/selection_presets.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three saves of the crop overlay's menu: what they write, and what they
 // refuse to write.
 #include "editor/custom_save_size.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wallpaper commands: the bitmap they write, and when they set the
 // desktop background to it.
 #include "editor/cut_job.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fitting the photo into the editor's image area.
 #include "editor/view_fit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's photo loading: from memory while the file is unchanged, a
 // soft first look for progressive files, the latest request shown.
 #include "editor/view_loader.h"

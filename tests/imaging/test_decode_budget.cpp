@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory budget of decoding, the check of a file's data against its
 // frame, what a decode reports, and the heap given back when idle.
 #include "fixture_jpeg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch job's fast route: a whole JPEG photo drawn with the high-quality
 // filter into a whole new bitmap is kept as the photo's Y, Cb and Cr planes
 // and encoded from them. It must give the picture the RGB route gives, and

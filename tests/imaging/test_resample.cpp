@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resampler's filter and its inner loops, below the drawing layer.
 #include "imaging/resample.h"
 #include "imaging/resample_filter.h"

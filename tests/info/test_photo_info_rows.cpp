@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's information list: its fifteen rows, every value rule, and
 // where the filling stops when a value cannot be worked out.
 #include "fixture_jpeg.h"

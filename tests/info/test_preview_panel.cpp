@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview panel in the real main window: what selecting a list entry
 // shows, when the panel empties, the editor's navigation buttons and opening
 // the editor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save dialog's default extension is added to a name typed without one,
 // whichever dialog answered.
 #include "platform/default_suffix.h"

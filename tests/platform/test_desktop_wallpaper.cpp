@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Setting the desktop background: the GNOME route for real through gsettings
 // on its keyfile back end, every other route by the commands it runs.
 #include "fixture_jpeg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file's stamp changes whenever what is read from it could: a new length,
 // a new write time, another file put in its place.
 #include "platform/file_identity.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The background worker's two lanes: the latest request wins, read-ahead
 // runs behind it and is dropped by a new request or a cancel.
 #include "platform/background/latest_request_worker.h"

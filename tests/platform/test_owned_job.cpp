@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The owned job: one task on a thread of its own, its end reported on the
 // owner's thread, and no thread outliving the job.
 #include "platform/background/owned_job.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform chosen from the session's variables.
 #include "platform/session_platform.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor_outputs.h"
 
 #include "fixture_jpeg.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flat fields of the editor's dialogs: the spin field's typing, arrows
 // and limits as wired to the widget, and their flat look.
 #include "ui/flat_combo_box.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real open dialog behind userDialogs().openFileNames, driven offscreen.
 #include "ui/user_dialogs.h"
 

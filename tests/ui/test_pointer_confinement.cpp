@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pointer confinement where the platform has none (offscreen, as the tests
 // run): the calls must do nothing at all.
 #include "ui/pointer_confinement.h"

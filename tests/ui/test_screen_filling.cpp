@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window that places itself fills the screen instead where it cannot.
 #include "ui/screen_filling.h"
 

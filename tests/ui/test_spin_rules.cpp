@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How an integer spin field reads, limits and steps its text.
 #include "ui/spin_rules.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/background/latest_request_worker.h"
 
 #include <QMetaObject>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/background/ui_hand_over.h"
 
 #include <QMetaObject>
