@@ -3,7 +3,7 @@
 # Builds the program and its tests with sanitizers, each kind in a folder of
 # its own, and runs the tests; any report fails the run.
 #   scripts/sanitize.sh          AddressSanitizer + UndefinedBehaviorSanitizer,
-#                                every test (build-asan/)
+#                                every test but the desktop tier (build-asan/)
 #   scripts/sanitize.sh thread   ThreadSanitizer, only the tests that run
 #                                threads (build-tsan/), Qt's own insides
 #                                suppressed
@@ -19,7 +19,10 @@ case "$kind" in
 address)
     dir=build-asan flags=address,undefined
     targets=()
-    select=()
+    # The desktop tier checks what a window manager shows, on real X and
+    # Wayland servers whose client libraries are not built for the
+    # sanitizers; the same windows run here offscreen in the other tests.
+    select=(-LE desktop)
     ;;
 thread)
     dir=build-tsan flags=thread
