@@ -13,11 +13,13 @@ JPEGBATCH_PACKAGES=(
 # gsettings and GNOME's schemas let the desktop background be set for real on a
 # settings file of the test's own; the package test builds the .deb (dpkg-dev
 # and file for cpack's dependency list) and checks its desktop entry and
-# AppStream metadata with the desktop's own validators; the desktop checks run
+# AppStream metadata with the desktop's own validators and the package with
+# lintian; the manual page is read back by groff; the desktop checks run
 # the windows under a window manager on Xvfb (xprop to see it ready) and in a
 # headless Wayland session, with and without XWayland.
 JPEGBATCH_TEST_PACKAGES=(ccache gsettings-desktop-schemas libglib2.0-bin
                          dpkg-dev file desktop-file-utils appstream
+                         lintian groff-base
                          xvfb openbox x11-utils weston xwayland qt6-wayland)
 
 ensure_packages() {
