@@ -20,52 +20,11 @@
 #include <unistd.h>
 #endif
 
+#include "program_run.h"
+
 using namespace testkit;
 
 namespace {
-
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-// No display of any kind: the conversion must not need one. A Chinese
-// locale, so that the program speaks its own texts.
-QProcessEnvironment withoutDisplay()
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name :
-         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
-        env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("LANG"), QStringLiteral("zh_CN.UTF-8"));
-    return env;
-}
-
-void startProgram(QProcess &process, const QStringList &arguments, const QString &folder)
-{
-    process.setProcessEnvironment(withoutDisplay());
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(JPEGBATCH_PROGRAM), arguments);
-}
-
-Run finish(QProcess &process)
-{
-    Run run;
-    if (!process.waitForFinished(120000))
-        return run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
-}
-
-Run runProgram(const QStringList &arguments, const QString &folder)
-{
-    QProcess process;
-    startProgram(process, arguments, folder);
-    return finish(process);
-}
 
 // The program run by bash, as `script` says: "$0" is the program, "$@" the
 // arguments.

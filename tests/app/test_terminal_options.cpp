@@ -17,45 +17,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "program_run.h"
+
 #include <exiv2/exiv2.hpp>
 
 using namespace testkit;
 
 namespace {
-
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-// No display; the locale given (the program's own Chinese by default).
-Run runProgram(const QStringList &arguments, const QString &folder,
-               const QString &lang = QStringLiteral("zh_CN.UTF-8"))
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name :
-         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
-        env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("LANG"), lang);
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(JPEGBATCH_PROGRAM), arguments);
-    Run run;
-    if (!process.waitForFinished(120000))
-        return run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Every file under `folder`, relative, sorted.
 QStringList filesUnder(const QString &folder)
@@ -296,7 +264,7 @@ void TestTerminalOptions::jpegLayout()
             options + QStringList{photo},
         dir.path());
     QCOMPARE(run.status, 0);
-    const QByteArray out = bytesOf(dir.filePath("out/0_p.jpg"));
+    const QByteArray out = readAll(dir.filePath("out/0_p.jpg"));
     QCOMPARE(int(frameMarker(out)), marker);
     QCOMPARE(lumaSampling(out), qMakePair(h, v));
     QVERIFY(!decodeWithLibjpeg(out).isNull());
@@ -317,8 +285,8 @@ void TestTerminalOptions::optimizedTablesChangeNoPixel()
     QCOMPARE(runProgram(common + QStringList{"-o", "std", photo}, dir.path()).status, 0);
     QCOMPARE(runProgram(common + QStringList{"--optimize", "-o", "opt", photo}, dir.path()).status,
              0);
-    const QByteArray standard = bytesOf(dir.filePath("std/0_p.jpg"));
-    const QByteArray optimized = bytesOf(dir.filePath("opt/0_p.jpg"));
+    const QByteArray standard = readAll(dir.filePath("std/0_p.jpg"));
+    const QByteArray optimized = readAll(dir.filePath("opt/0_p.jpg"));
     QVERIFY2(optimized.size() < standard.size(),
              qPrintable(QStringLiteral("%1 vs %2").arg(optimized.size()).arg(standard.size())));
     QCOMPARE(decodeWithLibjpeg(optimized), decodeWithLibjpeg(standard));
@@ -407,7 +375,7 @@ void TestTerminalOptions::threeShardsEqualOneRun()
             common + QStringList{"--shard", shard, "--report", report, "-o", "shards", "photos"},
             dir.path());
         QCOMPARE(run.status, 0);
-        for (const QByteArray &line : bytesOf(dir.filePath(report)).split('\n')) {
+        for (const QByteArray &line : readAll(dir.filePath(report)).split('\n')) {
             if (line.isEmpty())
                 continue;
             const QJsonObject entry = QJsonDocument::fromJson(line).object();
@@ -422,7 +390,7 @@ void TestTerminalOptions::threeShardsEqualOneRun()
     QCOMPARE(files.size(), 8);
     QCOMPARE(filesUnder(dir.filePath("shards")), files);
     for (const QString &file : files)
-        QVERIFY2(bytesOf(dir.filePath("one/" + file)) == bytesOf(dir.filePath("shards/" + file)),
+        QVERIFY2(readAll(dir.filePath("one/" + file)) == readAll(dir.filePath("shards/" + file)),
                  qPrintable(file));
 }
 
