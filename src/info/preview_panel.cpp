@@ -92,7 +92,7 @@ void PreviewGroup::ShowPreview(const QString &FileName, bool deferThumbnail)
         return;
     }
     m_thumbnails->request(std::move(photo), layout->thumbnail);
-    m_thumbnails->waitForResult(m_quickThumbnailWait);
+    WaitForQuickThumbnail();
 }
 
 void PreviewGroup::MakeDeferredThumbnail()
@@ -102,7 +102,16 @@ void PreviewGroup::MakeDeferredThumbnail()
     auto [photo, size] = std::move(*m_deferred);
     m_deferred.reset();
     m_thumbnails->request(std::move(photo), size);
-    m_thumbnails->waitForResult(m_quickThumbnailWait);
+    WaitForQuickThumbnail();
+}
+
+void PreviewGroup::WaitForQuickThumbnail()
+{
+    // A wait of 0 would still deliver a thumbnail the thread happened to
+    // finish first (likely when this thread was held up), and then the
+    // picture would not always come later.
+    if (m_quickThumbnailWait > 0)
+        m_thumbnails->waitForResult(m_quickThumbnailWait);
 }
 
 bool PreviewGroup::isBuildingPreview() const

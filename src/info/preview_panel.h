@@ -74,6 +74,7 @@ private:
     void SetLabelTexts(const info::PreviewTexts &texts);
     void ShowThumbnail(const QImage &thumbnail);
     void ShowPanel();
+    void WaitForQuickThumbnail();
 
     info::ThumbnailLoader *m_thumbnails;
     // A thumbnail put off while the panel is covered: the photo and its size.
