@@ -113,7 +113,7 @@ Run runOnce(const QString &photo)
         std::printf("the editor did not open\n");
         return run;
     }
-    TshowjpgDlg *editor = session.editor;
+    editor::TshowjpgDlg *editor = session.editor;
     const QRect drawn = session.drawnPlace();
     // The watch sees the reads that showing the photo took.
     run.accessesToShow = watch.take();

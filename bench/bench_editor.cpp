@@ -43,6 +43,8 @@
 #include <functional>
 #include <vector>
 
+using namespace app;
+
 namespace {
 
 using benchkit::median;
@@ -243,7 +245,7 @@ private:
     AppWindows m_windows;
     TForm1 *m_form;
     FileListView *m_list;
-    TshowjpgDlg *m_editor;
+    editor::TshowjpgDlg *m_editor;
 };
 
 QString writePhoto(const QString &dir, const QString &name, QSize size, bool progressive,

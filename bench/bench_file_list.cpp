@@ -27,6 +27,8 @@
 
 #include <cstdio>
 
+using namespace app;
+
 namespace {
 
 QStringList randomPaths(int n)
@@ -41,10 +43,10 @@ QStringList randomPaths(int n)
 }
 
 // Answers the folder dialog with one folder.
-class FolderAnswer : public UserDialogs {
+class FolderAnswer : public ui::UserDialogs {
 public:
-    explicit FolderAnswer(QString folder) : m_folder(std::move(folder)) { setUserDialogs(this); }
-    ~FolderAnswer() override { setUserDialogs(nullptr); }
+    explicit FolderAnswer(QString folder) : m_folder(std::move(folder)) { ui::setUserDialogs(this); }
+    ~FolderAnswer() override { ui::setUserDialogs(nullptr); }
     QString existingFolder(QWidget *, const QString &, const QString &) override
     {
         return m_folder;

@@ -35,6 +35,8 @@
 #include <functional>
 #include <vector>
 
+using namespace app;
+
 namespace {
 
 using benchkit::median;
@@ -65,7 +67,7 @@ public:
     {
         QEventLoop loop;
         bool shown = false;
-        const auto connection = QObject::connect(m_preview, &PreviewGroup::previewShown, [&] {
+        const auto connection = QObject::connect(m_preview, &info::PreviewGroup::previewShown, [&] {
             shown = true;
             loop.quit();
         });
@@ -117,7 +119,7 @@ public:
         const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
         QEventLoop loop;
         bool shown = false;
-        const auto connection = QObject::connect(m_preview, &PreviewGroup::previewShown, [&] {
+        const auto connection = QObject::connect(m_preview, &info::PreviewGroup::previewShown, [&] {
             shown = true;
             loop.quit();
         });
@@ -150,7 +152,7 @@ private:
     AppWindows m_windows;
     TForm1 *m_form;
     FileListView *m_list;
-    PreviewGroup *m_preview;
+    info::PreviewGroup *m_preview;
 };
 
 } // namespace

@@ -22,6 +22,8 @@
 
 #include <cstdio>
 
+using namespace app;
+
 namespace {
 
 // A field of /proc/self/status in megabytes.
@@ -69,7 +71,7 @@ int main(int argc, char **argv)
 
     for (int row = 0; row < form->ListView1->count(); ++row) {
         QEventLoop loop;
-        const auto shown = QObject::connect(form->GroupBox3, &PreviewGroup::previewShown, &loop,
+        const auto shown = QObject::connect(form->GroupBox3, &info::PreviewGroup::previewShown, &loop,
                                             &QEventLoop::quit);
         QTimer::singleShot(30000, &loop, &QEventLoop::quit);
         form->ListView1->selectRow(row);

@@ -34,6 +34,8 @@
 #include <time.h>
 #include <vector>
 
+using namespace app;
+
 static double cpuSeconds(clockid_t clock)
 {
     timespec now{};

@@ -7,15 +7,17 @@
 #include "editor/custom_size_save_dialog.h"
 #include "editor/editor_window.h"
 
+namespace app {
+
 AppWindows::AppWindows()
 {
     Form1 = new TForm1;
     helpDlg = new ThelpDlg(Form1);
-    showjpgDlg = new TshowjpgDlg(Form1);
+    showjpgDlg = new editor::TshowjpgDlg(Form1);
     // The editor's dialogs belong to the editor, which stays on top: owned
     // by the main window they would open beneath it.
-    SetupDlg = new TSetupDlg(showjpgDlg);
-    selectDlg = new TselectDlg(showjpgDlg);
+    SetupDlg = new editor::TSetupDlg(showjpgDlg);
+    selectDlg = new editor::TselectDlg(showjpgDlg);
     Form1->setCompanions(helpDlg, showjpgDlg);
     showjpgDlg->setDialogs(SetupDlg, selectDlg);
 }
@@ -24,3 +26,5 @@ AppWindows::~AppWindows()
 {
     delete Form1; // owns the other windows
 }
+
+} // namespace app

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-class TForm1;
-class ThelpDlg;
-class TshowjpgDlg;
+namespace editor {
 class TSetupDlg;
 class TselectDlg;
+class TshowjpgDlg;
+} // namespace editor
+
+namespace app {
+
+class TForm1;
+class ThelpDlg;
 
 // The program's five windows, created once in this order and destroyed
 // together. Only Form1 is shown at start.
@@ -18,7 +23,9 @@ public:
 
     TForm1 *Form1 = nullptr;
     ThelpDlg *helpDlg = nullptr;
-    TshowjpgDlg *showjpgDlg = nullptr;
-    TSetupDlg *SetupDlg = nullptr;
-    TselectDlg *selectDlg = nullptr;
+    editor::TshowjpgDlg *showjpgDlg = nullptr;
+    editor::TSetupDlg *SetupDlg = nullptr;
+    editor::TselectDlg *selectDlg = nullptr;
 };
+
+} // namespace app

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <optional>
 
+namespace app {
+
 namespace {
 
 enum class Option {
@@ -511,3 +513,5 @@ QStringList OptionNames()
         names.append(QStringLiteral("--") + entry.longName);
     return names;
 }
+
+} // namespace app

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace app {
+
 // What the program was asked to do on its command line:
 //   jpegbatch [FILE|FOLDER...]                  the window, with these listed
 //   jpegbatch --convert [OPTION...] FILE|FOLDER...   no window: convert them
@@ -56,3 +58,5 @@ struct CommandLine {
 // Every option of the table as written with two dashes ("--quality"), in
 // the table's order: what --help and the manual page must both describe.
 [[nodiscard]] QStringList OptionNames();
+
+} // namespace app

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+namespace app {
+
 namespace {
 
 // Compares the tail of `path` with an upper-case ASCII suffix, folding only
@@ -70,3 +72,5 @@ QString UnlistableFileMessage(const QString &path, const PhotoHeader &header)
            (header.tooLarge ? QStringLiteral("图片太大，无法处理")
                             : QStringLiteral("文件无法识别,它可能是不正确的JPG格式!"));
 }
+
+} // namespace app

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace app {
+
 // One row of the main window's file list: the photo's full path, its pixel
 // size ("4000×3000") and its length ("2841 K"). A row whose size cannot be
 // read is never kept, so both texts are filled for every listed entry.
@@ -48,3 +50,5 @@ struct PhotoHeader {
 // "文件无法识别,它可能是不正确的JPG格式!", or "图片太大，无法处理" for one refused
 // for its size.
 [[nodiscard]] QString UnlistableFileMessage(const QString &path, const PhotoHeader &header);
+
+} // namespace app

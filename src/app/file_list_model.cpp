@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/file_list_model.h"
 
+namespace app {
+
 FileListModel::FileListModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void FileListModel::setSorted(bool sorted)
@@ -152,3 +154,5 @@ Qt::ItemFlags FileListModel::flags(const QModelIndex &index) const
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
+
+} // namespace app

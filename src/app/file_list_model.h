@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+namespace app {
+
 // The rows of the main window's file list: path, pixel size, length. Rows are
 // appended in the order they come, or, while sorting is on, inserted at their
 // sorted place (PathOrder).
@@ -56,3 +58,5 @@ private:
     PathOrder m_order;
     bool m_sorted = false;
 };
+
+} // namespace app

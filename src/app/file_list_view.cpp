@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+namespace app {
+
 FileListView::FileListView(QWidget *parent) : QTableView(parent), m_model(new FileListModel(this))
 {
     setModel(m_model);
@@ -125,3 +127,5 @@ void FileListView::pressArrowKey(bool up)
     QKeyEvent press(QEvent::KeyPress, up ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
     QCoreApplication::sendEvent(this, &press);
 }
+
+} // namespace app

@@ -5,6 +5,8 @@
 
 #include <QTableView>
 
+namespace app {
+
 class FileListModel;
 
 // The main window's file list `ListView1`: a report list with grid lines, one
@@ -46,3 +48,5 @@ private:
 
     FileListModel *m_model;
 };
+
+} // namespace app

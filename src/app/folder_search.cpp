@@ -4,6 +4,8 @@
 #include "app/file_entry.h"
 #include "app/folder_walk.h"
 
+namespace app {
+
 FolderSearch::FolderSearch(QObject *parent, const QString &folder, std::atomic<bool> &stop,
                            const std::atomic<bool> &checkRepeats, Handlers handlers)
     : QObject(parent), m_folder(folder), m_stop(stop), m_checkRepeats(checkRepeats),
@@ -117,3 +119,5 @@ void FolderSearch::handOverFound()
     }
     m_found.clear();
 }
+
+} // namespace app

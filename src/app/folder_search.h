@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+namespace app {
+
 // The worker of a folder search: walks the tree below one folder and hands
 // every JPEG file to the UI thread, in the order found, waiting for each
 // hand-over. The header is read here so that the UI thread never touches the
@@ -85,3 +87,5 @@ private:
     bool m_started = false;
     background::OwnedJob m_job; // last: its thread uses everything above
 };
+
+} // namespace app

@@ -17,6 +17,8 @@
 #include <unistd.h>
 #endif
 
+namespace app {
+
 namespace {
 
 void sortLikeExplorer(QStringList &names)
@@ -32,7 +34,7 @@ void sortLikeExplorer(QStringList &names)
 // locale's encoding, and they are common on disks written by older systems.
 void listRaw(const QString &folder, FolderListing &listing)
 {
-    const QByteArray path = encodeLocalFileName(folder);
+    const QByteArray path = platform::encodeLocalFileName(folder);
     const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR *dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
     if (!dir) {
@@ -64,9 +66,9 @@ void listRaw(const QString &folder, FolderListing &listing)
             continue; // a broken link
         }
         if (S_ISDIR(status.st_mode) && !link)
-            listing.folders.append(decodeLocalFileName(QByteArray(name)));
+            listing.folders.append(platform::decodeLocalFileName(QByteArray(name)));
         else if (S_ISREG(status.st_mode))
-            listing.files.append(decodeLocalFileName(QByteArray(name)));
+            listing.files.append(platform::decodeLocalFileName(QByteArray(name)));
         errno = 0;
     }
     if (errno != 0)
@@ -132,3 +134,5 @@ void WalkFolderTree(const QString &folder, const std::atomic<bool> &stop,
         WalkFolderTree(sub, stop, onFile, onUnreadable, skipFolder);
     }
 }
+
+} // namespace app

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <functional>
 
+namespace app {
+
 // The names in one folder that a search looks at, each list sorted by name
 // ignoring case (the order users know from Windows' listing; a Linux
 // directory lists in no useful order). Hidden entries (on Linux a leading
@@ -32,3 +34,5 @@ void WalkFolderTree(const QString &folder, const std::atomic<bool> &stop,
                     const std::function<void(const QString &path)> &onFile,
                     const std::function<void(const QString &folder, int error)> &onUnreadable = {},
                     const std::function<bool(const QString &folder)> &skipFolder = {});
+
+} // namespace app

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/help_text.h"
 
+namespace app {
+
 QString HelpText()
 {
     // Lines are broken by hand to fit the help window without wrapping.
@@ -86,3 +88,5 @@ QString HelpText()
         u"                                                  2008年12月\n";
     return QString::fromUtf16(text);
 }
+
+} // namespace app

@@ -3,5 +3,9 @@
 
 #include <QString>
 
+namespace app {
+
 // The usage text of the help window: plain text, broken and indented by hand.
 [[nodiscard]] QString HelpText();
+
+} // namespace app

@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QToolButton>
 
+namespace app {
+
 ThelpDlg::ThelpDlg(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("helpDlg"));
@@ -65,8 +67,8 @@ ThelpDlg::ThelpDlg(QWidget *parent) : QDialog(parent)
     Label1 = ui::placedLabel(this, "Label1", 64, 512, QStringLiteral("dirivid "));
     ui::setTextColour(Label1, Qt::red);
 
-    SpeedButton2 = ui::flatButton(this, "SpeedButton2", QRect(200, 504, 161, 30), MakerWebAddress);
-    SpeedButton2->setToolTip(MakerWebAddress);
+    SpeedButton2 = ui::flatButton(this, "SpeedButton2", QRect(200, 504, 161, 30), platform::MakerWebAddress);
+    SpeedButton2->setToolTip(platform::MakerWebAddress);
     QFont underlined = SpeedButton2->font();
     underlined.setUnderline(true);
     SpeedButton2->setFont(underlined);
@@ -116,5 +118,7 @@ void ThelpDlg::SpeedButton1Click()
 
 void ThelpDlg::SpeedButton2Click()
 {
-    OpenWebAddress(MakerWebAddress);
+    platform::OpenWebAddress(platform::MakerWebAddress);
 }
+
+} // namespace app

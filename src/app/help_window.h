@@ -8,6 +8,8 @@ class QLabel;
 class QPlainTextEdit;
 class QToolButton;
 
+namespace app {
+
 // The help window with the usage text, shown modally from the main window.
 // It lives as long as the program, so each showing finds the text scrolled
 // where it was left.
@@ -33,3 +35,5 @@ public:
     QPlainTextEdit *RichEdit1;
     QToolButton *SpeedButton1, *SpeedButton2;
 };
+
+} // namespace app

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+namespace app {
+
 LinkClicks::LinkClicks(QObject *parent, std::function<void()> clicked)
     : QObject(parent), m_clicked(std::move(clicked))
 {
@@ -27,3 +29,5 @@ bool LinkClicks::eventFilter(QObject *watched, QEvent *event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace app

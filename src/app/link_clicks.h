@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace app {
+
 // Makes plain widgets (a logo, a label) work as one link: a left click
 // released inside any of them calls `clicked`.
 class LinkClicks : public QObject {
@@ -23,3 +25,5 @@ protected:
 private:
     std::function<void()> m_clicked;
 };
+
+} // namespace app

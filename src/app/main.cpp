@@ -20,48 +20,49 @@
 
 #include <cstdio>
 
+namespace app {
 namespace {
 
 QStringList argumentsOf(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.append(decodeLocalFileName(QByteArray(argv[i]))); // names may be any bytes
+        arguments.append(platform::decodeLocalFileName(QByteArray(argv[i]))); // names may be any bytes
     return arguments;
 }
 
 // With JPEGBATCH_PRINT_PLATFORM set, the program says which platform its
 // windows came up on once the main window is on the screen, then ends: how
 // the desktop checks see the session choice at work.
-void printPlatformWhenShown(QApplication &app, TForm1 *form)
+void printPlatformWhenShown(QApplication &application, TForm1 *form)
 {
     auto *poll = new QTimer(form);
     poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, form, [&app, form, poll] {
+    QObject::connect(poll, &QTimer::timeout, form, [&application, form, poll] {
         if (!form->windowHandle() || !form->windowHandle()->isExposed())
             return;
         poll->stop();
         std::printf("platform: %s\nwindows place themselves: %s\n",
                     qPrintable(QGuiApplication::platformName()),
-                    windowsCanPlaceThemselves() ? "yes" : "no");
+                    platform::windowsCanPlaceThemselves() ? "yes" : "no");
         std::fflush(stdout);
-        app.quit();
+        application.quit();
     });
     poll->start();
 }
 
-int runWindow(QApplication &app, const QStringList &inputs)
+int runWindow(QApplication &application, const QStringList &inputs)
 {
     // The desktop entry's name: on Wayland the window finds its icon and its
     // place in the dock by it.
     QGuiApplication::setDesktopFileName(QStringLiteral(JPEGBATCH_APP_ID));
-    QApplication::setWindowIcon(ProgramIcon());
+    QApplication::setWindowIcon(ui::ProgramIcon());
     // The windows are Chinese whatever the desktop's language, so Qt's own
     // texts (standard buttons, file dialogs) are too, where translated.
     QTranslator qtTexts;
     if (qtTexts.load(QStringLiteral("qtbase_zh_CN"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtTexts);
+        application.installTranslator(&qtTexts);
     AppWindows windows;
     TForm1 *form = windows.Form1;
     ShowCentred(form);
@@ -71,34 +72,35 @@ int runWindow(QApplication &app, const QStringList &inputs)
     if (!paths.isEmpty())
         QTimer::singleShot(0, form, [form, paths] { form->OpenPaths(paths); });
     if (qEnvironmentVariableIsSet("JPEGBATCH_PRINT_PLATFORM"))
-        printPlatformWhenShown(app, form);
-    return app.exec();
+        printPlatformWhenShown(application, form);
+    return application.exec();
 }
 
 } // namespace
+} // namespace app
 
 int main(int argc, char *argv[])
 {
-    ProtectStandardStreams();
+    app::ProtectStandardStreams();
     // Converting, help, version and usage errors need no display, so no
     // QApplication either.
-    const CommandLine commandLine = ParseCommandLine(argumentsOf(argc, argv));
-    if (commandLine.action != CommandLine::Action::OpenWindow && !commandLine.mayBeQtOption) {
-        QCoreApplication app(argc, argv);
+    const app::CommandLine commandLine = app::ParseCommandLine(app::argumentsOf(argc, argv));
+    if (commandLine.action != app::CommandLine::Action::OpenWindow && !commandLine.mayBeQtOption) {
+        QCoreApplication application(argc, argv);
         // Read again in the user's language, for the messages it may hold.
-        InstallTerminalTexts(app);
-        return RunInTerminal(ParseCommandLine(argumentsOf(argc, argv)));
+        app::InstallTerminalTexts(application);
+        return app::RunInTerminal(app::ParseCommandLine(app::argumentsOf(argc, argv)));
     }
     // On a Wayland desktop the windows run on its X server where it has one.
-    ApplyChosenPlatform(argc, argv);
+    platform::ApplyChosenPlatform(argc, argv);
     // QApplication takes its own options ("-platform", "-style") out of the
     // arguments; what is left must be the window's.
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     // (It takes them out of argc and argv too, which keep the names' bytes.)
-    const CommandLine forWindow = ParseCommandLine(argumentsOf(argc, argv));
-    if (forWindow.action != CommandLine::Action::OpenWindow) {
-        InstallTerminalTexts(app);
-        return RunInTerminal(ParseCommandLine(argumentsOf(argc, argv)));
+    const app::CommandLine forWindow = app::ParseCommandLine(app::argumentsOf(argc, argv));
+    if (forWindow.action != app::CommandLine::Action::OpenWindow) {
+        app::InstallTerminalTexts(application);
+        return app::RunInTerminal(app::ParseCommandLine(app::argumentsOf(argc, argv)));
     }
-    return runWindow(app, forWindow.inputs);
+    return app::runWindow(application, forWindow.inputs);
 }

@@ -29,6 +29,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+namespace app {
+
 TForm1::TForm1(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -45,7 +47,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
 
     BuildFileListBand();
     BuildSizeGroup();
-    GroupBox3 = new PreviewGroup(this);
+    GroupBox3 = new info::PreviewGroup(this);
     BuildOutputGroup();
     BuildActionGroup();
     m_jobHost = std::make_unique<MainWindowJobHost>(*this);
@@ -71,11 +73,11 @@ TForm1::~TForm1()
     }
 }
 
-void TForm1::setCompanions(ThelpDlg *helpDlg, TshowjpgDlg *showjpgDlg)
+void TForm1::setCompanions(ThelpDlg *helpDlg, editor::TshowjpgDlg *showjpgDlg)
 {
     m_helpDlg = helpDlg;
     m_showjpgDlg = showjpgDlg;
-    connect(m_showjpgDlg, &QDialog::finished, GroupBox3, &PreviewGroup::MakeDeferredThumbnail);
+    connect(m_showjpgDlg, &QDialog::finished, GroupBox3, &info::PreviewGroup::MakeDeferredThumbnail);
 }
 
 void TForm1::FormCreate()
@@ -102,7 +104,7 @@ void TForm1::ConnectHandlers()
     connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
     connect(ListView1, &FileListView::selectionChangedTo, this, &TForm1::ListView1SelectItem);
     connect(ListView1, &FileListView::doubleClicked, this, &TForm1::Image2Click);
-    connect(GroupBox3, &PreviewGroup::image2Clicked, this, &TForm1::Image2Click);
+    connect(GroupBox3, &info::PreviewGroup::image2Clicked, this, &TForm1::Image2Click);
     ConnectConversionHandlers();
 }
 
@@ -110,7 +112,7 @@ void TForm1::ConnectHandlers()
 
 void TForm1::SpeedButton1Click()
 {
-    const QStringList paths = userDialogs().openFileNames(
+    const QStringList paths = ui::userDialogs().openFileNames(
         this, QStringLiteral("JPEG文件(*.jpg,*.jpeg)"), QStringLiteral("JPG"));
     if (paths.isEmpty())
         return;
@@ -150,7 +152,7 @@ void TForm1::FillListEntry(int row, const std::optional<PhotoHeader> &known)
     if (header.size.isEmpty()) {
         // The message's event loop may let a search add rows meanwhile.
         const QPersistentModelIndex entry(model->index(row, 0));
-        userDialogs().error(this, UnlistableFileMessage(path, header));
+        ui::userDialogs().error(this, UnlistableFileMessage(path, header));
         if (entry.isValid())
             model->removeEntry(entry.row());
         return;
@@ -183,7 +185,7 @@ void TForm1::SpeedButton5Click()
 {
     if (ListView1->count() == 0)
         return;
-    if (!userDialogs().ask(this, QStringLiteral("你确定要清空列表中的内容吗？")))
+    if (!ui::userDialogs().ask(this, QStringLiteral("你确定要清空列表中的内容吗？")))
         return;
     ListView1->listModel()->clear();
     GroupBox3->ShowEmptyState();
@@ -216,7 +218,7 @@ void TForm1::Image2Click()
     if (ListView1->selectedRow() < 0 || !m_showjpgDlg)
         return;
     m_showjpgDlg->setFileList(ListView1);
-    userDialogs().runDialog(m_showjpgDlg, this);
+    ui::userDialogs().runDialog(m_showjpgDlg, this);
 }
 
 // --- Folder search -------------------------------------------------------------
@@ -228,7 +230,7 @@ void TForm1::SpeedButton2Click()
     if (!SearchFolder.isEmpty() && !QFileInfo(SearchFolder).isDir())
         SearchFolder.clear();
     const QString folder =
-        userDialogs().existingFolder(this, QStringLiteral("请选择"), SearchFolder);
+        ui::userDialogs().existingFolder(this, QStringLiteral("请选择"), SearchFolder);
     if (folder.isEmpty())
         return;
     StartFolderSearch(folder);
@@ -275,7 +277,7 @@ void TForm1::SearchFinished()
     if (!failure.isEmpty() || m_closeWhenSearchEnds)
         m_openSteps.clear();
     if (!failure.isEmpty() && !m_closeWhenSearchEnds)
-        userDialogs().error(this, QStringLiteral("搜索因出错而中止：%1").arg(failure));
+        ui::userDialogs().error(this, QStringLiteral("搜索因出错而中止：%1").arg(failure));
     if (m_closeWhenSearchEnds) {
         m_closeWhenSearchEnds = false;
         close();
@@ -353,11 +355,11 @@ void TForm1::LeaveConversionState()
 void TForm1::SpeedButton3Click()
 {
     if (IsSearching()) {
-        userDialogs().information(this,
+        ui::userDialogs().information(this,
                                   QStringLiteral("JPG文件搜索线程运行中，无法退出,请先停止线程!"));
         return;
     }
-    if (userDialogs().ask(this, QStringLiteral("你确定要退出吗？")))
+    if (ui::userDialogs().ask(this, QStringLiteral("你确定要退出吗？")))
         close();
 }
 
@@ -369,7 +371,7 @@ void TForm1::SpeedButton8Click()
 
 void TForm1::Label9Click()
 {
-    OpenWebAddress(MakerWebAddress);
+    platform::OpenWebAddress(platform::MakerWebAddress);
 }
 
 void TForm1::TrackBar1Change()
@@ -399,3 +401,5 @@ void TForm1::closeEvent(QCloseEvent *event)
     }
     QWidget::closeEvent(event);
 }
+
+} // namespace app

@@ -13,12 +13,6 @@
 #include <memory>
 #include <optional>
 
-class FileListView;
-class MainWindowJobHost;
-class FolderSearch;
-class PreviewGroup;
-class ThelpDlg;
-class TshowjpgDlg;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -30,6 +24,20 @@ class QRadioButton;
 class QSlider;
 class QSpinBox;
 class QToolButton;
+
+namespace editor {
+class TshowjpgDlg;
+} // namespace editor
+namespace info {
+class PreviewGroup;
+} // namespace info
+
+namespace app {
+
+class FileListView;
+class MainWindowJobHost;
+class FolderSearch;
+class ThelpDlg;
 
 // The main window: file list, folder search, size and output settings,
 // preview and the conversion buttons. Controls keep their designer names
@@ -44,7 +52,7 @@ public:
     ~TForm1() override;
 
     // The windows this one opens; set once at start-up.
-    void setCompanions(ThelpDlg *helpDlg, TshowjpgDlg *showjpgDlg);
+    void setCompanions(ThelpDlg *helpDlg, editor::TshowjpgDlg *showjpgDlg);
 
     // --- File list -------------------------------------------------------
     // Tests, adds, checks and fills one entry. `known` is what the caller
@@ -105,7 +113,7 @@ public:
     QSlider *TrackBar1;
     QLineEdit *Edit5;
 
-    PreviewGroup *GroupBox3;
+    info::PreviewGroup *GroupBox3;
 
     QGroupBox *GroupBox4;
     QLabel *Label8, *Label15, *Label17, *Label16;
@@ -186,9 +194,11 @@ private:
     bool m_closeWhenConversionEnds = false;
 
     ThelpDlg *m_helpDlg = nullptr;
-    TshowjpgDlg *m_showjpgDlg = nullptr;
+    editor::TshowjpgDlg *m_showjpgDlg = nullptr;
     FolderSearch *m_search = nullptr;
     // Mirrors CheckBox2 for the search worker, which may not read a control.
     std::atomic<bool> m_rejectRepeats{false};
     bool m_closeWhenSearchEnds = false;
 };
+
+} // namespace app

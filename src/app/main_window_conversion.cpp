@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's conversion side: the size rule and output controls and
 // the start and stop buttons. The job's host is MainWindowJobHost.
 #include "app/main_window.h"
@@ -17,6 +18,8 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
+
+namespace app {
 
 void TForm1::ConnectConversionHandlers()
 {
@@ -79,7 +82,7 @@ void TForm1::RadioButton4Click()
 
 void TForm1::SpeedButton6Click()
 {
-    const QString folder = userDialogs().existingFolder(this, QStringLiteral("请选择"), QString());
+    const QString folder = ui::userDialogs().existingFolder(this, QStringLiteral("请选择"), QString());
     if (folder.isEmpty())
         return;
     Edit1->setText(convert::FolderFieldText(folder));
@@ -97,9 +100,9 @@ void TForm1::ComboBox2Change()
 void TForm1::SpeedButton7Click()
 {
     if (Edit1->text().isEmpty()) {
-        userDialogs().showMessage(this, QStringLiteral("提示"),
+        ui::userDialogs().showMessage(this, QStringLiteral("提示"),
                                   QStringLiteral("请选择新图片的存放目录!"),
-                                  UserDialogs::Icon::Error);
+                                  ui::UserDialogs::Icon::Error);
         return;
     }
     // The button is hidden during a run and disabled during a search.
@@ -112,7 +115,7 @@ void TForm1::SpeedButton7Click()
 void TForm1::SpeedButton10Click()
 {
     // The run goes on while the question is open.
-    if (userDialogs().ask(this, QStringLiteral("你确定要停止正在进行中的图片缩小任务吗？")))
+    if (ui::userDialogs().ask(this, QStringLiteral("你确定要停止正在进行中的图片缩小任务吗？")))
         m_job->requestStop();
 }
 
@@ -130,3 +133,5 @@ void TForm1::ConversionFinished()
         close();
     }
 }
+
+} // namespace app

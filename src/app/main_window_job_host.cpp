@@ -15,6 +15,8 @@
 #include <QSlider>
 #include <QSpinBox>
 
+namespace app {
+
 MainWindowJobHost::MainWindowJobHost(TForm1 &form) : m_form(form) {}
 
 void MainWindowJobHost::beginRun()
@@ -101,5 +103,7 @@ void MainWindowJobHost::restoreIdle()
 
 void MainWindowJobHost::showReport(const QString &text, const QString &details)
 {
-    userDialogs().information(&m_form, text, details);
+    ui::userDialogs().information(&m_form, text, details);
 }
+
+} // namespace app

@@ -3,6 +3,8 @@
 
 #include "convert/conversion_job.h"
 
+namespace app {
+
 class TForm1;
 
 // The main window as host of its conversion job: the job reads the size
@@ -25,3 +27,5 @@ public:
 private:
     TForm1 &m_form;
 };
+
+} // namespace app

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+
 // Construction of the main window's controls: places, captions, colours and
 // starting values. Behaviour lives in main_window.cpp.
 #include "app/main_window.h"
@@ -24,6 +25,8 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
+
+namespace app {
 
 using ui::ButtonPicture;
 using ui::flatButton;
@@ -192,10 +195,10 @@ void TForm1::BuildMakerPanel()
 
     Label9 = ui::placedLabel(Panel3, "Label9", 48, 10, QStringLiteral("dirivid"));
     ui::setTextColour(Label9, ui::kDarkGreen);
-    Label11 = new QLabel(MakerWebAddress, Panel3);
+    Label11 = new QLabel(platform::MakerWebAddress, Panel3);
     Label11->setObjectName(QStringLiteral("Label11"));
     Label11->setFont(ui::songFont(16));
-    Label11->setToolTip(MakerWebAddress);
+    Label11->setToolTip(platform::MakerWebAddress);
     Label11->move(48, 24);
     Label11->adjustSize();
     ui::setTextColour(Label11, ui::kDarkGreen);
@@ -222,3 +225,5 @@ void TForm1::BuildActionGroup()
         flatButton(GroupBox6, "SpeedButton3", QRect(256, 12, 97, 33), QStringLiteral("结束退出"),
                    ui::buttonPicture(ButtonPicture::Exit), true);
 }
+
+} // namespace app

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window's opening from outside: files and folders named at
 // start-up ("Open with") or dropped from a file manager.
 #include "app/main_window.h"
@@ -14,6 +15,8 @@
 #include <QMimeData>
 #include <QTimer>
 
+namespace app {
+
 bool TForm1::AcceptsOpening() const
 {
     return !m_search && !IsConverting() && !m_opening && m_openSteps.isEmpty();
@@ -27,7 +30,7 @@ bool TForm1::OpenPaths(const QStringList &paths)
     const QStringList unlistable = OnlyUnlistableFiles(m_openSteps);
     if (!unlistable.isEmpty()) {
         m_openSteps.clear();
-        userDialogs().information(
+        ui::userDialogs().information(
             this, QStringLiteral("没有可添加的文件：列表只收JPG文件(*.jpg,*.jpeg)。"),
             QDir::toNativeSeparators(unlistable.join(u'\n')));
         return true;
@@ -93,3 +96,5 @@ void TForm1::dropEvent(QDropEvent *event)
     const QStringList paths = PathsFromUrls(event->mimeData()->urls());
     QTimer::singleShot(0, this, [this, paths] { OpenPaths(paths); });
 }
+
+} // namespace app

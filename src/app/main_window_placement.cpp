@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QWidget>
 
+namespace app {
+
 namespace {
 
 // Centres the window again once its frame's size is known: the window
@@ -63,3 +65,5 @@ void ShowCentred(QWidget *window)
     window->show();
     recentring->centre();
 }
+
+} // namespace app

@@ -4,6 +4,8 @@
 #include <QMap>
 #include <QStringList>
 
+namespace app {
+
 namespace {
 
 // Terminal columns a character takes: two for the wide East Asian scripts
@@ -273,3 +275,5 @@ QString ManualPage(const QString &helpText, const ManualPageHead &head)
     page.endExample();
     return out;
 }
+
+} // namespace app

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace app {
+
 // What a manual page says about itself beyond the --help text.
 struct ManualPageHead {
     QString program;  // jpegbatch
@@ -22,3 +24,5 @@ struct ManualPageHead {
 //     further is a way of calling the program with its description;
 //   any other indented line is an example, kept as written.
 [[nodiscard]] QString ManualPage(const QString &helpText, const ManualPageHead &head);
+
+} // namespace app

@@ -14,8 +14,8 @@
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
     if (arguments.size() != 4 && arguments.size() != 5) {
         std::fputs("usage: jpegbatch_manual OUTPUT VERSION DATE [zh_CN]\n", stderr);
         return 2;
@@ -25,11 +25,11 @@ int main(int argc, char *argv[])
     if (!chinese && english.load(QStringLiteral(":/i18n/jpegbatch_en.qm")))
         QCoreApplication::installTranslator(&english);
 
-    const ManualPageHead head{QStringLiteral("jpegbatch"),
+    const app::ManualPageHead head{QStringLiteral("jpegbatch"),
                               QStringLiteral("resize many JPEG photos in one run"),
                               arguments.at(2), arguments.at(3)};
     QSaveFile file(arguments.at(1));
-    if (!file.open(QIODevice::WriteOnly) || file.write(ManualPage(UsageText(), head).toUtf8()) < 0 ||
+    if (!file.open(QIODevice::WriteOnly) || file.write(app::ManualPage(app::UsageText(), head).toUtf8()) < 0 ||
         !file.commit()) {
         std::fprintf(stderr, "jpegbatch_manual: %s\n", qPrintable(file.errorString()));
         return 1;

@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+namespace app {
+
 QStringList PathsFromArguments(const QStringList &arguments, const QString &currentFolder)
 {
     const QDir current(currentFolder);
@@ -63,3 +65,5 @@ QStringList OnlyUnlistableFiles(const QList<OpenStep> &steps)
     }
     return files;
 }
+
+} // namespace app

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace app {
+
 // Files and folders handed to the program from outside (the command line, a
 // file manager's "Open with", a drop) as the list takes them.
 
@@ -42,3 +44,5 @@ struct OpenStep {
 // otherwise, also when there are no steps. The list skips such names without
 // a word; handed over on their own they would leave the user with nothing.
 [[nodiscard]] QStringList OnlyUnlistableFiles(const QList<OpenStep> &steps);
+
+} // namespace app

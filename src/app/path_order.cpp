@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/path_order.h"
 
+namespace app {
+
 PathOrder::PathOrder(const QLocale &locale) : m_collator(locale)
 {
     m_collator.setCaseSensitivity(Qt::CaseSensitive);
@@ -31,3 +33,5 @@ std::shared_ptr<const QCollatorSortKey> PathOrder::makeKey(const QString &path) 
 {
     return std::make_shared<const QCollatorSortKey>(m_collator.sortKey(path));
 }
+
+} // namespace app

@@ -12,6 +12,8 @@
 #include <numeric>
 #include <vector>
 
+namespace app {
+
 // Rows may be held by value or, as the list model does so that inserting
 // shifts only pointers, by unique_ptr; both read alike here.
 inline const FileListEntry &entryOf(const FileListEntry &row)
@@ -124,3 +126,5 @@ template <typename Row> void PathOrder::sort(std::vector<Row> &entries) const
         sorted.push_back(std::move(entries[from]));
     entries = std::move(sorted);
 }
+
+} // namespace app

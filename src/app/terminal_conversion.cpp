@@ -23,6 +23,8 @@
 #include <unistd.h>
 #endif
 
+namespace app {
+
 TerminalHost::TerminalHost(const convert::ConversionSettings &settings, const QStringList &photos,
                            TerminalProgress &progress, convert::EntrySlice slice)
     : m_settings(settings), m_photos(photos), m_progress(progress),
@@ -105,7 +107,7 @@ bool isTerminal(FILE *stream)
 qsizetype nameLimitOf(const QString &folder)
 {
 #ifdef Q_OS_UNIX
-    const long limit = ::pathconf(encodeLocalFileName(folder).constData(), _PC_NAME_MAX);
+    const long limit = ::pathconf(platform::encodeLocalFileName(folder).constData(), _PC_NAME_MAX);
     return limit > 0 ? qsizetype(limit) : qsizetype(NAME_MAX);
 #else
     Q_UNUSED(folder);
@@ -126,7 +128,7 @@ QString tooLongOutputName(const convert::NamingSettings &naming, const QStringLi
         if (!path)
             continue;
         const QString name = convert::FileNameOfPath(*path);
-        const qsizetype bytes = encodeLocalFileName(name).size();
+        const qsizetype bytes = platform::encodeLocalFileName(name).size();
         if (bytes > longestBytes) {
             longestBytes = bytes;
             longest = name;
@@ -218,7 +220,7 @@ int convertInTerminal(const CommandLine &commandLine)
         QString why;
 #ifdef Q_OS_UNIX
         // Qt does not say why; making the last level again does.
-        if (::mkdir(encodeLocalFileName(outputFolder).constData(), 0777) != 0) {
+        if (::mkdir(platform::encodeLocalFileName(outputFolder).constData(), 0777) != 0) {
             const int error = errno == EEXIST ? ENOTDIR : errno;
             why = QStringLiteral("：%1 [%2]").arg(convert::SystemErrorText(error),
                                                  convert::SystemErrorTag(error));
@@ -240,7 +242,7 @@ int convertInTerminal(const CommandLine &commandLine)
             progress.print(QStringLiteral("jpegbatch：--custom 的文字太长：新文件名“%1”有 %2 "
                                           "字节，超过了存放目录所在文件系统的上限 %3 字节")
                                .arg(TerminalName(name))
-                               .arg(encodeLocalFileName(name).size())
+                               .arg(platform::encodeLocalFileName(name).size())
                                .arg(nameLimitOf(outputFolder)));
             return ExitUsageError;
         }
@@ -310,3 +312,5 @@ int RunInTerminal(const CommandLine &commandLine)
     }
     return ExitUsageError;
 }
+
+} // namespace app

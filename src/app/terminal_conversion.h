@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QStringList>
 
+namespace app {
+
 class TerminalProgress;
 
 // The conversion job's host for the command line: the settings come from
@@ -48,3 +50,5 @@ private:
 // summary on standard error. Returns the exit status. Needs a
 // QCoreApplication on this thread (a QApplication is not needed).
 [[nodiscard]] int RunInTerminal(const CommandLine &commandLine);
+
+} // namespace app

@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <optional>
 
+namespace app {
+
 TerminalInputs CollectInputs(const QStringList &inputs, const std::atomic<bool> &stop,
                              const QString &outputFolder)
 {
@@ -36,10 +38,10 @@ TerminalInputs CollectInputs(const QStringList &inputs, const std::atomic<bool> 
     };
     // The output folder and all below it are never searched: a later run
     // would take the earlier run's outputs for photos.
-    const std::optional<FileIdentity> output =
-        outputFolder.isEmpty() ? std::nullopt : fileIdentityOf(outputFolder);
+    const std::optional<platform::FileIdentity> output =
+        outputFolder.isEmpty() ? std::nullopt : platform::fileIdentityOf(outputFolder);
     const auto isOutput = [&](const QString &folder) {
-        return output && fileIdentityOf(folder) == output;
+        return output && platform::fileIdentityOf(folder) == output;
     };
     const auto unreadable = [&](const QString &folder, int error) {
         result.problems.append({folder, InputProblem::CannotRead, error});
@@ -95,3 +97,5 @@ QString InputProblemText(const InputProblem &problem)
         text += u'：' + convert::SystemErrorText(problem.systemError);
     return text;
 }
+
+} // namespace app

@@ -7,6 +7,8 @@
 
 #include <atomic>
 
+namespace app {
+
 // The list a command-line conversion works through, built as the window
 // builds its own from the same files and folders: a named file as "选择文件"
 // adds it, a folder as the folder search walks it (its files by name, then
@@ -51,3 +53,5 @@ struct TerminalInputs {
 // The reason in the user's words: "文件或目录不存在", "无法识别的图片",
 // "图片太大，无法处理", "无法读取：没有权限"...
 [[nodiscard]] QString InputProblemText(const InputProblem &problem);
+
+} // namespace app

@@ -10,6 +10,8 @@
 #include <unistd.h>
 #endif
 
+namespace app {
+
 namespace {
 
 std::atomic<bool> g_interrupted{false};
@@ -93,3 +95,5 @@ const std::atomic<bool> &TerminalInterrupt::flag()
 {
     return g_interrupted;
 }
+
+} // namespace app

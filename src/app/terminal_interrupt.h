@@ -8,6 +8,8 @@
 
 class QSocketNotifier;
 
+namespace app {
+
 // While it lives, the first Ctrl-C (SIGINT) or SIGTERM does not end the
 // program: it raises flag() at once, and interrupted() follows through the
 // event loop, so that a run can stop after the photo in hand and leave no
@@ -36,3 +38,5 @@ private:
 // away (`jpegbatch ... 2>&1 | head -1`) does not end a conversion: writing to
 // it just fails. Unix only.
 void ProtectStandardStreams();
+
+} // namespace app

@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+namespace app {
+
 QString FailureTag(convert::ConvertFailure reason)
 {
     using convert::ConvertFailure;
@@ -63,7 +65,7 @@ QString TerminalName(const QString &path)
     shown.reserve(native.size());
     for (const QChar c : native) {
         const char16_t u = c.unicode();
-        if (const int byte = escapedByteOf(c); byte >= 0) {
+        if (const int byte = platform::escapedByteOf(c); byte >= 0) {
             // A byte of a name that is not valid UTF-8.
             shown += QStringLiteral("\\x") + QString::number(byte, 16).toUpper();
             continue;
@@ -230,3 +232,5 @@ void TerminalProgress::write(const QString &text)
     std::fflush(m_stream);
     std::clearerr(m_stream);
 }
+
+} // namespace app

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+namespace app {
+
 // What a command-line conversion prints. The texts are the program's own,
 // in Chinese; each failure line ends in an English tag in brackets
 // ("[unreadable]") for terminal users and for scripts that look for one.
@@ -77,3 +79,5 @@ private:
     int m_done = 0;
     bool m_barShown = false;
 };
+
+} // namespace app

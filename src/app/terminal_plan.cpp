@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QMap>
 
+namespace app {
+
 namespace {
 
 QJsonValue pathValue(const QString &path)
@@ -83,3 +85,5 @@ QByteArray ReportLines(const QStringList &photos, const QStringList &outputs,
     }
     return lines;
 }
+
+} // namespace app

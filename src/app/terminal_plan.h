@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace app {
+
 // What a command-line run plans and what it leaves for scripts: the lines of
 // --dry-run and of --report.
 
@@ -30,3 +32,5 @@
 [[nodiscard]] QByteArray ReportLines(const QStringList &photos, const QStringList &outputs,
                                      const convert::ConversionReport &report,
                                      const TerminalInputs *unlisted);
+
+} // namespace app

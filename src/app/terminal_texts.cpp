@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+namespace app {
+
 void InstallTerminalTexts(QCoreApplication &app)
 {
     // The messages' language: LANGUAGE, LC_ALL, LC_MESSAGES, LANG.
@@ -17,3 +19,5 @@ void InstallTerminalTexts(QCoreApplication &app)
     else
         delete english;
 }
+
+} // namespace app

@@ -217,8 +217,8 @@ SaveResult WriteFileAtomically(const QString &FileName, const QByteArray &data)
 {
 #ifdef Q_OS_UNIX
     const QFileInfo info(FileName);
-    const QByteArray target = encodeLocalFileName(FileName);
-    const QByteArray folder = encodeLocalFileName(info.path());
+    const QByteArray target = platform::encodeLocalFileName(FileName);
+    const QByteArray folder = platform::encodeLocalFileName(info.path());
     if (info.fileName().isEmpty())
         return failure(SaveResult::OpenFailed, EISDIR);
 
@@ -285,7 +285,7 @@ int RemoveLeftoverTemporaryFiles(const QString &folder)
 {
     int removed = 0;
 #ifdef Q_OS_UNIX
-    const QByteArray path = encodeLocalFileName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QByteArray path = platform::encodeLocalFileName(folder.isEmpty() ? QStringLiteral(".") : folder);
     DIR *dir = ::opendir(path.constData());
     if (!dir)
         return 0;

@@ -7,7 +7,7 @@ ListedPhotoGuard::ListedPhotoGuard(const QStringList &listedPaths)
 {
     m_identities.reserve(listedPaths.size());
     for (const QString &path : listedPaths) {
-        if (const auto id = fileIdentityOf(path))
+        if (const auto id = platform::fileIdentityOf(path))
             m_identities.insert(*id);
     }
 }
@@ -16,17 +16,17 @@ bool ListedPhotoGuard::wouldReplaceListedPhoto(const QString &path) const
 {
     if (m_identities.isEmpty())
         return false;
-    const auto id = fileIdentityOf(path);
+    const auto id = platform::fileIdentityOf(path);
     return id && m_identities.contains(*id);
 }
 
 bool ListedPhotoGuard::wouldReplaceAnyOf(const QString &path, const QStringList &listedPaths)
 {
-    const auto target = fileIdentityOf(path);
+    const auto target = platform::fileIdentityOf(path);
     if (!target)
         return false;
     for (const QString &listed : listedPaths) {
-        if (fileIdentityOf(listed) == target)
+        if (platform::fileIdentityOf(listed) == target)
             return true;
     }
     return false;

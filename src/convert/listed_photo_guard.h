@@ -29,7 +29,7 @@ public:
                                                 const QStringList &listedPaths);
 
 private:
-    QSet<FileIdentity> m_identities;
+    QSet<platform::FileIdentity> m_identities;
 };
 
 } // namespace convert

@@ -37,7 +37,7 @@ struct LookAhead::Slot {
     QString path;
     State state = State::Queued;
     bool beforeReached = false;     // begun before the run reached the entry
-    std::optional<FileStamp> stamp; // the file as it stood when reading began
+    std::optional<platform::FileStamp> stamp; // the file as it stood when reading began
     qint64 stampedAtNs = 0;
     std::optional<PreparedPhoto> photo; // once done; none when preparing threw
 };
@@ -146,7 +146,7 @@ void LookAhead::prepare(Slot &slot, std::unique_lock<std::mutex> &lock)
     // Entry and path never change once the slot is made.
     lock.unlock();
     // Stamped before reading, so that any change during the reading shows.
-    const std::optional<FileStamp> stamp = fileStampOf(slot.path);
+    const std::optional<platform::FileStamp> stamp = platform::fileStampOf(slot.path);
     const qint64 stampedAtNs = nowNs();
     std::optional<PreparedPhoto> photo;
     try {
@@ -184,7 +184,7 @@ bool LookAhead::isStillValid(const Slot &slot)
     // would have done.
     if (!slot.beforeReached)
         return true;
-    if (fileStampOf(slot.path) != slot.stamp)
+    if (platform::fileStampOf(slot.path) != slot.stamp)
         return false;
     return !slot.stamp || slot.stamp->modifiedNs <= slot.stampedAtNs - kSettleNs;
 }

@@ -85,7 +85,7 @@ void CropTool::selectCustom(TselectDlg &dialog, QWidget *owner)
     apply({released, {}});
     const CustomSelectionSetup setup = CustomSelectionStart(m_view);
     dialog.Prepare(setup.maxWidth, setup.maxHeight);
-    userDialogs().runDialog(&dialog, owner);
+    ui::userDialogs().runDialog(&dialog, owner);
     std::optional<CustomSelection> accepted;
     if (dialog.FAccepted)
         accepted = CustomSelection{dialog.selectionWidth(), dialog.selectionHeight(),
@@ -143,9 +143,9 @@ void CropTool::apply(const CropUpdate &update)
         dirty += OutlinePassRegion(m_crop.selection);
     repaintWindowRegion(dirty);
     if (effects.confinePointer)
-        ConfineCursorToWidget(m_overlay);
+        ui::ConfineCursorToWidget(m_overlay);
     if (effects.releasePointer)
-        ReleaseCursorClip();
+        ui::ReleaseCursorClip();
 }
 
 void CropTool::applySelectionCommand(const CropState &state)

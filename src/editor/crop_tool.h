@@ -12,11 +12,11 @@
 #include <vector>
 
 class QRegion;
-class TselectDlg;
 class QTimer;
 class QWidget;
 
 namespace editor {
+class TselectDlg;
 
 class CropOverlay;
 class PhotoView;

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QToolButton>
 
+namespace editor {
+
 namespace {
 
 ui::FlatSpinEditInteger *sizeField(QWidget *parent, const char *name, const QRect &place)
@@ -86,7 +88,7 @@ void TselectDlg::SpeedButton1Click()
         editor::CustomSelectionSizeError(selectionWidth(), FlatSpinEditInteger1->maxValue(),
                                          selectionHeight(), FlatSpinEditInteger2->maxValue());
     if (!problem.isEmpty()) {
-        userDialogs().error(this, problem);
+        ui::userDialogs().error(this, problem);
         return;
     }
     FAccepted = true;
@@ -98,3 +100,5 @@ void TselectDlg::SpeedButton3Click()
     FAccepted = false;
     reject();
 }
+
+} // namespace editor

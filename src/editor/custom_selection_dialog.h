@@ -11,6 +11,8 @@ namespace ui {
 class FlatSpinEditInteger;
 }
 
+namespace editor {
+
 // Lets the user type the size of the editor's selection, in window pixels of
 // the drawn photo. Created once; the editor calls Prepare, shows it through
 // userDialogs().runDialog, and reads the result when FAccepted is true.
@@ -44,3 +46,5 @@ private:
     void SpeedButton1Click();
     void SpeedButton3Click();
 };
+
+} // namespace editor

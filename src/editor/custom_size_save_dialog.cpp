@@ -16,6 +16,8 @@
 #include <QSlider>
 #include <QToolButton>
 
+namespace editor {
+
 namespace {
 
 constexpr int kStartQuality = 75;
@@ -129,8 +131,8 @@ int TSetupDlg::quality() const
 void TSetupDlg::SpeedButton1Click()
 {
     // The extension is added here as well, whatever dialog answered.
-    const QString chosen = WithDefaultSuffix(
-        userDialogs().saveFileName(this, QStringLiteral("*.JPG"), QStringLiteral("JPG"),
+    const QString chosen = platform::WithDefaultSuffix(
+        ui::userDialogs().saveFileName(this, QStringLiteral("*.JPG"), QStringLiteral("JPG"),
                                    m_lastFileName),
         QStringLiteral("JPG"));
     if (chosen.isEmpty())
@@ -147,8 +149,8 @@ void TSetupDlg::TrackBar1Change(int position)
 void TSetupDlg::SpeedButton2Click()
 {
     if (editor::IsBlankFileName(Edit1->text())) {
-        userDialogs().showMessage(this, QStringLiteral("提示"), QStringLiteral("请选择文件名!"),
-                                  UserDialogs::Icon::Error);
+        ui::userDialogs().showMessage(this, QStringLiteral("提示"), QStringLiteral("请选择文件名!"),
+                                  ui::UserDialogs::Icon::Error);
         return;
     }
     FConfirmed = true;
@@ -160,3 +162,5 @@ void TSetupDlg::SpeedButton3Click()
     FConfirmed = false;
     reject();
 }
+
+} // namespace editor

@@ -14,6 +14,8 @@ class FlatComboBox;
 class FlatSpinEditInteger;
 }
 
+namespace editor {
+
 // Asks where to save the editor's selection, how large (a typed width or
 // height) and at which JPEG quality. Created once; the editor calls Prepare,
 // shows it through userDialogs().runDialog, and reads the choices when
@@ -66,3 +68,5 @@ private:
     // The name chosen the last time, offered again by "文件".
     QString m_lastFileName;
 };
+
+} // namespace editor

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+
 // Crop mode as the window sees it: the toolbar while it is on, and the
 // handlers that hand the pointer, the timer and the menu to the crop tool.
 #include "editor/editor_window.h"
@@ -6,6 +7,8 @@
 #include "editor/crop_tool.h"
 #include "editor/editor_toolbar.h"
 #include "editor/info_panel.h"
+
+namespace editor {
 
 namespace {
 
@@ -70,3 +73,5 @@ const editor::CropState &TshowjpgDlg::cropState() const
 {
     return m_cropTool->state();
 }
+
+} // namespace editor

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+
 // The crop overlay's pop-up menu: saving the selection, setting it, and
 // making it the desktop background. The crop tool and the selection
 // commands do the work.
@@ -13,6 +14,8 @@
 
 #include <QAction>
 #include <QMenu>
+
+namespace editor {
 
 void TshowjpgDlg::BuildPopupMenu()
 {
@@ -158,3 +161,5 @@ void TshowjpgDlg::N17Click()
 {
     m_commands->setWallpaper(editor::WallpaperCommand::ScreenSize);
 }
+
+} // namespace editor

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace editor {
+
 TshowjpgDlg::TshowjpgDlg(QWidget *parent)
     : QDialog(parent), m_loader(new editor::ViewLoader(this)),
       m_watcher(new QFileSystemWatcher(this))
@@ -253,7 +255,7 @@ void TshowjpgDlg::FitFrame()
 
 void TshowjpgDlg::showEvent(QShowEvent *event)
 {
-    FillScreenWhereWindowsCannotPlaceThemselves(this);
+    ui::FillScreenWhereWindowsCannotPlaceThemselves(this);
     QDialog::showEvent(event);
     FitFrame();
     LoadPhoto(selectedCaption());
@@ -275,3 +277,5 @@ void TshowjpgDlg::resizeEvent(QResizeEvent *event)
     if (isVisible())
         LoadPhoto(selectedCaption());
 }
+
+} // namespace editor

@@ -18,8 +18,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QTableWidget;
-class TSetupDlg;
-class TselectDlg;
 class QTimer;
 class QToolButton;
 
@@ -33,7 +31,8 @@ class SelectionCommands;
 class PhotoView;
 class ViewLoader;
 struct ShownPhoto;
-} // namespace editor
+class TSetupDlg;
+class TselectDlg;
 
 // The photo editor: the selected photo of the main list fitted to the screen,
 // its camera information on the left, eight ways to turn and mirror the view,
@@ -174,3 +173,5 @@ private:
     editor::ViewLoading m_loading;
     QSize m_frameMargins{0, 0};
 };
+
+} // namespace editor

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+
 // The editor window's controls and their places.
 #include "editor/editor_window.h"
 
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+
+namespace editor {
 
 void TshowjpgDlg::FormCreate()
 {
@@ -83,3 +86,5 @@ void TshowjpgDlg::LayOut()
     photoView->lower();
     m_loader->setArea(area);
 }
+
+} // namespace editor

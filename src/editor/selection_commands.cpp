@@ -53,8 +53,8 @@ bool SelectionCommands::isBusy() const
 
 QString SelectionCommands::executeSaveDialog()
 {
-    const QString chosen = WithDefaultSuffix(
-        userDialogs().saveFileName(m_owner, kJpgFilter, kJpgSuffix, m_lastSaveName), kJpgSuffix);
+    const QString chosen = platform::WithDefaultSuffix(
+        ui::userDialogs().saveFileName(m_owner, kJpgFilter, kJpgSuffix, m_lastSaveName), kJpgSuffix);
     if (!chosen.isEmpty())
         m_lastSaveName = chosen;
     return chosen;
@@ -80,7 +80,7 @@ void SelectionCommands::finish(const CutOutcome &outcome)
 {
     emit busyChanged(false);
     if (!outcome.ok())
-        userDialogs().error(m_owner, CutFailureMessage(outcome));
+        ui::userDialogs().error(m_owner, CutFailureMessage(outcome));
     if (m_view.FCropMode)
         refreshSelection();
 }
@@ -123,12 +123,12 @@ void SelectionCommands::saveAtCustomSize()
     const CutSource source = m_source();
     PhotoCut cut = CutSelection(source.photoPath, source.orientation, m_view, selection);
     if (!cut.ok()) {
-        userDialogs().error(m_owner, CutFailureMessage(FailedCut(cut)));
+        ui::userDialogs().error(m_owner, CutFailureMessage(FailedCut(cut)));
         refreshSelection();
         return;
     }
     m_setupDlg->Prepare(selection.width(), cut.source.width, cut.source.height);
-    userDialogs().runDialog(m_setupDlg, m_owner);
+    ui::userDialogs().runDialog(m_setupDlg, m_owner);
     if (!m_setupDlg->FConfirmed) {
         refreshSelection();
         return;
@@ -154,7 +154,7 @@ void SelectionCommands::setWallpaper(WallpaperCommand command)
     if (m_cropTool.state().selection.isEmpty()) {
         CutOutcome empty;
         empty.failure = CutFailure::EmptySelection;
-        userDialogs().error(m_owner, CutFailureMessage(empty));
+        ui::userDialogs().error(m_owner, CutFailureMessage(empty));
         return;
     }
     QSize screenSize;
@@ -163,7 +163,7 @@ void SelectionCommands::setWallpaper(WallpaperCommand command)
     const CutSource source = m_source();
     start([cut = CutSelection(source.photoPath, source.orientation, m_view,
                               m_cropTool.state().selection),
-           command, screenSize, desktop = &desktopBackground()] {
+           command, screenSize, desktop = &platform::desktopBackground()] {
         return cut.ok() ? SetSelectionAsWallpaper(cut, command, screenSize, *desktop)
                         : FailedCut(cut);
     });

@@ -10,9 +10,9 @@
 #include <functional>
 
 class QWidget;
-class TSetupDlg;
 
 namespace editor {
+class TSetupDlg;
 
 class CropTool;
 class CutJob;

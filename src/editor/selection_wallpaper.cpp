@@ -51,7 +51,7 @@ CutOutcome WriteWallpaperBitmap(const PhotoCut &cut, QSize stretchTo, const QStr
 }
 
 CutOutcome SetSelectionAsWallpaper(const PhotoCut &cut, WallpaperCommand command, QSize screenSize,
-                                   DesktopBackground &desktop, const QString &folder)
+                                   platform::DesktopBackground &desktop, const QString &folder)
 {
     const bool toScreen = command == WallpaperCommand::ScreenSize;
     if (toScreen && screenSize.isEmpty())
@@ -59,12 +59,12 @@ CutOutcome SetSelectionAsWallpaper(const PhotoCut &cut, WallpaperCommand command
     CutOutcome outcome = WriteWallpaperBitmap(cut, toScreen ? screenSize : QSize(), folder);
     if (!outcome.ok())
         return outcome; // the desktop keeps what it shows
-    WallpaperPlacement placement = WallpaperPlacement::Centred;
+    platform::WallpaperPlacement placement = platform::WallpaperPlacement::Centred;
     if (command == WallpaperCommand::Tiled)
-        placement = WallpaperPlacement::Tiled;
+        placement = platform::WallpaperPlacement::Tiled;
     else if (command == WallpaperCommand::Stretched)
-        placement = WallpaperPlacement::Stretched;
-    const WallpaperResult set = desktop.setBackground(outcome.file, placement);
+        placement = platform::WallpaperPlacement::Stretched;
+    const platform::WallpaperResult set = desktop.setBackground(outcome.file, placement);
     if (!set.ok) {
         outcome.failure = CutFailure::BackgroundNotSet;
         outcome.detail = set.message;

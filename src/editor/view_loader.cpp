@@ -39,7 +39,7 @@ RotateFlipType classOrientation(int sides)
 
 // One photo fitted to the area.
 struct Fitted {
-    FileStamp stamp;
+    platform::FileStamp stamp;
     QSize stored{0, 0};
     info::PhotoFacts facts;
     // Per sides class, turned by classOrientation; none until made, a null
@@ -58,7 +58,7 @@ QImage fittedPicture(const imaging::Image::Covering &covering, QSize stored, int
 
 // A decode at a reduced DCT scale, kept for a while to fit the photo once more.
 struct ViewLoader::Decoded {
-    FileStamp stamp; // of the file decoded
+    platform::FileStamp stamp; // of the file decoded
     imaging::Image::Covering covering;
 };
 
@@ -114,7 +114,7 @@ Fitted loadFitted(ViewLoader::Cache &cache, const QString &path, QSize area,
                   std::array<bool, 2> classes, const Decoded *hint = nullptr,
                   Decoded *decoded = nullptr)
 {
-    const std::optional<FileStamp> stamp = fileStampOf(path);
+    const std::optional<platform::FileStamp> stamp = platform::fileStampOf(path);
     std::optional<Fitted> known;
     {
         std::lock_guard lock(cache.mutex);
@@ -217,7 +217,7 @@ std::optional<ShownPhoto> ViewLoader::request(const QString &path, RotateFlipTyp
     m_current = path;
     m_currentDecode.reset();
     const int sides = sidesClass(orientation);
-    const std::optional<FileStamp> stamp = fileStampOf(path);
+    const std::optional<platform::FileStamp> stamp = platform::fileStampOf(path);
     {
         std::lock_guard lock(m_cache->mutex);
         m_cache->wanted.insert(path);

@@ -25,7 +25,7 @@ bool openRegularFile(const QString &path, QFile &file, int *error)
         return false;
     }
 #ifdef Q_OS_UNIX
-    const QByteArray name = encodeLocalFileName(path);
+    const QByteArray name = platform::encodeLocalFileName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         // A socket cannot be opened at all.
@@ -65,7 +65,7 @@ int regularFileError(const QString &path)
 {
 #ifdef Q_OS_UNIX
     struct stat status;
-    if (::stat(encodeLocalFileName(path).constData(), &status) != 0)
+    if (::stat(platform::encodeLocalFileName(path).constData(), &status) != 0)
         return errno;
     if (S_ISDIR(status.st_mode))
         return EISDIR;

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+namespace info {
+
 namespace {
 
 // Long enough for an embedded EXIF thumbnail or a small photo's reduced
@@ -182,3 +184,5 @@ bool PreviewGroup::eventFilter(QObject *watched, QEvent *event)
     }
     return QGroupBox::eventFilter(watched, event);
 }
+
+} // namespace info

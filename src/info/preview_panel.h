@@ -14,7 +14,6 @@ class QLabel;
 namespace info {
 class ThumbnailLoader;
 struct PreviewTexts;
-} // namespace info
 
 // The preview group `GroupBox3` of the main window: the thumbnail panel
 // `Panel2` with the picture `Image2`, and the labels of the photo's size and
@@ -81,3 +80,5 @@ private:
     std::optional<std::pair<imaging::Image, QSize>> m_deferred;
     int m_quickThumbnailWait;
 };
+
+} // namespace info

@@ -3,6 +3,8 @@
 
 #include <QProcess>
 
+namespace platform {
+
 CommandResult ProcessRunner::run(const QString &program, const QStringList &arguments)
 {
     CommandResult result;
@@ -22,3 +24,5 @@ CommandResult ProcessRunner::run(const QString &program, const QStringList &argu
         result.exitCode = process.exitCode();
     return result;
 }
+
+} // namespace platform

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace platform {
+
 // What a finished external command left behind.
 struct CommandResult {
     bool started = false; // false: the program is not there or could not run
@@ -36,3 +38,5 @@ public:
 private:
     int m_timeoutMs;
 };
+
+} // namespace platform

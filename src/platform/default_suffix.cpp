@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/default_suffix.h"
 
+namespace platform {
+
 QString WithDefaultSuffix(const QString &path, const QString &suffix)
 {
     // Qt gives paths with "/" on every platform.
@@ -10,3 +12,5 @@ QString WithDefaultSuffix(const QString &path, const QString &suffix)
         return path;
     return path + u'.' + suffix;
 }
+
+} // namespace platform

@@ -14,6 +14,8 @@
 #include <unistd.h>
 #endif
 
+namespace platform {
+
 namespace {
 
 DesktopBackground *installedBackground = nullptr;
@@ -377,3 +379,5 @@ QString FreedesktopBackground::run(const QString &program, const QStringList &ar
                ? QStringLiteral("%1 出错（退出码 %2）").arg(program).arg(result.exitCode)
                : QStringLiteral("%1 出错（%2）").arg(program, detail);
 }
+
+} // namespace platform

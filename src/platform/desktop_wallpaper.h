@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace platform {
+
 class CommandRunner;
 
 // How the desktop lays out a background picture.
@@ -81,3 +83,5 @@ private:
     CommandRunner &m_runner;
     QString m_currentDesktop;
 };
+
+} // namespace platform

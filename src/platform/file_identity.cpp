@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #endif
 
+namespace platform {
+
 std::optional<FileIdentity> fileIdentityOf(const QString &path)
 {
     if (path.isEmpty())
@@ -81,3 +83,5 @@ std::optional<FileStamp> fileStampOf(const QString &path)
     return stamp;
 #endif
 }
+
+} // namespace platform

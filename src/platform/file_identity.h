@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace platform {
+
 // Which file a path names, so that two paths can be compared by the file they
 // reach rather than by their text (links, "..", letter case, hard links).
 struct FileIdentity {
@@ -39,3 +41,5 @@ struct FileStamp {
 {
     return qHashMulti(seed, id.volume, id.file, id.canonicalPath);
 }
+
+} // namespace platform

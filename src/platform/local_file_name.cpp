@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+namespace platform {
+
 namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00;
@@ -107,3 +109,5 @@ QByteArray encodeLocalFileName(const QString &name)
     bytes += QStringView(name).mid(run).toUtf8();
     return bytes;
 }
+
+} // namespace platform

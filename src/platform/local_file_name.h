@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace platform {
+
 // File names as the file system holds them. A Linux name is bytes, not text:
 // an old disk may hold "caf\xe9.jpg", which is no valid UTF-8, and Qt's own
 // conversion turns such bytes into U+FFFD, after which the file can no longer
@@ -18,3 +20,5 @@
 [[nodiscard]] bool hasEscapedBytes(const QString &name);
 // The escaped byte a character stands for, or -1 for any other character.
 [[nodiscard]] int escapedByteOf(QChar c);
+
+} // namespace platform

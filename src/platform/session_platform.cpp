@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace platform {
+
 QString ChosenPlatform(const SessionVariables &session)
 {
     if (!session.qtQpaPlatform.isEmpty() || session.platformArgument)
@@ -42,3 +44,5 @@ bool windowsCanPlaceThemselves()
 {
     return !QGuiApplication::platformName().startsWith(u"wayland");
 }
+
+} // namespace platform

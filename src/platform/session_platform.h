@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace platform {
+
 // Which Qt platform the windows run on, chosen from the session before the
 // application object exists.
 //
@@ -36,3 +38,5 @@ void ApplyChosenPlatform(int argc, char *argv[]);
 // the others: false on Wayland, where the compositor places windows. Reads
 // the platform the application runs on, so only valid once it exists.
 [[nodiscard]] bool windowsCanPlaceThemselves();
+
+} // namespace platform

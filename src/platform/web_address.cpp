@@ -4,7 +4,11 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+namespace platform {
+
 void OpenWebAddress(const QString &address)
 {
     QDesktopServices::openUrl(QUrl::fromUserInput(address));
 }
+
+} // namespace platform

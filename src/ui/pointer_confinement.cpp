@@ -11,6 +11,8 @@
 
 #ifdef JPEGBATCH_X11_CONFINEMENT
 
+namespace ui {
+
 namespace {
 
 // Whether this program's grab is on, so that a release never ends a grab
@@ -68,3 +70,5 @@ void ConfineCursorToWidget(QWidget *) {}
 void ReleaseCursorClip() {}
 
 #endif
+
+} // namespace ui

@@ -3,6 +3,8 @@
 
 class QWidget;
 
+namespace ui {
+
 // Holds the mouse pointer inside `widget`'s rectangle until
 // ReleaseCursorClip, where the platform allows it. On X11 this is an active
 // pointer grab confined to the widget's own native window, so the widget
@@ -14,3 +16,5 @@ void ConfineCursorToWidget(QWidget *widget);
 
 // Ends what ConfineCursorToWidget started; nothing when it holds nothing.
 void ReleaseCursorClip();
+
+} // namespace ui

@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
+namespace ui {
+
 QIcon ProgramIcon()
 {
     // Rendered here rather than by Qt's SVG icon plug-in, which a desktop
@@ -24,3 +26,5 @@ QIcon ProgramIcon()
     }
     return icon;
 }
+
+} // namespace ui

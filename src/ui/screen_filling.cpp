@@ -5,9 +5,11 @@
 
 #include <QWidget>
 
+namespace ui {
+
 void FillScreenWhereWindowsCannotPlaceThemselves(QWidget *window)
 {
-    FillScreenUnless(window, windowsCanPlaceThemselves());
+    FillScreenUnless(window, platform::windowsCanPlaceThemselves());
 }
 
 void FillScreenUnless(QWidget *window, bool windowsCanPlaceThemselves)
@@ -18,3 +20,5 @@ void FillScreenUnless(QWidget *window, bool windowsCanPlaceThemselves)
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     window->setWindowState(window->windowState() | Qt::WindowFullScreen);
 }
+
+} // namespace ui

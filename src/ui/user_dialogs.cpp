@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+namespace ui {
+
 namespace {
 
 // A message whose details (a list of failed files, say) are in view at once,
@@ -222,3 +224,5 @@ void setUserDialogs(UserDialogs *dialogs)
 {
     installed = dialogs;
 }
+
+} // namespace ui

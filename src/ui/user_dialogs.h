@@ -7,6 +7,8 @@
 class QDialog;
 class QWidget;
 
+namespace ui {
+
 // Every message box and file or folder dialog of the program goes through
 // here, so that tests can answer them without a person (see
 // setUserDialogs). The real implementation shows Qt's standard dialogs.
@@ -61,3 +63,5 @@ public:
 // The dialogs in use. Tests install their own; nullptr restores the real ones.
 UserDialogs &userDialogs();
 void setUserDialogs(UserDialogs *dialogs);
+
+} // namespace ui

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace app;
+
 using Action = CommandLine::Action;
 
 class TestCommandLine : public QObject {
@@ -307,3 +309,4 @@ void TestCommandLine::optionsBeyondTheWindowErrors()
 
 QTEST_APPLESS_MAIN(TestCommandLine)
 #include "test_command_line.moc"
+

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+using namespace app;
+
 using namespace testkit;
 
 namespace {
@@ -264,3 +266,4 @@ void TestFileListLogic::modelTexts()
 
 QTEST_GUILESS_MAIN(TestFileListLogic)
 #include "test_file_list_logic.moc"
+

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace app;
+
 using namespace testkit;
 
 namespace {
@@ -168,7 +170,7 @@ void TestFolderSearch::statesDuringAndAfter()
 
     QCOMPARE(m_dialogs->messages.size(), 1);
     QCOMPARE(m_dialogs->messages[0].caption, QStringLiteral("错误"));
-    QCOMPARE(m_dialogs->messages[0].icon, UserDialogs::Icon::Error);
+    QCOMPARE(m_dialogs->messages[0].icon, ui::UserDialogs::Icon::Error);
     QCOMPARE(m_dialogs->messages[0].text, bad + kLineBreak + kUndecodable);
     QCOMPARE(stateOf(*m_form), kIdle);
     QCOMPARE(m_form->ListView1->count(), 2);
@@ -277,7 +279,7 @@ void TestFolderSearch::exitRuleDuringAndAfter()
     const ScriptedDialogs::Message refusal = m_dialogs->messages[1];
     QCOMPARE(refusal.text, kRefusal);
     QCOMPARE(refusal.caption, QStringLiteral("提示"));
-    QCOMPARE(refusal.icon, UserDialogs::Icon::Information);
+    QCOMPARE(refusal.icon, ui::UserDialogs::Icon::Information);
     QVERIFY(m_dialogs->questions.isEmpty());
     QVERIFY(m_form->isVisible());
 
@@ -409,3 +411,4 @@ void TestFolderSearch::failureOnTheUiSideEndsTheSearch()
 
 QTEST_MAIN(TestFolderSearch)
 #include "test_folder_search.moc"
+

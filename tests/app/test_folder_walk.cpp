@@ -19,6 +19,8 @@
 #include <unistd.h>
 #endif
 
+using namespace app;
+
 using namespace testkit;
 
 namespace {
@@ -218,8 +220,8 @@ void TestFolderWalk::namesKeepTheirBytes()
     WalkFolderTree(dir.path(), stop, [&](const QString &path) { found.append(path); });
     QCOMPARE(found.size(), 1);
     // The very bytes come back, so the file can be opened by its name.
-    QCOMPARE(encodeLocalFileName(found.first()), full);
-    QCOMPARE(decodeLocalFileName(full), found.first());
+    QCOMPARE(platform::encodeLocalFileName(found.first()), full);
+    QCOMPARE(platform::decodeLocalFileName(full), found.first());
     ::unlink(full.constData()); // QTemporaryDir cannot name it
 #endif
 }
@@ -256,3 +258,4 @@ void TestFolderWalk::stopEndsAfterTheFileInHand()
 
 QTEST_GUILESS_MAIN(TestFolderWalk)
 #include "test_folder_walk.moc"
+

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace app;
+
 namespace {
 
 class AddressCatcher : public QObject {
@@ -61,8 +63,8 @@ void TestHelpWindow::windowFrame()
     QCOMPARE(help.SpeedButton2->geometry(), QRect(200, 504, 161, 30));
     QVERIFY(help.SpeedButton2->font().underline());
     // The address as it stands, whole within the button.
-    QCOMPARE(help.SpeedButton2->text(), MakerWebAddress);
-    QVERIFY(help.SpeedButton2->fontMetrics().horizontalAdvance(MakerWebAddress) <= 161 - 8);
+    QCOMPARE(help.SpeedButton2->text(), platform::MakerWebAddress);
+    QVERIFY(help.SpeedButton2->fontMetrics().horizontalAdvance(platform::MakerWebAddress) <= 161 - 8);
     QCOMPARE(help.SpeedButton2->palette().color(QPalette::ButtonText), QColor(46, 79, 175));
 }
 
@@ -180,20 +182,20 @@ void TestHelpWindow::keepsItsScrollPosition()
 void TestHelpWindow::buttons()
 {
     AddressCatcher catcher;
-    QDesktopServices::setUrlHandler(QUrl::fromUserInput(MakerWebAddress).scheme(), &catcher,
+    QDesktopServices::setUrlHandler(QUrl::fromUserInput(platform::MakerWebAddress).scheme(), &catcher,
                                     "open");
     ThelpDlg help;
     help.show();
     QVERIFY(QTest::qWaitForWindowExposed(&help));
     QTest::mouseClick(help.SpeedButton2, Qt::LeftButton);
-    QCOMPARE(catcher.opened, QList<QUrl>({QUrl::fromUserInput(MakerWebAddress)}));
+    QCOMPARE(catcher.opened, QList<QUrl>({QUrl::fromUserInput(platform::MakerWebAddress)}));
     QVERIFY(help.isVisible());
     // The logo does nothing.
     QTest::mouseClick(help.Image1, Qt::LeftButton);
     QCOMPARE(catcher.opened.size(), 1);
     QTest::mouseClick(help.SpeedButton1, Qt::LeftButton);
     QVERIFY(!help.isVisible());
-    QDesktopServices::unsetUrlHandler(QUrl::fromUserInput(MakerWebAddress).scheme());
+    QDesktopServices::unsetUrlHandler(QUrl::fromUserInput(platform::MakerWebAddress).scheme());
 }
 
 void TestHelpWindow::centredOnTheScreen()
@@ -222,3 +224,4 @@ void TestHelpWindow::centredOnTheScreen()
 
 QTEST_MAIN(TestHelpWindow)
 #include "test_help_window.moc"
+

@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+using namespace app;
+
 using namespace testkit;
 
 namespace {
@@ -126,7 +128,7 @@ void TestMainWindow::initTestCase()
     // The sorted order follows the user's locale; pin one that differs from
     // byte order.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QDesktopServices::setUrlHandler(QUrl::fromUserInput(MakerWebAddress).scheme(), &m_addresses,
+    QDesktopServices::setUrlHandler(QUrl::fromUserInput(platform::MakerWebAddress).scheme(), &m_addresses,
                                     "open");
 }
 
@@ -349,10 +351,10 @@ void TestMainWindow::startingValues()
     QVERIFY(!f.Panel3->isHidden());
     QVERIFY(f.SpeedButton9->isHidden());
     QVERIFY(f.SpeedButton10->isHidden());
-    QCOMPARE(f.Label11->toolTip(), MakerWebAddress);
+    QCOMPARE(f.Label11->toolTip(), platform::MakerWebAddress);
     // The address as it stands, clear of the credit line beside it.
-    QCOMPARE(f.Label11->text(), MakerWebAddress);
-    QVERIFY(f.Label11->x() + f.Label11->fontMetrics().horizontalAdvance(MakerWebAddress) <=
+    QCOMPARE(f.Label11->text(), platform::MakerWebAddress);
+    QVERIFY(f.Label11->x() + f.Label11->fontMetrics().horizontalAdvance(platform::MakerWebAddress) <=
             f.Label10->x());
     QVERIFY(f.Label10->text().startsWith(QStringLiteral("程序设计：")));
     QVERIFY(f.Label10->text().endsWith(QStringLiteral("2008.12")));
@@ -606,7 +608,7 @@ void TestMainWindow::undecodableFileMessage()
     QCOMPARE(m_dialogs->messages.size(), 2);
     const ScriptedDialogs::Message &m = m_dialogs->messages.first();
     QCOMPARE(m.caption, QStringLiteral("错误"));
-    QCOMPARE(m.icon, UserDialogs::Icon::Error);
+    QCOMPARE(m.icon, ui::UserDialogs::Icon::Error);
     QCOMPARE(m.text, bad + kLineBreak + kUndecodable);
     QCOMPARE(m_dialogs->messages.last().text, missing + kLineBreak + kUndecodable);
     QCOMPARE(m_form->ListView1->count(), 1);
@@ -651,7 +653,7 @@ void TestMainWindow::removeEntry()
 void TestMainWindow::removeOnlyEntryEmptiesPreview()
 {
     addFiles({jpeg("only.jpg")});
-    PreviewGroup *preview = m_form->GroupBox3;
+    info::PreviewGroup *preview = m_form->GroupBox3;
     // As if the preview had shown the photo.
     preview->SetPanelSize(120, 90);
     preview->Label13->setText("图片尺寸：16×12 (缩略图:120×90)");
@@ -778,7 +780,7 @@ void TestMainWindow::makerLinksOpenTheAddress()
     for (QWidget *link :
          std::initializer_list<QWidget *>{m_form->Image1, m_form->Label9, m_form->Label11})
         QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(2, 2));
-    QCOMPARE(m_addresses.opened, QList<QUrl>(3, QUrl::fromUserInput(MakerWebAddress)));
+    QCOMPARE(m_addresses.opened, QList<QUrl>(3, QUrl::fromUserInput(platform::MakerWebAddress)));
 }
 
 void TestMainWindow::helpButtonShowsHelpModally()
@@ -809,3 +811,4 @@ void TestMainWindow::startUpCreatesFiveWindows()
 
 QTEST_MAIN(TestMainWindow)
 #include "test_main_window.moc"
+

@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+using namespace app;
+
 namespace {
 
 const ManualPageHead kHead{QStringLiteral("jpegbatch"), QStringLiteral("resize photos"),
@@ -134,3 +136,4 @@ void TestManualPage::groffReadsThePage()
 
 QTEST_GUILESS_MAIN(TestManualPage)
 #include "test_manual_page.moc"
+

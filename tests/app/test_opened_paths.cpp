@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace app;
+
 class TestOpenedPaths : public QObject {
     Q_OBJECT
 private slots:
@@ -101,3 +103,4 @@ void TestOpenedPaths::onlyUnlistableFiles()
 
 QTEST_APPLESS_MAIN(TestOpenedPaths)
 #include "test_opened_paths.moc"
+

@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QWindow>
 
+using namespace app;
+
 using namespace testkit;
 
 namespace {
@@ -353,3 +355,4 @@ void TestOpening::stopOrCloseEndsTheOpening()
 
 QTEST_MAIN(TestOpening)
 #include "test_opening.moc"
+

@@ -10,6 +10,8 @@
 
 #include <cerrno>
 
+using namespace app;
+
 using convert::ConversionFailureEntry;
 using convert::ConversionReport;
 using convert::ConvertFailure;
@@ -235,3 +237,4 @@ void TestTerminalOutput::inputsAreListedAsTheWindowListsThem()
 
 QTEST_GUILESS_MAIN(TestTerminalOutput)
 #include "test_terminal_output.moc"
+

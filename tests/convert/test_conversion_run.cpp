@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace app;
+
 using converttest::entriesOf;
 using converttest::expectedJpeg;
 using converttest::readAll;
@@ -203,7 +205,7 @@ void TestConversionRun::convertsEveryEntry()
     QCOMPARE(m_dialogs->messages.size(), 1);
     const ScriptedDialogs::Message &report = m_dialogs->messages.first();
     QCOMPARE(report.caption, QStringLiteral("提示"));
-    QCOMPARE(report.icon, UserDialogs::Icon::Information);
+    QCOMPARE(report.icon, ui::UserDialogs::Icon::Information);
     QCOMPARE(report.text, kDone);
     QCOMPARE(report.details, QString());
     QCOMPARE(stateOf(*m_form), kIdle);
@@ -316,7 +318,7 @@ void TestConversionRun::emptyList()
     QVERIFY(waitUntil([&] { return !m_form->IsConverting(); }, 60000));
     QCOMPARE(m_dialogs->messages.size(), 1);
     QCOMPARE(m_dialogs->messages.first().text, kDone);
-    QCOMPARE(m_dialogs->messages.first().icon, UserDialogs::Icon::Information);
+    QCOMPARE(m_dialogs->messages.first().icon, ui::UserDialogs::Icon::Information);
     // The idle state is back before the message shows.
     QCOMPARE(stateAtReport, kIdle);
     QCOMPARE(stateOf(*m_form), kIdle);
@@ -332,7 +334,7 @@ void TestConversionRun::missingFolderChangesNothing()
     const ScriptedDialogs::Message &m = m_dialogs->messages.first();
     QCOMPARE(m.caption, QStringLiteral("提示"));
     QCOMPARE(m.text, kNoFolder);
-    QCOMPARE(m.icon, UserDialogs::Icon::Error);
+    QCOMPARE(m.icon, ui::UserDialogs::Icon::Error);
     QVERIFY(!m_form->IsConverting());
     QCOMPARE(everyControl(*m_form), before);
     QVERIFY(entriesOf(m_out).isEmpty());
@@ -417,7 +419,7 @@ void TestConversionRun::failuresAreReported()
 
     QCOMPARE(m_dialogs->messages.size(), 1);
     const ScriptedDialogs::Message &m = m_dialogs->messages.first();
-    QCOMPARE(m.icon, UserDialogs::Icon::Information);
+    QCOMPARE(m.icon, ui::UserDialogs::Icon::Information);
     QCOMPARE(m.text, kDone + QStringLiteral("\n\n有 2 张图片未能转换。"));
     QCOMPARE(m.details, QDir::toNativeSeparators(spoilt) + "：无法识别的图片\n" +
                             QDir::toNativeSeparators(gone) + "：无法读取：文件或目录不存在");
@@ -647,3 +649,4 @@ void TestConversionRun::searchAndRunExcludeEachOther()
 
 QTEST_MAIN(TestConversionRun)
 #include "test_conversion_run.moc"
+

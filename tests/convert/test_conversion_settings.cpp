@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace app;
+
 using testkit::ScriptedDialogs;
 
 namespace {
@@ -248,3 +250,4 @@ void TestConversionSettings::customFieldDropsForbiddenCharacters()
 
 QTEST_MAIN(TestConversionSettings)
 #include "test_conversion_settings.moc"
+

@@ -121,10 +121,10 @@ void TestLookAhead::rewriteBehindAnUnchangedStamp()
     QVERIFY(ahead.depth() >= 1);
     ahead.reach(0, m_first, {path});
     QVERIFY(log.waitFor({1}));
-    const auto stamp = fileStampOf(path);
+    const auto stamp = platform::fileStampOf(path);
     testkit::writeFile(m_dir->path(), "same.jpg", after);
     QVERIFY(setModified(path, written));
-    QCOMPARE(fileStampOf(path), stamp);
+    QCOMPARE(platform::fileStampOf(path), stamp);
 
     QCOMPARE(ahead.take(0, m_first).jpeg, convertedNow(m_first));
     ahead.reach(1, path, {});

@@ -32,6 +32,8 @@
 
 #include <functional>
 
+using namespace app;
+
 namespace {
 
 // Safety nets only: each wait ends as soon as the manager shows what it waits for.
@@ -85,7 +87,7 @@ void TestDesktopStacking::initTestCase()
     QVERIFY2(m_view->isConnected(), "no X display: run under with_window_manager.sh");
     QVERIFY(m_dir.isValid());
     // As main() does.
-    QApplication::setWindowIcon(ProgramIcon());
+    QApplication::setWindowIcon(ui::ProgramIcon());
 }
 
 void TestDesktopStacking::init()
@@ -287,7 +289,7 @@ void TestDesktopStacking::editorCropDialogs()
                         ->findChild<QWidget *>(QStringLiteral("Image2"));
     QVERIFY(preview);
     whileModal([&] { QTest::mouseClick(preview, Qt::LeftButton); }, [&](QWidget *modal) {
-        auto *editor = qobject_cast<TshowjpgDlg *>(modal);
+        auto *editor = qobject_cast<editor::TshowjpgDlg *>(modal);
         QVERIFY(editor);
         QVERIFY(waitUntilManaged(editor));
         QTest::mouseClick(editor->SpeedButton1, Qt::LeftButton); // "截图"
@@ -299,7 +301,7 @@ void TestDesktopStacking::editorCropDialogs()
 
         // "选区 → 自定义", and its message for a width out of range.
         whileModal([&] { custom->trigger(); }, [&](QWidget *dialog) {
-            auto *select = qobject_cast<TselectDlg *>(dialog);
+            auto *select = qobject_cast<editor::TselectDlg *>(dialog);
             QVERIFY(select);
             checkOnTop(select, editor, QStringLiteral("TselectDlg"));
             checkSeen(select, QPoint(select->width() - 7, select->height() - 7),
@@ -316,7 +318,7 @@ void TestDesktopStacking::editorCropDialogs()
         // "保存 → 选区按自定义尺寸保存", and its message for no file name.
         all->trigger();
         whileModal([&] { customSave->trigger(); }, [&](QWidget *dialog) {
-            auto *setup = qobject_cast<TSetupDlg *>(dialog);
+            auto *setup = qobject_cast<editor::TSetupDlg *>(dialog);
             QVERIFY(setup);
             checkOnTop(setup, editor, QStringLiteral("TSetupDlg"));
             checkSeen(setup, QPoint(setup->width() - 7, setup->height() - 7),
@@ -334,3 +336,4 @@ void TestDesktopStacking::editorCropDialogs()
 
 QTEST_MAIN(TestDesktopStacking)
 #include "test_desktop_stacking.moc"
+

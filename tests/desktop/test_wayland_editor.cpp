@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace app;
+
 class TestWaylandEditor : public QObject {
     Q_OBJECT
 private slots:
@@ -37,7 +39,7 @@ void TestWaylandEditor::editorFillsTheScreen()
     form->OpenPaths({photo});
     QTRY_COMPARE_WITH_TIMEOUT(form->ListView1->selectedRow(), 0, 20000);
 
-    TshowjpgDlg *editor = windows.showjpgDlg;
+    editor::TshowjpgDlg *editor = windows.showjpgDlg;
     const QSize screen = editor->screen()->geometry().size();
     bool filled = false;
     bool fullScreen = false;
@@ -71,3 +73,4 @@ void TestWaylandEditor::editorFillsTheScreen()
 
 QTEST_MAIN(TestWaylandEditor)
 #include "test_wayland_editor.moc"
+

@@ -46,7 +46,7 @@ class HideWatcher : public QObject {
 public:
     bool hidden = false;
     bool cropModeWhenHidden = false;
-    const TshowjpgDlg *editor = nullptr;
+    const editor::TshowjpgDlg *editor = nullptr;
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -124,7 +124,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<EditorSession> m_session;
-    TshowjpgDlg *m_editor = nullptr;
+    editor::TshowjpgDlg *m_editor = nullptr;
 };
 
 void TestCropMode::init()
@@ -805,7 +805,7 @@ void TestCropMode::customSelection()
     bool lockedWhileOpen = true;
     int width = 0, height = 0, maxWidth = 0, maxHeight = 0;
     m_session->dialogs.dialogAnswers.enqueue([&](QDialog *dialog) {
-        auto *dlg = qobject_cast<TselectDlg *>(dialog);
+        auto *dlg = qobject_cast<editor::TselectDlg *>(dialog);
         QVERIFY(dlg);
         lockedWhileOpen = m_session->action("N21")->isChecked();
         width = dlg->FlatSpinEditInteger1->value();
@@ -843,7 +843,7 @@ void TestCropMode::customSelection()
     // The check box keeps its state for the next showing.
     bool checkedNextTime = !lockRatio;
     m_session->dialogs.dialogAnswers.enqueue([&](QDialog *dialog) {
-        checkedNextTime = qobject_cast<TselectDlg *>(dialog)->lockRatio();
+        checkedNextTime = qobject_cast<editor::TselectDlg *>(dialog)->lockRatio();
     });
     m_session->trigger("N18");
     QCOMPARE(checkedNextTime, lockRatio);
@@ -885,7 +885,7 @@ void TestCropMode::saveDialogSkipsTheNextMove()
     if (command == u"N14") {
         session.dialogs.saveAnswers.enqueue(name);
         session.dialogs.dialogAnswers.enqueue([](QDialog *dialog) {
-            auto *setup = qobject_cast<TSetupDlg *>(dialog);
+            auto *setup = qobject_cast<editor::TSetupDlg *>(dialog);
             QTest::mouseClick(setup->SpeedButton1, Qt::LeftButton); // "文件"
             QTest::mouseClick(setup->SpeedButton2, Qt::LeftButton); // "确定"
         });

@@ -50,14 +50,14 @@ private slots:
 private:
     int run(const std::function<void()> &answer);
 
-    std::unique_ptr<testkit::DialogFixture<TselectDlg>> m_fixture;
+    std::unique_ptr<testkit::DialogFixture<editor::TselectDlg>> m_fixture;
     ScriptedDialogs *m_dialogs = nullptr;
-    TselectDlg *m_dlg = nullptr;
+    editor::TselectDlg *m_dlg = nullptr;
 };
 
 void TestCustomSelectionDialog::init()
 {
-    m_fixture = std::make_unique<testkit::DialogFixture<TselectDlg>>();
+    m_fixture = std::make_unique<testkit::DialogFixture<editor::TselectDlg>>();
     m_dialogs = &m_fixture->dialogs;
     m_dlg = m_fixture->dialog;
     // A photo drawn 1000 x 750.
@@ -190,7 +190,7 @@ void TestCustomSelectionDialog::confirmChecksTheTypedSize()
         const ScriptedDialogs::Message shown = m_dialogs->messages.first();
         QCOMPARE(shown.text, message);
         QCOMPARE(shown.caption, QStringLiteral("错误"));
-        QCOMPARE(shown.icon, UserDialogs::Icon::Error);
+        QCOMPARE(shown.icon, ui::UserDialogs::Icon::Error);
         QVERIFY(m_fixture->openAtMessage);
         QVERIFY(openAfterPress);
         QCOMPARE(result, int(QDialog::Rejected)); // closed by its close box afterwards

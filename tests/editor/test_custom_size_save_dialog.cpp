@@ -57,14 +57,14 @@ private slots:
 private:
     int run(const std::function<void()> &answer);
 
-    std::unique_ptr<testkit::DialogFixture<TSetupDlg>> m_fixture;
+    std::unique_ptr<testkit::DialogFixture<editor::TSetupDlg>> m_fixture;
     ScriptedDialogs *m_dialogs = nullptr;
-    TSetupDlg *m_dlg = nullptr;
+    editor::TSetupDlg *m_dlg = nullptr;
 };
 
 void TestCustomSizeSaveDialog::init()
 {
-    m_fixture = std::make_unique<testkit::DialogFixture<TSetupDlg>>();
+    m_fixture = std::make_unique<testkit::DialogFixture<editor::TSetupDlg>>();
     m_dialogs = &m_fixture->dialogs;
     m_dlg = m_fixture->dialog;
     // A 200 x 100 selection of a 4000 x 3000 photo drawn 800 x 600.
@@ -296,7 +296,7 @@ void TestCustomSizeSaveDialog::confirmNeedsAFileName()
         const ScriptedDialogs::Message shown = m_dialogs->messages.first();
         QCOMPARE(shown.text, QStringLiteral("请选择文件名!"));
         QCOMPARE(shown.caption, QStringLiteral("提示"));
-        QCOMPARE(shown.icon, UserDialogs::Icon::Error);
+        QCOMPARE(shown.icon, ui::UserDialogs::Icon::Error);
         QVERIFY(m_fixture->openAtMessage);
         QVERIFY(openAfterPress);
         QVERIFY(!m_dlg->FConfirmed);

@@ -22,6 +22,8 @@
 
 #include <memory>
 
+using namespace app;
+
 using namespace testkit;
 
 class TestEditorDialogs : public QObject {
@@ -49,7 +51,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<EditorSession> m_session;
-    TshowjpgDlg *m_editor = nullptr;
+    editor::TshowjpgDlg *m_editor = nullptr;
 };
 
 void TestEditorDialogs::init()
@@ -118,7 +120,7 @@ void TestEditorDialogs::customSelectionAndItsMessage()
     openInCropMode();
     bool ownedWhileOpen = false;
     m_session->dialogs.dialogAnswers.enqueue([&](QDialog *dialog) {
-        auto *dlg = qobject_cast<TselectDlg *>(dialog);
+        auto *dlg = qobject_cast<editor::TselectDlg *>(dialog);
         QVERIFY(dlg);
         ownedWhileOpen = ownerOf(dlg) == m_editor;
         typeOver(dlg->FlatSpinEditInteger1, QStringLiteral("99999"));
@@ -137,7 +139,7 @@ void TestEditorDialogs::customSizeSaveItsFileDialogAndMessage()
     openInCropMode();
     bool ownedWhileOpen = false;
     m_session->dialogs.dialogAnswers.enqueue([&](QDialog *dialog) {
-        auto *dlg = qobject_cast<TSetupDlg *>(dialog);
+        auto *dlg = qobject_cast<editor::TSetupDlg *>(dialog);
         QVERIFY(dlg);
         ownedWhileOpen = ownerOf(dlg) == m_editor;
         QTest::mouseClick(dlg->SpeedButton2, Qt::LeftButton); // "确定" without a file
@@ -234,3 +236,4 @@ void TestEditorDialogs::escape()
 
 QTEST_MAIN(TestEditorDialogs)
 #include "test_editor_dialogs.moc"
+

@@ -34,9 +34,11 @@
 #include <cmath>
 #include <memory>
 
+using namespace app;
+
 using namespace testkit;
 
-Q_DECLARE_METATYPE(WallpaperPlacement)
+Q_DECLARE_METATYPE(platform::WallpaperPlacement)
 
 namespace {
 
@@ -124,7 +126,7 @@ private:
     QSize m_drawn;       // m_photo's drawn size when upright
     std::unique_ptr<QTemporaryDir> m_out;
     std::unique_ptr<EditorSession> m_session;
-    TshowjpgDlg *m_editor = nullptr;
+    editor::TshowjpgDlg *m_editor = nullptr;
     QImage m_cropScreen; // the screen right after entering crop mode
     RecordingDesktop m_desktop;
 };
@@ -158,7 +160,7 @@ void TestEditorSaving::initTestCase()
     m_photo = writeJpeg(m_dir.path(), QStringLiteral("photo.jpg"), fixture);
     m_pixels = imaging::Image::load(m_photo).pixels().convertToFormat(QImage::Format_RGB32);
     QVERIFY(!m_pixels.isNull());
-    setDesktopBackground(&m_desktop);
+    platform::setDesktopBackground(&m_desktop);
 }
 
 void TestEditorSaving::init()
@@ -201,7 +203,7 @@ void TestEditorSaving::select(QSize size, QPoint moveBy)
     QVERIFY(m_editor->viewState().FCropMode);
     m_cropScreen = m_session->screen();
     m_session->dialogs.dialogAnswers.enqueue([size](QDialog *dialog) {
-        auto *dlg = qobject_cast<TselectDlg *>(dialog);
+        auto *dlg = qobject_cast<editor::TselectDlg *>(dialog);
         typeOver(dlg->FlatSpinEditInteger1, QString::number(size.width()));
         typeOver(dlg->FlatSpinEditInteger2, QString::number(size.height()));
         QTest::mouseClick(dlg->SpeedButton1, Qt::LeftButton);
@@ -241,7 +243,7 @@ void TestEditorSaving::answerSetupDialog(bool byHeight, int number, int quality,
     const QRect source = expectedSource();
     m_session->dialogs.saveAnswers.enqueue(file);
     m_session->dialogs.dialogAnswers.enqueue([=](QDialog *dialog) {
-        auto *dlg = qobject_cast<TSetupDlg *>(dialog);
+        auto *dlg = qobject_cast<editor::TSetupDlg *>(dialog);
         QVERIFY(dlg);
         QCOMPARE(dlg->FlatComboBox1->currentIndex(), 0);
         QVERIFY(dlg->Edit1->text().isEmpty());
@@ -271,7 +273,7 @@ void TestEditorSaving::verifyErrorNaming(const QString &file)
     QCOMPARE(m_session->dialogs.messages.size(), 1);
     const ScriptedDialogs::Message &message = m_session->dialogs.messages[0];
     QCOMPARE(message.caption, QStringLiteral("错误"));
-    QCOMPARE(message.icon, UserDialogs::Icon::Error);
+    QCOMPARE(message.icon, ui::UserDialogs::Icon::Error);
     QVERIFY2(message.text.contains(QDir::toNativeSeparators(file)), qPrintable(message.text));
 }
 
@@ -443,7 +445,7 @@ void TestEditorSaving::cancelledDialogSavesNothing()
     select(QSize(100, 80));
     if (command == u"N14") {
         m_session->dialogs.dialogAnswers.enqueue([answer](QDialog *dialog) {
-            auto *dlg = qobject_cast<TSetupDlg *>(dialog);
+            auto *dlg = qobject_cast<editor::TSetupDlg *>(dialog);
             if (answer == u"放弃")
                 QTest::mouseClick(dlg->SpeedButton3, Qt::LeftButton);
             else if (answer == u"确定")
@@ -585,7 +587,7 @@ void TestEditorSaving::emptySelectionIsNoBackground()
     for (const ScriptedDialogs::Message &message : m_session->dialogs.messages) {
         QCOMPARE(message.text, QStringLiteral("选区不能为空"));
         QCOMPARE(message.caption, QStringLiteral("错误"));
-        QCOMPARE(message.icon, UserDialogs::Icon::Error);
+        QCOMPARE(message.icon, ui::UserDialogs::Icon::Error);
     }
     QVERIFY(m_desktop.calls.isEmpty());
     QVERIFY(!QFile::exists(bitmapPath()));
@@ -595,13 +597,13 @@ void TestEditorSaving::setsTheBackground_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("orientation");
-    QTest::addColumn<WallpaperPlacement>("placement");
+    QTest::addColumn<platform::WallpaperPlacement>("placement");
     QTest::addColumn<bool>("screenSize");
-    QTest::newRow("居中") << "N12" << 0 << WallpaperPlacement::Centred << false;
-    QTest::newRow("平铺") << "N10" << 0 << WallpaperPlacement::Tiled << false;
-    QTest::newRow("拉伸") << "N11" << 0 << WallpaperPlacement::Stretched << false;
-    QTest::newRow("桌面尺寸") << "N17" << 0 << WallpaperPlacement::Centred << true;
-    QTest::newRow("居中, 旋转90度") << "N12" << 1 << WallpaperPlacement::Centred << false;
+    QTest::newRow("居中") << "N12" << 0 << platform::WallpaperPlacement::Centred << false;
+    QTest::newRow("平铺") << "N10" << 0 << platform::WallpaperPlacement::Tiled << false;
+    QTest::newRow("拉伸") << "N11" << 0 << platform::WallpaperPlacement::Stretched << false;
+    QTest::newRow("桌面尺寸") << "N17" << 0 << platform::WallpaperPlacement::Centred << true;
+    QTest::newRow("居中, 旋转90度") << "N12" << 1 << platform::WallpaperPlacement::Centred << false;
 }
 
 // The bitmap is the cut at the photo's resolution in the orientation shown,
@@ -610,7 +612,7 @@ void TestEditorSaving::setsTheBackground()
 {
     QFETCH(QString, command);
     QFETCH(int, orientation);
-    QFETCH(WallpaperPlacement, placement);
+    QFETCH(platform::WallpaperPlacement, placement);
     QFETCH(bool, screenSize);
     if (orientation != 0)
         turn(orientation);
@@ -659,3 +661,4 @@ void TestEditorSaving::desktopRefusalIsShown()
 
 QTEST_MAIN(TestEditorSaving)
 #include "test_editor_saving.moc"
+

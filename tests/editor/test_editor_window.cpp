@@ -28,6 +28,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace app;
+
 using namespace testkit;
 
 namespace {
@@ -114,7 +116,7 @@ private:
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<AppWindows> m_windows;
     TForm1 *m_form = nullptr;
-    TshowjpgDlg *m_editor = nullptr;
+    editor::TshowjpgDlg *m_editor = nullptr;
     FileListView *m_list = nullptr;
 };
 
@@ -654,3 +656,4 @@ void TestEditorWindow::closing()
 
 QTEST_MAIN(TestEditorWindow)
 #include "test_editor_window.moc"
+

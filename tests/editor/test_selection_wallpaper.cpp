@@ -19,7 +19,7 @@
 using namespace editor;
 
 Q_DECLARE_METATYPE(editor::WallpaperCommand)
-Q_DECLARE_METATYPE(WallpaperPlacement)
+Q_DECLARE_METATYPE(platform::WallpaperPlacement)
 
 namespace {
 
@@ -97,17 +97,17 @@ void TestSelectionWallpaper::writesTheCutAsA24BitBitmap()
 void TestSelectionWallpaper::commandsSetThePlacement_data()
 {
     QTest::addColumn<WallpaperCommand>("command");
-    QTest::addColumn<WallpaperPlacement>("placement");
-    QTest::newRow("居中") << WallpaperCommand::Centred << WallpaperPlacement::Centred;
-    QTest::newRow("平铺") << WallpaperCommand::Tiled << WallpaperPlacement::Tiled;
-    QTest::newRow("拉伸") << WallpaperCommand::Stretched << WallpaperPlacement::Stretched;
-    QTest::newRow("桌面尺寸") << WallpaperCommand::ScreenSize << WallpaperPlacement::Centred;
+    QTest::addColumn<platform::WallpaperPlacement>("placement");
+    QTest::newRow("居中") << WallpaperCommand::Centred << platform::WallpaperPlacement::Centred;
+    QTest::newRow("平铺") << WallpaperCommand::Tiled << platform::WallpaperPlacement::Tiled;
+    QTest::newRow("拉伸") << WallpaperCommand::Stretched << platform::WallpaperPlacement::Stretched;
+    QTest::newRow("桌面尺寸") << WallpaperCommand::ScreenSize << platform::WallpaperPlacement::Centred;
 }
 
 void TestSelectionWallpaper::commandsSetThePlacement()
 {
     QFETCH(WallpaperCommand, command);
-    QFETCH(WallpaperPlacement, placement);
+    QFETCH(platform::WallpaperPlacement, placement);
     RecordingDesktop desktop;
     const CutOutcome outcome =
         SetSelectionAsWallpaper(cut(), command, QSize(64, 48), desktop, m_folder);
@@ -223,8 +223,8 @@ void TestSelectionWallpaper::wholeCommandOnTheWorker()
 {
     qputenv("GSETTINGS_BACKEND", "keyfile");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("config"))));
-    ProcessRunner runner;
-    FreedesktopBackground gnome(runner, QStringLiteral("GNOME"));
+    platform::ProcessRunner runner;
+    platform::FreedesktopBackground gnome(runner, QStringLiteral("GNOME"));
 
     CutJob job;
     QSignalSpy finished(&job, &CutJob::finished);

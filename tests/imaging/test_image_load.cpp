@@ -190,8 +190,8 @@ void TestImageLoad::namesThatAreNotUtf8Load()
     const QByteArray jpeg = makeJpeg(recipe);
     QCOMPARE(std::fwrite(jpeg.constData(), 1, size_t(jpeg.size()), out), size_t(jpeg.size()));
     std::fclose(out);
-    const QString path = decodeLocalFileName(bytes);
-    QVERIFY(hasEscapedBytes(path));
+    const QString path = platform::decodeLocalFileName(bytes);
+    QVERIFY(platform::hasEscapedBytes(path));
     const Image image = Image::load(path);
     QCOMPARE(image.size(), QSize(40, 30));
     QCOMPARE(image.pixels().size(), QSize(40, 30));

@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+using namespace app;
+
 using namespace testkit;
 using imaging::PropertyItem;
 
@@ -117,8 +119,8 @@ private:
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<AppWindows> m_windows;
     TForm1 *m_form = nullptr;
-    TshowjpgDlg *m_editor = nullptr;
-    PreviewGroup *m_preview = nullptr;
+    editor::TshowjpgDlg *m_editor = nullptr;
+    info::PreviewGroup *m_preview = nullptr;
     QLabel *m_panel = nullptr;
     QLabel *m_picture = nullptr;
     FileListView *m_list = nullptr;
@@ -132,7 +134,7 @@ void TestPreviewPanel::init()
     m_editor = m_windows->showjpgDlg;
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form));
-    m_preview = m_form->findChild<PreviewGroup *>(QStringLiteral("GroupBox3"));
+    m_preview = m_form->findChild<info::PreviewGroup *>(QStringLiteral("GroupBox3"));
     m_panel = m_preview->findChild<QLabel *>(QStringLiteral("Panel2"));
     m_picture = m_preview->findChild<QLabel *>(QStringLiteral("Image2"));
     m_list = m_form->findChild<FileListView *>(QStringLiteral("ListView1"));
@@ -161,7 +163,7 @@ QString TestPreviewPanel::photo(const QString &name, QSize size)
 
 bool TestPreviewPanel::addAndShow(const QStringList &paths)
 {
-    QSignalSpy shown(m_preview, &PreviewGroup::previewShown);
+    QSignalSpy shown(m_preview, &info::PreviewGroup::previewShown);
     m_dialogs->openAnswers.enqueue(paths);
     QTest::mouseClick(m_form->SpeedButton1, Qt::LeftButton);
     return !shown.isEmpty() || shown.wait(20000);
@@ -169,7 +171,7 @@ bool TestPreviewPanel::addAndShow(const QStringList &paths)
 
 bool TestPreviewPanel::selectAndShow(int row)
 {
-    QSignalSpy shown(m_preview, &PreviewGroup::previewShown);
+    QSignalSpy shown(m_preview, &info::PreviewGroup::previewShown);
     m_list->selectRow(row);
     return !shown.isEmpty() || shown.wait(20000);
 }
@@ -354,7 +356,7 @@ void TestPreviewPanel::unreadablePhotoKeepsLabels()
     QVERIFY(selectAndShow(0));
     QVERIFY(QFile::remove(gone));
 
-    QSignalSpy shown(m_preview, &PreviewGroup::previewShown);
+    QSignalSpy shown(m_preview, &info::PreviewGroup::previewShown);
     m_list->selectRow(1);
     settle();
     QVERIFY(shown.isEmpty());
@@ -397,7 +399,7 @@ void TestPreviewPanel::emptyStateAfterRemovingTheLastEntry()
                         photo(QStringLiteral("b.jpg"), QSize(300, 400))}));
     QCOMPARE(m_panel->size(), QSize(90, 120));
     auto *remove = m_form->SpeedButton4;
-    QSignalSpy shown(m_preview, &PreviewGroup::previewShown);
+    QSignalSpy shown(m_preview, &info::PreviewGroup::previewShown);
     QTest::mouseClick(remove, Qt::LeftButton);
     // The entry that took the place is shown.
     QVERIFY(!shown.isEmpty() || shown.wait(20000));
@@ -507,7 +509,7 @@ void TestPreviewPanel::selectionByKeyboardAndMouse()
     QVERIFY(addAndShow(paths));
     QCOMPARE(label("Label18")->text(), QStringLiteral("相机：Two"));
 
-    QSignalSpy shown(m_preview, &PreviewGroup::previewShown);
+    QSignalSpy shown(m_preview, &info::PreviewGroup::previewShown);
     m_list->setFocus();
     QTest::keyClick(m_list, Qt::Key_Up);
     QVERIFY(!shown.isEmpty() || shown.wait(20000));
@@ -575,7 +577,7 @@ void TestPreviewPanel::wheelRollEndsOnTheLastEntry()
     QVERIFY(addAndShow(paths));
     QVERIFY(selectAndShow(0));
 
-    QSignalSpy shown(m_preview, &PreviewGroup::previewShown);
+    QSignalSpy shown(m_preview, &info::PreviewGroup::previewShown);
     for (int step = 0; step < 4; ++step)
         sendWheel(m_list->viewport(), -120);
     QCOMPARE(m_list->selectedRow(), 4);
@@ -594,3 +596,4 @@ void TestPreviewPanel::wheelRollEndsOnTheLastEntry()
 
 QTEST_MAIN(TestPreviewPanel)
 #include "test_preview_panel.moc"
+

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace platform;
+
 class TestDefaultSuffix : public QObject {
     Q_OBJECT
 private slots:
@@ -34,3 +36,4 @@ void TestDefaultSuffix::suffix()
 
 QTEST_APPLESS_MAIN(TestDefaultSuffix)
 #include "test_default_suffix.moc"
+

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+using namespace platform;
+
 Q_DECLARE_METATYPE(FreedesktopBackground::Desktop)
 Q_DECLARE_METATYPE(WallpaperPlacement)
 
@@ -503,3 +505,4 @@ void TestDesktopWallpaper::processRunner()
 
 QTEST_GUILESS_MAIN(TestDesktopWallpaper)
 #include "test_desktop_wallpaper.moc"
+

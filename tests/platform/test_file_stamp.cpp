@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace platform;
+
 namespace {
 
 void write(const QString &path, const QByteArray &bytes)
@@ -95,3 +97,4 @@ void TestFileStamp::missingFileHasNoStamp()
 
 QTEST_APPLESS_MAIN(TestFileStamp)
 #include "test_file_stamp.moc"
+

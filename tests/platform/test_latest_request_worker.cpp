@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <mutex>
 
+
 using testkit::waitUntil;
 using background::LatestRequestWorker;
 using Delivery = LatestRequestWorker::Delivery;
@@ -250,3 +251,4 @@ void TestLatestRequestWorker::firstLookCountsOnlyWhileItsRequestWaits()
 
 QTEST_GUILESS_MAIN(TestLatestRequestWorker)
 #include "test_latest_request_worker.moc"
+

@@ -10,6 +10,7 @@
 
 #include <atomic>
 
+
 using background::OwnedJob;
 using testkit::waitUntil;
 
@@ -95,3 +96,4 @@ void TestOwnedJob::destroyedWhileWaitingForAHandOver()
 
 QTEST_GUILESS_MAIN(TestOwnedJob)
 #include "test_owned_job.moc"
+

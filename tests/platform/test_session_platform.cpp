@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace platform;
+
 Q_DECLARE_METATYPE(SessionVariables)
 
 class TestSessionPlatform : public QObject {
@@ -64,3 +66,4 @@ void TestSessionPlatform::platformArgumentIsAChoice()
 
 QTEST_APPLESS_MAIN(TestSessionPlatform)
 #include "test_session_platform.moc"
+

@@ -10,6 +10,7 @@
 #include <new>
 #include <stdexcept>
 
+
 using background::UiHandOver;
 
 class TestUiHandOver : public QObject {
@@ -105,3 +106,4 @@ void TestUiHandOver::throwingWorkReleasesTheWorker()
 
 QTEST_GUILESS_MAIN(TestUiHandOver)
 #include "test_ui_hand_over.moc"
+

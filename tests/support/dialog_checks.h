@@ -24,7 +24,7 @@ inline int runDialogWith(ScriptedDialogs &dialogs, QDialog *dialog,
 {
     if (answer)
         dialogs.dialogAnswers.enqueue([answer](QDialog *) { answer(); });
-    return userDialogs().runDialog(dialog, dialog->parentWidget());
+    return ui::userDialogs().runDialog(dialog, dialog->parentWidget());
 }
 
 // One of the program's own dialogs, owned by a window in a corner of the

@@ -56,7 +56,7 @@ int bmpBitsPerPixel(const QByteArray &bmp)
     return qFromLittleEndian<quint16>(bmp.constData() + 28);
 }
 
-WallpaperResult RecordingDesktop::setBackground(const QString &file, WallpaperPlacement placement)
+platform::WallpaperResult RecordingDesktop::setBackground(const QString &file, platform::WallpaperPlacement placement)
 {
     calls.append({file, placement, readAll(file)});
     if (succeed)

@@ -22,17 +22,17 @@ namespace testkit {
 
 // Sets no background: records each request with the file's contents at
 // that moment, and succeeds or fails as told.
-class RecordingDesktop : public DesktopBackground {
+class RecordingDesktop : public platform::DesktopBackground {
 public:
     struct Call {
         QString file;
-        WallpaperPlacement placement;
+        platform::WallpaperPlacement placement;
         QByteArray contents;
     };
     QList<Call> calls;
     bool succeed = true;
 
-    WallpaperResult setBackground(const QString &file, WallpaperPlacement placement) override;
+    platform::WallpaperResult setBackground(const QString &file, platform::WallpaperPlacement placement) override;
 };
 
 } // namespace testkit

@@ -148,9 +148,9 @@ public:
     }
 
     ScriptedDialogs dialogs; // first made, last gone
-    AppWindows windows;
-    TForm1 *form = nullptr;
-    TshowjpgDlg *editor = nullptr;
+    app::AppWindows windows;
+    app::TForm1 *form = nullptr;
+    editor::TshowjpgDlg *editor = nullptr;
     editor::CropOverlay *overlay = nullptr;
 };
 

@@ -14,7 +14,7 @@ namespace testkit {
 // Answers the program's dialogs from queues filled by the test, and records
 // every message shown. Installed for its lifetime. An empty queue answers a
 // question with Yes and cancels a file or folder dialog.
-class ScriptedDialogs : public UserDialogs {
+class ScriptedDialogs : public ui::UserDialogs {
 public:
     struct Message {
         QString caption;
@@ -24,8 +24,8 @@ public:
         const QWidget *owner = nullptr; // the parent the program gave
     };
 
-    ScriptedDialogs() { setUserDialogs(this); }
-    ~ScriptedDialogs() override { setUserDialogs(nullptr); }
+    ScriptedDialogs() { ui::setUserDialogs(this); }
+    ~ScriptedDialogs() override { ui::setUserDialogs(nullptr); }
 
     QQueue<bool> answers;
     QQueue<QStringList> openAnswers;

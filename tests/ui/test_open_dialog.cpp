@@ -34,7 +34,7 @@ QStringList openWith(const std::function<void(QFileDialog *)> &answer)
         if (dialog->isVisible())
             dialog->reject();
     });
-    return userDialogs().openFileNames(nullptr, QStringLiteral("JPEG文件(*.jpg,*.jpeg)"),
+    return ui::userDialogs().openFileNames(nullptr, QStringLiteral("JPEG文件(*.jpg,*.jpeg)"),
                                        QStringLiteral("JPG"));
 }
 

@@ -21,9 +21,9 @@ void TestPointerConfinement::harmlessWithoutX11()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    ReleaseCursorClip(); // nothing held yet
-    ConfineCursorToWidget(nullptr);
-    ConfineCursorToWidget(overlay);
+    ui::ReleaseCursorClip(); // nothing held yet
+    ui::ConfineCursorToWidget(nullptr);
+    ui::ConfineCursorToWidget(overlay);
     // No native window made, no grab left behind.
     QVERIFY(!overlay->testAttribute(Qt::WA_NativeWindow));
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
@@ -42,8 +42,8 @@ void TestPointerConfinement::harmlessWithoutX11()
     overlay->installEventFilter(&filter);
     QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(10, 10));
     QVERIFY(pressed);
-    ReleaseCursorClip();
-    ReleaseCursorClip();
+    ui::ReleaseCursorClip();
+    ui::ReleaseCursorClip();
 }
 
 QTEST_MAIN(TestPointerConfinement)

@@ -24,7 +24,7 @@ void TestScreenFilling::fillsOnlyWhereWindowsCannotPlaceThemselves()
     QFETCH(bool, canPlace);
     QWidget window;
     window.setFixedSize(300, 200);
-    FillScreenUnless(&window, canPlace);
+    ui::FillScreenUnless(&window, canPlace);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(bool(window.windowState() & Qt::WindowFullScreen), !canPlace);
@@ -35,7 +35,7 @@ void TestScreenFilling::fillsOnlyWhereWindowsCannotPlaceThemselves()
     // The fixed size would keep it from the screen's.
     QTRY_COMPARE(window.size(), window.screen()->geometry().size());
     // Asked again (a second showing), nothing changes.
-    FillScreenUnless(&window, false);
+    ui::FillScreenUnless(&window, false);
     QVERIFY(window.windowState() & Qt::WindowFullScreen);
 }
 
