@@ -65,8 +65,9 @@ PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule, int 
     ConvertResult &result = prepared.result;
     result.interpolation = InterpolationModeForQuality(Quality);
 
-    imaging::Image photo =
-        SourcePath.isEmpty() ? imaging::Image() : imaging::Image::load(SourcePath);
+    imaging::Image photo = SourcePath.isEmpty()
+                               ? imaging::Image()
+                               : imaging::Image::load(SourcePath, imaging::Image::SmallFile::Keep);
     if (photo.isNull()) {
         // A file that could not be opened says why; a FIFO or a device is
         // simply no photo.

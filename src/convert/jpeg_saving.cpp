@@ -118,9 +118,9 @@ bool moveIntoPlace(const QByteArray &from, const QByteArray &to, bool &replaced,
     return false;
 }
 
-// A temporary file open for writing, locked so that no other run's clean-up
-// takes it for a leftover. Without a name where the file system can
-// (O_TMPFILE): a crash then leaves nothing behind.
+// A temporary file open for writing, locked while it has a name so that no
+// other run's clean-up takes it for a leftover. Without a name where the file
+// system can (O_TMPFILE): a crash then leaves nothing behind.
 struct Temporary {
     int fd = -1;
     QByteArray name; // empty while it has none
@@ -149,11 +149,11 @@ bool onNetworkFileSystem(int fd)
 bool createTemporary(const QByteArray &folder, Temporary &temp, int &error)
 {
 #ifdef O_TMPFILE
+    // Unnamed, no other run's clean-up can see it: it is locked only if it
+    // ever takes a temporary name (see nameTemporary).
     temp.fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (temp.fd >= 0) {
-        ::flock(temp.fd, LOCK_EX);
+    if (temp.fd >= 0)
         return true;
-    }
     // Not supported here (vfat, NFS, CIFS...): a named file instead.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
         error = errno;
@@ -195,6 +195,8 @@ bool nameTemporary(const QByteArray &folder, const QByteArray &target, Temporary
         error = errno;
         return false;
     }
+    // Locked before it has a name that a clean-up could take for a leftover.
+    ::flock(temp.fd, LOCK_EX);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = temporaryName(folder);
         if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) ==

@@ -9,6 +9,7 @@
 #include "imaging/regular_file.h"
 #include "imaging/resample.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 
@@ -32,14 +33,21 @@ bool isSignedFormat(const QByteArray &format)
     return format == "png" || format == "bmp" || format == "gif";
 }
 
+// Files up to this size are read whole with their header (see load).
+constexpr qint64 kKeptFileBytes = 64 * 1024;
+
 QByteArray readWholeFile(const QString &path)
 {
     // Read, not memory-mapped: a file cut short by another program while
     // mapped would crash us on access.
-    QFile file;
-    if (!openRegularFile(path, file) || file.size() > kMaxFileBytes)
-        return {};
-    return file.readAll();
+    RegularFileBytes whole = readRegularFile(path, kMaxFileBytes);
+    return whole.error == 0 && !whole.tooLarge ? std::move(whole.data) : QByteArray();
+}
+
+// The file's bytes: those kept since loading, or read now.
+QByteArray fileBytes(const QString &path, const QByteArray &kept)
+{
+    return kept.isEmpty() ? readWholeFile(path) : kept;
 }
 
 // Whether a picture of this size, read through Qt, fits the budget: its
@@ -49,12 +57,13 @@ bool qtDecodeAllowed(QSize size)
     return qint64(size.width()) * size.height() * 8 <= decodeMemoryBudget();
 }
 
-QImage decodeFile(const QString &path, bool isJpeg, int denominator, DecodeStatus &status)
+QImage decodeFile(const QString &path, const QByteArray &kept, bool isJpeg, int denominator,
+                  DecodeStatus &status)
 {
     status = DecodeStatus::Failed;
     try {
         if (isJpeg) {
-            const QByteArray data = readWholeFile(path);
+            const QByteArray data = fileBytes(path, kept);
             return data.isEmpty() ? QImage() : decodeJpeg(data, denominator, &status);
         }
         QFile file;
@@ -124,6 +133,7 @@ QRectF pictureBetweenBars(const QImage &thumb, QSize photo)
 
 struct Image::Data {
     QString path; // set while the pixels are still the file's
+    QByteArray fileBytes; // a small file's bytes, read with its header
     bool isJpeg = false;
     bool progressive = false;
     QSize storedSize{0, 0}; // as stored in the file, before any turn
@@ -160,12 +170,12 @@ Image &Image::operator=(Image &&other) noexcept
     return *this;
 }
 
-Image Image::load(const QString &path)
+Image Image::load(const QString &path, SmallFile smallFile)
 {
     keepFreedBlocksForReuse();
     noteHeapWork();
     try {
-        return loadHeader(path);
+        return loadHeader(path, smallFile);
     } catch (const std::bad_alloc &) {
         return failed(DecodeStatus::TooLarge);
     }
@@ -178,50 +188,73 @@ Image Image::failed(DecodeStatus status)
     return image;
 }
 
-Image Image::loadHeader(const QString &path)
+Image Image::loadHeader(const QString &path, SmallFile smallFile)
 {
     Image image = failed(DecodeStatus::Failed);
+    RegularFileBytes whole = readRegularFile(path, kKeptFileBytes);
+    if (whole.error != 0) {
+        image.d->fileError = whole.error;
+        return image;
+    }
+    if (!whole.tooLarge) {
+        QBuffer buffer(&whole.data);
+        buffer.open(QIODevice::ReadOnly);
+        image.readHeader(buffer, whole.size, path);
+        if (image.d->isJpeg && smallFile == SmallFile::Keep)
+            image.d->fileBytes = std::move(whole.data);
+        return image;
+    }
+    if (whole.size > kMaxFileBytes)
+        return failed(DecodeStatus::TooLarge);
     QFile file;
     if (!openRegularFile(path, file, &image.d->fileError))
         return image;
     if (file.size() > kMaxFileBytes)
         return failed(DecodeStatus::TooLarge);
-    const qint64 fileSize = file.size();
+    image.readHeader(file, file.size(), path);
+    return image;
+}
+
+void Image::readHeader(QIODevice &file, qint64 fileSize, const QString &path)
+{
     const JpegHeader header = readJpegHeader(file);
     if (header.isValid()) {
         // A large frame its data cannot hold is no photo, however it is cut.
         if (dataTooShortForFrame(header, fileSize - header.firstScan))
-            return image;
+            return;
         // Not even the cheapest decode (1/8) would fit.
         if (!pixelCountAllowed(header.width, header.height) ||
-            jpegDecodeMemory(header, fileSize, 8, DecodeOutput::Rgb32) > decodeMemoryBudget())
-            return failed(DecodeStatus::TooLarge);
-        image.d->isJpeg = true;
-        image.d->progressive = header.progressive;
-        image.d->storedSize = {header.width, header.height};
-        image.d->exif = header.exif;
+            jpegDecodeMemory(header, fileSize, 8, DecodeOutput::Rgb32) > decodeMemoryBudget()) {
+            d->status = DecodeStatus::TooLarge;
+            return;
+        }
+        d->isJpeg = true;
+        d->progressive = header.progressive;
+        d->storedSize = {header.width, header.height};
+        d->exif = header.exif;
     } else {
         // Not a JPEG stream: a PNG, BMP or GIF saved under a .jpg name still
         // loads as that image, as it did with the platform's imaging library,
         // so such a file converts instead of being refused. It has no
         // property items and no reduced decode.
         if (!file.seek(0))
-            return image;
+            return;
         QImageReader reader(&file);
         reader.setAutoTransform(false);
         reader.setDecideFormatFromContent(true);
         if (!reader.canRead() || !isSignedFormat(reader.format()))
-            return image;
+            return;
         const QSize size = reader.size();
         if (!size.isValid() || size.isEmpty())
-            return image;
-        if (!pixelCountAllowed(size.width(), size.height()) || !qtDecodeAllowed(size))
-            return failed(DecodeStatus::TooLarge);
-        image.d->storedSize = size;
+            return;
+        if (!pixelCountAllowed(size.width(), size.height()) || !qtDecodeAllowed(size)) {
+            d->status = DecodeStatus::TooLarge;
+            return;
+        }
+        d->storedSize = size;
     }
-    image.d->path = path;
-    image.d->status = DecodeStatus::Clean;
-    return image;
+    d->path = path;
+    d->status = DecodeStatus::Clean;
 }
 
 Image Image::fromQImage(const QImage &pixels)
@@ -278,7 +311,7 @@ QImage Image::pixels() const
     }
     if (d->decoded.isNull() && !d->decodeFailed && !d->path.isEmpty()) {
         DecodeStatus status;
-        QImage full = decodeFile(d->path, d->isJpeg, 1, status);
+        QImage full = decodeFile(d->path, d->fileBytes, d->isJpeg, 1, status);
         // A file changed since it was loaded no longer matches this image.
         if (full.size() != d->storedSize)
             full = QImage();
@@ -323,7 +356,7 @@ Image::Reduced Image::reducedPixels(QSize minimum) const
     if (d->reducedDenominator != denominator) {
         const QSize expected = scaledDecodeSize(d->storedSize, denominator);
         DecodeStatus status;
-        d->reduced = decodeFile(d->path, true, denominator, status);
+        d->reduced = decodeFile(d->path, d->fileBytes, true, denominator, status);
         if (d->reduced.size() != expected)
             d->reduced = QImage();
         noteDecode(d->reduced.isNull() && status != DecodeStatus::TooLarge ? DecodeStatus::Failed
@@ -361,7 +394,7 @@ Image::Covering Image::pixelsCovering(QSize minimum) const
     if (eighths == 8)
         return whole();
     try {
-        const QByteArray data = readWholeFile(d->path);
+        const QByteArray data = fileBytes(d->path, d->fileBytes);
         if (data.isEmpty()) {
             noteDecode(DecodeStatus::Failed);
             return {};
@@ -493,7 +526,7 @@ std::shared_ptr<const JpegPlanes> Image::decodePlanes(QSize minimum, QSizeF coar
         d->orientation != RotateNoneFlipNone)
         return {};
     try {
-        const QByteArray data = readWholeFile(d->path);
+        const QByteArray data = fileBytes(d->path, d->fileBytes);
         // Any trouble here and the caller decodes to RGB, which notes it.
         auto planes = decodeJpegPlanes(data, reductionFor(minimum), coarsest);
         // A file changed since it was loaded no longer matches this image.
@@ -582,6 +615,7 @@ QImage &Image::mutablePixels()
     d->planar.reset(); // the pixels may change now
     d->untouchedBitmap = false;
     d->path.clear(); // drawn on: the file no longer describes these pixels
+    d->fileBytes.clear();
     d->reduced = QImage();
     d->reducedDenominator = 0;
     return d->decoded;

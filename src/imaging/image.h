@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+class QIODevice;
+
 namespace imaging {
 
 class Graphics;
@@ -45,7 +47,13 @@ public:
     // coded data is too short for the large frame it claims, or when even its
     // cheapest decode would exceed kMaxPixels or the memory budget
     // (decodeStatus() tells which).
-    [[nodiscard]] static Image load(const QString &path);
+    // A small file (up to 64 KiB) is read whole; with SmallFile::Keep its
+    // bytes stay for the decode, which then never reads the file again (a
+    // batch converter reads each small photo once). By default the decode
+    // reads the file again, so that a file changed or gone since shows.
+    enum class SmallFile { ReadAgain, Keep };
+    [[nodiscard]] static Image load(const QString &path,
+                                    SmallFile smallFile = SmallFile::ReadAgain);
     [[nodiscard]] static Image fromQImage(const QImage &pixels);
     // A blank (black) bitmap in one of the two formats; empty when the size
     // is 0, beyond kMaxPixels or the memory budget, the format unknown or the
@@ -169,8 +177,10 @@ private:
     void setPlanarDraw(std::shared_ptr<const PlanarDraw> draw);
     [[nodiscard]] const PlanarDraw *planarDraw() const;
 
-    [[nodiscard]] static Image loadHeader(const QString &path);
+    [[nodiscard]] static Image loadHeader(const QString &path, SmallFile smallFile);
     [[nodiscard]] static Image failed(DecodeStatus status);
+    // Fills in what the header says, or leaves the image failed.
+    void readHeader(QIODevice &file, qint64 fileSize, const QString &path);
     void noteDecode(DecodeStatus status) const;
     // The largest DCT reduction (8, 4 or 2) of the stored picture that keeps
     // at least `wanted` (stored orientation), or 1.

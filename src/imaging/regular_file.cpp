@@ -3,6 +3,7 @@
 
 #include "platform/local_file_name.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #ifdef Q_OS_UNIX
@@ -34,13 +35,14 @@ bool openRegularFile(const QString &path, QFile &file, int *error)
     }
     struct stat status;
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        why = ::fstat(fd, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : kNotRegularFile;
+        why = ::fstat(fd, &status) != 0 ? errno
+              : S_ISDIR(status.st_mode) ? EISDIR
+                                        : kNotRegularFile;
         ::close(fd);
         return false;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // F_SETFL changes only the status flags: this clears O_NONBLOCK alone.
+    ::fcntl(fd, F_SETFL, 0);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         why = EIO;
         ::close(fd);
@@ -59,6 +61,78 @@ bool openRegularFile(const QString &path, QFile &file, int *error)
     }
     return true;
 #endif
+}
+
+RegularFileBytes readRegularFile(const QString &path, qint64 maxBytes)
+{
+    RegularFileBytes result;
+#ifdef Q_OS_UNIX
+    // A batch of small photos pays per system call: QFile would add a few
+    // status queries and a seek to every read.
+    if (path.isEmpty()) {
+        result.error = ENOENT;
+        return result;
+    }
+    const int fd = ::open(platform::encodeLocalFileName(path).constData(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        result.error = errno == ENXIO ? kNotRegularFile : errno;
+        return result;
+    }
+    struct stat status;
+    if (::fstat(fd, &status) != 0) {
+        result.error = errno;
+    } else if (!S_ISREG(status.st_mode)) {
+        result.error = S_ISDIR(status.st_mode) ? EISDIR : kNotRegularFile;
+    } else if (status.st_size > maxBytes) {
+        result.size = status.st_size;
+        result.tooLarge = true;
+    } else {
+        ::fcntl(fd, F_SETFL, 0);
+        // One byte more than its size: the end then shows on the next read.
+        qint64 have = 0;
+        result.data.resize(qsizetype(status.st_size) + 1);
+        for (;;) {
+            if (have == result.data.size()) {
+                // Grown since: read on, within the bound.
+                if (have > maxBytes) {
+                    result.tooLarge = true;
+                    break;
+                }
+                result.data.resize(qsizetype(std::min(maxBytes + 1, have * 2 + 4096)));
+            }
+            const ssize_t got =
+                ::read(fd, result.data.data() + have, size_t(result.data.size() - have));
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                result.error = errno;
+                break;
+            }
+            if (got == 0)
+                break;
+            have += got;
+        }
+        result.size = have;
+        if (result.error != 0 || result.tooLarge)
+            result.data.clear();
+        else
+            result.data.resize(qsizetype(have));
+    }
+    ::close(fd);
+#else
+    QFile file;
+    if (!openRegularFile(path, file, &result.error))
+        return result;
+    result.size = file.size();
+    if (result.size > maxBytes) {
+        result.tooLarge = true;
+        return result;
+    }
+    result.data = file.readAll();
+    result.size = result.data.size();
+#endif
+    return result;
 }
 
 int regularFileError(const QString &path)

@@ -19,6 +19,17 @@ inline constexpr int kNotRegularFile = -1;
 // and `error` (when given) says why.
 [[nodiscard]] bool openRegularFile(const QString &path, QFile &file, int *error = nullptr);
 
+// The whole of a regular file, opened as openRegularFile opens it, read with
+// as few system calls as it takes. A file larger than `maxBytes` is not read:
+// `tooLarge` says so and `size` gives its size.
+struct RegularFileBytes {
+    QByteArray data;
+    qint64 size = 0;
+    int error = 0; // as openRegularFile's
+    bool tooLarge = false;
+};
+[[nodiscard]] RegularFileBytes readRegularFile(const QString &path, qint64 maxBytes);
+
 // The same check without opening: 0 for a regular file (links followed), or
 // why not.
 [[nodiscard]] int regularFileError(const QString &path);

@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,7 +43,10 @@ private slots:
     void pixelBoundIsInclusive();
     void otherFormatsUnderAJpegName_data();
     void otherFormatsUnderAJpegName();
-    void fileChangedAfterLoadGivesNoPixels();
+    void fileChangedAfterLoad_data();
+    void fileChangedAfterLoad();
+    void wholeFileWithinABound_data();
+    void wholeFileWithinABound();
     void newBitmapFormatsAndBounds_data();
     void newBitmapFormatsAndBounds();
     void pixelsCoveringASize_data();
@@ -172,6 +176,9 @@ void TestImageLoad::onlyRegularFilesAreOpened()
     QVERIFY(!imaging::openRegularFile(path, file, &why));
     QCOMPARE(why, error);
     QVERIFY(!file.isOpen());
+    const imaging::RegularFileBytes whole = imaging::readRegularFile(path, 1 << 20);
+    QCOMPARE(whole.error, error);
+    QVERIFY(whole.data.isEmpty());
 #endif
 }
 
@@ -295,18 +302,82 @@ void TestImageLoad::otherFormatsUnderAJpegName()
     QVERIFY(image.propertyItems().isEmpty());
 }
 
-void TestImageLoad::fileChangedAfterLoadGivesNoPixels()
+void TestImageLoad::fileChangedAfterLoad_data()
 {
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<bool>("pixelsOfTheLoad");
+    QTest::newRow("small, read again") << false << false << false;
+    // Read once: header and pixels come from the same bytes.
+    QTest::newRow("small, kept since loading") << false << true << true;
+    QTest::newRow("large, read again whatever is asked") << true << true << false;
+}
+
+void TestImageLoad::fileChangedAfterLoad()
+{
+    QFETCH(bool, large);
+    QFETCH(bool, keep);
+    QFETCH(bool, pixelsOfTheLoad);
     JpegRecipe fixture;
-    fixture.width = 40;
-    fixture.height = 30;
+    fixture.width = large ? 400 : 40;
+    fixture.height = large ? 300 : 30;
+    fixture.quality = 100;
+    if (large) {
+        // Noise does not compress: well over the bytes kept from loading.
+        fixture.pixels = QImage(fixture.width, fixture.height, QImage::Format_RGB32);
+        QRandomGenerator noise(7);
+        for (int y = 0; y < fixture.height; ++y) {
+            auto *line = reinterpret_cast<QRgb *>(fixture.pixels.scanLine(y));
+            for (int x = 0; x < fixture.width; ++x)
+                line[x] = noise.generate() | 0xFF000000u;
+        }
+    }
     const QString path = writeJpeg(m_dir.path(), QStringLiteral("changing.jpg"), fixture);
-    const Image image = Image::load(path);
-    fixture.width = 50;
+    QCOMPARE(QFileInfo(path).size() > 64 * 1024, large);
+    const QImage before = Image::load(path).pixels();
+    const Image image =
+        Image::load(path, keep ? Image::SmallFile::Keep : Image::SmallFile::ReadAgain);
+    fixture.width += 10;
+    fixture.pixels = QImage();
     writeJpeg(m_dir.path(), QStringLiteral("changing.jpg"), fixture);
-    // Pixels of another size would not fit the size already reported.
-    QVERIFY(image.pixels().isNull());
-    QCOMPARE(image.size(), QSize(40, 30));
+    QCOMPARE(image.size(), QSize(large ? 400 : 40, large ? 300 : 30));
+    if (pixelsOfTheLoad) {
+        QCOMPARE(image.pixels(), before);
+    } else {
+        // Pixels of another size would not fit the size already reported.
+        QVERIFY(image.pixels().isNull());
+    }
+}
+
+void TestImageLoad::wholeFileWithinABound_data()
+{
+    QTest::addColumn<int>("fileBytes");
+    QTest::addColumn<qint64>("bound");
+    QTest::addColumn<bool>("tooLarge");
+    QTest::newRow("empty") << 0 << qint64(16) << false;
+    QTest::newRow("below the bound") << 1000 << qint64(1001) << false;
+    QTest::newRow("at the bound") << 1000 << qint64(1000) << false;
+    QTest::newRow("one byte over") << 1001 << qint64(1000) << true;
+    QTest::newRow("no bound") << 5000 << qint64(0) << true;
+}
+
+void TestImageLoad::wholeFileWithinABound()
+{
+    QFETCH(int, fileBytes);
+    QFETCH(qint64, bound);
+    QFETCH(bool, tooLarge);
+    QByteArray bytes(fileBytes, Qt::Uninitialized);
+    for (int i = 0; i < fileBytes; ++i)
+        bytes[i] = char(i * 7);
+    const QString path = m_dir.filePath(QStringLiteral("bytes.bin"));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+    out.close();
+    const imaging::RegularFileBytes read = imaging::readRegularFile(path, bound);
+    QCOMPARE(read.error, 0);
+    QCOMPARE(read.tooLarge, tooLarge);
+    QCOMPARE(read.size, qint64(fileBytes));
+    QCOMPARE(read.data, tooLarge ? QByteArray() : bytes);
 }
 
 void TestImageLoad::newBitmapFormatsAndBounds_data()
