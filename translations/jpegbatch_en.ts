@@ -320,5 +320,133 @@ Examples:
   parallel jpegbatch --convert --jobs 1 --shard {}/4 -o out/ photos/ ::: 1 2 3 4
 </translation>
     </message>
+    <message>
+        <source>图片太大，无法处理</source>
+        <translation>photo too large to process</translation>
+    </message>
+    <message>
+        <source>无法读取</source>
+        <translation>cannot read</translation>
+    </message>
+    <message>
+        <source>磁盘空间已满</source>
+        <translation>disk full</translation>
+    </message>
+    <message>
+        <source>超出磁盘配额</source>
+        <translation>disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>文件系统是只读的</source>
+        <translation>read-only file system</translation>
+    </message>
+    <message>
+        <source>文件名太长</source>
+        <translation>file name too long</translation>
+    </message>
+    <message>
+        <source>没有权限</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>操作不允许</source>
+        <translation>operation not permitted</translation>
+    </message>
+    <message>
+        <source>符号链接太多或形成循环</source>
+        <translation>too many symbolic links, or a loop</translation>
+    </message>
+    <message>
+        <source>路径中有一项不是目录</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>是一个目录</source>
+        <translation>is a folder</translation>
+    </message>
+    <message>
+        <source>文件已存在</source>
+        <translation>file exists</translation>
+    </message>
+    <message>
+        <source>输入输出错误</source>
+        <translation>input/output error</translation>
+    </message>
+    <message>
+        <source>打开的文件太多</source>
+        <translation>too many open files</translation>
+    </message>
+    <message>
+        <source>内存不足</source>
+        <translation>out of memory</translation>
+    </message>
+    <message>
+        <source>文件太大</source>
+        <translation>file too large</translation>
+    </message>
+    <message>
+        <source>文件正被使用</source>
+        <translation>file in use</translation>
+    </message>
+    <message>
+        <source>不能跨文件系统</source>
+        <translation>cannot move across file systems</translation>
+    </message>
+    <message>
+        <source>网络文件句柄已失效</source>
+        <translation>stale network file handle</translation>
+    </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>系统错误 %1</source>
+        <translation>system error %1</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>转换已中断! 已写入 %1 张</source>
+        <translation>Conversion interrupted! %1 written</translation>
+    </message>
+    <message>
+        <source>没有可转换的图片</source>
+        <translation>No photos to convert</translation>
+    </message>
+    <message>
+        <source>图片转换完成! 已写入 %1 张</source>
+        <translation>Conversion done! %1 written</translation>
+    </message>
+    <message>
+        <source>（其中 %1 张替换了同名的已有文件）</source>
+        <translation> (%1 of them replaced a file of the same name)</translation>
+    </message>
+    <message>
+        <source>失败：%1：%2</source>
+        <translation>failed: %1: %2</translation>
+    </message>
+    <message>
+        <source>失败：%1</source>
+        <translation>failed: %1</translation>
+    </message>
+    <message>
+        <source>注意：%1</source>
+        <translation>note: %1</translation>
+    </message>
+    <message>
+        <source>：%1 [%2]</source>
+        <translation>: %1 [%2]</translation>
+    </message>
+    <message>
+        <source>jpegbatch：--custom 的文字太长：新文件名“%1”有 %2 字节，超过了存放目录所在文件系统的上限 %3 字节</source>
+        <translation>jpegbatch: the --custom text is too long: the new file name "%1" has %2 bytes, more than the %3 the output folder's file system takes</translation>
+    </message>
 </context>
 </TS>

@@ -222,8 +222,8 @@ int convertInTerminal(const CommandLine &commandLine)
         // Qt does not say why; making the last level again does.
         if (::mkdir(platform::encodeLocalFileName(outputFolder).constData(), 0777) != 0) {
             const int error = errno == EEXIST ? ENOTDIR : errno;
-            why = QStringLiteral("：%1 [%2]").arg(convert::SystemErrorText(error),
-                                                 convert::SystemErrorTag(error));
+            why = QCoreApplication::translate("CommandLine", "：%1 [%2]")
+                      .arg(convert::SystemErrorText(error), convert::SystemErrorTag(error));
         }
 #endif
         progress.print(QCoreApplication::translate("CommandLine", "无法建立新图片的存放目录：%1")
@@ -239,8 +239,9 @@ int convertInTerminal(const CommandLine &commandLine)
     if (settings.naming.SchemeIndex == convert::SchemeCustomAndNumber) {
         if (const QString name = tooLongOutputName(settings.naming, photos, outputFolder);
             !name.isEmpty()) {
-            progress.print(QStringLiteral("jpegbatch：--custom 的文字太长：新文件名“%1”有 %2 "
-                                          "字节，超过了存放目录所在文件系统的上限 %3 字节")
+            progress.print(QCoreApplication::translate(
+                               "CommandLine", "jpegbatch：--custom 的文字太长：新文件名“%1”有 %2 "
+                                              "字节，超过了存放目录所在文件系统的上限 %3 字节")
                                .arg(TerminalName(name))
                                .arg(platform::encodeLocalFileName(name).size())
                                .arg(nameLimitOf(outputFolder)));

@@ -94,7 +94,8 @@ QString InputProblemText(const InputProblem &problem)
         break;
     }
     if (problem.systemError != 0)
-        text += u'：' + convert::SystemErrorText(problem.systemError);
+        text = QCoreApplication::translate("CommandLine", "%1：%2")
+                   .arg(text, convert::SystemErrorText(problem.systemError));
     return text;
 }
 

@@ -133,13 +133,16 @@ QString SummaryText(const convert::ConversionReport &report, const QList<InputPr
     const qsizetype notConverted = report.failures.size() + problems.size();
     QString text;
     if (interrupted)
-        text = QStringLiteral("转换已中断! 已写入 %1 张").arg(report.written);
+        text = QCoreApplication::translate("CommandLine", "转换已中断! 已写入 %1 张")
+                   .arg(report.written);
     else if (report.count == 0 && problems.isEmpty())
-        text = QStringLiteral("没有可转换的图片");
+        text = QCoreApplication::translate("CommandLine", "没有可转换的图片");
     else
-        text = QStringLiteral("图片转换完成! 已写入 %1 张").arg(report.written);
+        text = QCoreApplication::translate("CommandLine", "图片转换完成! 已写入 %1 张")
+                   .arg(report.written);
     if (report.replaced > 0)
-        text += QStringLiteral("（其中 %1 张替换了同名的已有文件）").arg(report.replaced);
+        text += QCoreApplication::translate("CommandLine", "（其中 %1 张替换了同名的已有文件）")
+                    .arg(report.replaced);
     if (report.keptOwnSize > 0)
         text +=
             QCoreApplication::translate("CommandLine", "（其中 %1 张比规则尺寸小，按原尺寸写入）")
@@ -149,13 +152,16 @@ QString SummaryText(const convert::ConversionReport &report, const QList<InputPr
     text += QCoreApplication::translate("CommandLine", "。\n");
 
     for (const InputProblem &problem : problems)
-        text += QStringLiteral("失败：%1：%2").arg(TerminalName(problem.path), InputProblemText(problem)) +
+        text += QCoreApplication::translate("CommandLine", "失败：%1：%2")
+                    .arg(TerminalName(problem.path), InputProblemText(problem)) +
                 tagsOf(FailureTag(problem.kind), problem.systemError) + u'\n';
     for (const convert::ConversionFailureEntry &failure : report.failures)
-        text += QStringLiteral("失败：") + convert::FailureLineText(failure, TerminalName) +
+        text += QCoreApplication::translate("CommandLine", "失败：%1")
+                    .arg(convert::FailureLineText(failure, TerminalName)) +
                 tagsOf(FailureTag(failure.reason), failure.systemError) + u'\n';
     for (const convert::ConversionFailureEntry &damaged : report.damaged)
-        text += QStringLiteral("注意：") + convert::FailureLineText(damaged, TerminalName) +
+        text += QCoreApplication::translate("CommandLine", "注意：%1")
+                    .arg(convert::FailureLineText(damaged, TerminalName)) +
                 tagsOf(FailureTag(damaged.reason), damaged.systemError) + u'\n';
     if (!report.abortReason.isEmpty())
         text += QCoreApplication::translate("CommandLine", "转换因出错而中止：%1\n")

@@ -30,9 +30,9 @@ QString FailureReasonText(ConvertFailure reason)
     case ConvertFailure::InvalidName:
         return QCoreApplication::translate("CommandLine", "文件名无效");
     case ConvertFailure::TooLarge:
-        return QStringLiteral("图片太大，无法处理");
+        return QCoreApplication::translate("CommandLine", "图片太大，无法处理");
     case ConvertFailure::CannotRead:
-        return QStringLiteral("无法读取");
+        return QCoreApplication::translate("CommandLine", "无法读取");
     case ConvertFailure::MetadataNotCarried:
         return QCoreApplication::translate("CommandLine", "无法复制图片信息");
     case ConvertFailure::DamagedData:
@@ -47,31 +47,31 @@ namespace {
 struct SystemReason {
     int error;
     const char *tag;
-    const char16_t *text;
+    const char *text; // translated where it is shown
 };
 
 constexpr SystemReason kSystemReasons[] = {
-    {ENOSPC, "ENOSPC", u"磁盘空间已满"},
-    {EDQUOT, "EDQUOT", u"超出磁盘配额"},
-    {EROFS, "EROFS", u"文件系统是只读的"},
-    {ENAMETOOLONG, "ENAMETOOLONG", u"文件名太长"},
-    {EACCES, "EACCES", u"没有权限"},
-    {EPERM, "EPERM", u"操作不允许"},
-    {ENOENT, "ENOENT", u"文件或目录不存在"},
-    {ELOOP, "ELOOP", u"符号链接太多或形成循环"},
-    {ENOTDIR, "ENOTDIR", u"路径中有一项不是目录"},
-    {EISDIR, "EISDIR", u"是一个目录"},
-    {EEXIST, "EEXIST", u"文件已存在"},
-    {EIO, "EIO", u"输入输出错误"},
-    {EMFILE, "EMFILE", u"打开的文件太多"},
-    {ENFILE, "ENFILE", u"打开的文件太多"},
-    {ENOMEM, "ENOMEM", u"内存不足"},
-    {EFBIG, "EFBIG", u"文件太大"},
-    {EBUSY, "EBUSY", u"文件正被使用"},
-    {ETXTBSY, "ETXTBSY", u"文件正被使用"},
-    {EXDEV, "EXDEV", u"不能跨文件系统"},
-    {ESTALE, "ESTALE", u"网络文件句柄已失效"},
-    {imaging::kNotRegularFile, "ENOTREG", u"不是普通文件"},
+    {ENOSPC, "ENOSPC", QT_TRANSLATE_NOOP("CommandLine", "磁盘空间已满")},
+    {EDQUOT, "EDQUOT", QT_TRANSLATE_NOOP("CommandLine", "超出磁盘配额")},
+    {EROFS, "EROFS", QT_TRANSLATE_NOOP("CommandLine", "文件系统是只读的")},
+    {ENAMETOOLONG, "ENAMETOOLONG", QT_TRANSLATE_NOOP("CommandLine", "文件名太长")},
+    {EACCES, "EACCES", QT_TRANSLATE_NOOP("CommandLine", "没有权限")},
+    {EPERM, "EPERM", QT_TRANSLATE_NOOP("CommandLine", "操作不允许")},
+    {ENOENT, "ENOENT", QT_TRANSLATE_NOOP("CommandLine", "文件或目录不存在")},
+    {ELOOP, "ELOOP", QT_TRANSLATE_NOOP("CommandLine", "符号链接太多或形成循环")},
+    {ENOTDIR, "ENOTDIR", QT_TRANSLATE_NOOP("CommandLine", "路径中有一项不是目录")},
+    {EISDIR, "EISDIR", QT_TRANSLATE_NOOP("CommandLine", "是一个目录")},
+    {EEXIST, "EEXIST", QT_TRANSLATE_NOOP("CommandLine", "文件已存在")},
+    {EIO, "EIO", QT_TRANSLATE_NOOP("CommandLine", "输入输出错误")},
+    {EMFILE, "EMFILE", QT_TRANSLATE_NOOP("CommandLine", "打开的文件太多")},
+    {ENFILE, "ENFILE", QT_TRANSLATE_NOOP("CommandLine", "打开的文件太多")},
+    {ENOMEM, "ENOMEM", QT_TRANSLATE_NOOP("CommandLine", "内存不足")},
+    {EFBIG, "EFBIG", QT_TRANSLATE_NOOP("CommandLine", "文件太大")},
+    {EBUSY, "EBUSY", QT_TRANSLATE_NOOP("CommandLine", "文件正被使用")},
+    {ETXTBSY, "ETXTBSY", QT_TRANSLATE_NOOP("CommandLine", "文件正被使用")},
+    {EXDEV, "EXDEV", QT_TRANSLATE_NOOP("CommandLine", "不能跨文件系统")},
+    {ESTALE, "ESTALE", QT_TRANSLATE_NOOP("CommandLine", "网络文件句柄已失效")},
+    {imaging::kNotRegularFile, "ENOTREG", QT_TRANSLATE_NOOP("CommandLine", "不是普通文件")},
 };
 
 const SystemReason *systemReasonOf(int error)
@@ -95,8 +95,8 @@ QString SystemErrorText(int systemError)
     if (systemError == 0)
         return {};
     if (const SystemReason *reason = systemReasonOf(systemError))
-        return QString::fromUtf16(reason->text);
-    return QStringLiteral("系统错误 %1").arg(systemError);
+        return QCoreApplication::translate("CommandLine", reason->text);
+    return QCoreApplication::translate("CommandLine", "系统错误 %1").arg(systemError);
 }
 
 QString SystemErrorTag(int systemError)
@@ -116,14 +116,18 @@ QString FailureLineText(const ConversionFailureEntry &entry)
 QString FailureLineText(const ConversionFailureEntry &entry,
                         const std::function<QString(const QString &)> &showPath)
 {
-    QString line = QStringLiteral("%1：%2").arg(showPath(entry.sourcePath),
-                                                FailureReasonText(entry.reason));
+    // The separators are translated with the words: full-width in Chinese.
+    QString reason = FailureReasonText(entry.reason);
     if (entry.systemError != 0)
-        line += u'：' + SystemErrorText(entry.systemError);
+        reason = QCoreApplication::translate("CommandLine", "%1：%2")
+                     .arg(reason, SystemErrorText(entry.systemError));
+    QString line = QCoreApplication::translate("CommandLine", "%1：%2")
+                       .arg(showPath(entry.sourcePath), reason);
     const bool aboutOutput = entry.reason == ConvertFailure::CannotWrite ||
                              entry.reason == ConvertFailure::WouldReplaceListedPhoto;
     if (aboutOutput && !entry.outputPath.isEmpty())
-        line += QStringLiteral("（%1）").arg(showPath(entry.outputPath));
+        line = QCoreApplication::translate("CommandLine", "%1（%2）")
+                   .arg(line, showPath(entry.outputPath));
     return line;
 }
 

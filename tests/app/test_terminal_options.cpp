@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,6 +97,8 @@ private slots:
     void threeShardsEqualOneRun();
     void helpByLocale_data();
     void helpByLocale();
+    void messagesByLocale_data();
+    void messagesByLocale();
 };
 
 void TestTerminalOptions::autoOrient_data()
@@ -429,6 +432,66 @@ void TestTerminalOptions::helpByLocale()
         runProgram({"--convert", "--size", "9", "-o", "o", "x"}, QDir::tempPath(), lang);
     QCOMPARE(wrong.status, 2);
     QVERIFY2(wrong.err.startsWith(error), qPrintable(wrong.err));
+}
+
+void TestTerminalOptions::messagesByLocale_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+
+    const QString zh = QStringLiteral("zh_CN.UTF-8"), en = QStringLiteral("en_US.UTF-8");
+    QTest::newRow("nothing to convert, Chinese")
+        << zh << "nothing" << 3 << QString::fromUtf8("没有可转换的图片");
+    QTest::newRow("nothing to convert, English") << en << "nothing" << 3 << "No photos to convert";
+    QTest::newRow("a failure with the system's reason, Chinese")
+        << zh << "reason" << 1
+        << QString::fromUtf8("无法写入：是一个目录（out/0_a.jpg） [cannot-write] [EISDIR]");
+    QTest::newRow("a failure with the system's reason, English")
+        << en << "reason" << 1 << "cannot write: is a folder (out/0_a.jpg) [cannot-write] [EISDIR]";
+    QTest::newRow("too long a --custom, Chinese")
+        << zh << "custom" << 2 << QString::fromUtf8("jpegbatch：--custom 的文字太长");
+    QTest::newRow("too long a --custom, English")
+        << en << "custom" << 2 << "jpegbatch: the --custom text is too long";
+    QTest::newRow("outputs that replaced files, Chinese")
+        << zh << "replaced" << 0
+        << QString::fromUtf8("图片转换完成! 已写入 1 张（其中 1 张替换了同名的已有文件）。");
+    QTest::newRow("outputs that replaced files, English")
+        << en << "replaced" << 0
+        << "Conversion done! 1 written (1 of them replaced a file of the same name).";
+}
+
+// Under an English locale no Chinese is left in what the terminal shows
+// (the names here are all ASCII); under a Chinese one the program's own texts.
+void TestTerminalOptions::messagesByLocale()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, situation);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("in"));
+    if (situation != u"nothing")
+        writeJpeg(dir.filePath("in"), "a.jpg", JpegRecipe{});
+    QStringList arguments{"--convert", "-o", "out", "in"};
+    if (situation == u"reason")
+        QVERIFY(QDir(dir.path()).mkpath("out/0_a.jpg"));
+    if (situation == u"custom")
+        arguments << "--custom" << QString(250, u'a');
+    if (situation == u"replaced")
+        QCOMPARE(runProgram(arguments, dir.path(), lang).status, 0);
+
+    const Run run = runProgram(arguments, dir.path(), lang);
+    QVERIFY2(run.status == status, qPrintable(run.err));
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    if (lang.startsWith(u"en")) {
+        static const QRegularExpression chinese(
+            QStringLiteral("[\\p{Han}\\x{3000}-\\x{303F}\\x{FF00}-\\x{FFEF}]"));
+        QVERIFY2(!run.err.contains(chinese), qPrintable(run.err));
+        QVERIFY2(!run.out.contains(chinese), qPrintable(run.out));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTerminalOptions)
