@@ -56,7 +56,11 @@ constexpr qsizetype kBatchFiles = 64;
 
 void FolderSearch::run()
 {
-    WalkFolderTree(m_folder, m_stop, [this](const QString &path) { visit(path); });
+    WalkFolderTree(
+        m_folder, m_stop, [this](const QString &path) { visit(path); },
+        [this](const QString &folder, int error) {
+            m_unreadable.append({folder, error});
+        });
     handOverCandidates();
 }
 

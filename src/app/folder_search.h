@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/file_entry.h"
+#include "app/unreadable_folders.h"
 #include "platform/background/owned_job.h"
 
 #include <QElapsedTimer>
@@ -26,7 +27,9 @@ namespace app {
 // it adds each (the list may have been cleared or the option unticked
 // meanwhile), and stops at once when a stop is requested. Should a hand-over
 // fail on the UI side (memory running out while adding, say), the search
-// stops and failureText() says why. The walk runs as a job of its own,
+// stops and failureText() says why. Folders it could not read are skipped
+// and kept in unreadableFolders(), for the window to name once the search
+// is over. The walk runs as a job of its own,
 // finished() follows on the UI thread once it has ended.
 class FolderSearch : public QObject {
     Q_OBJECT
@@ -60,6 +63,9 @@ public:
 
     // Why the search ended early on its own; empty when it did not.
     [[nodiscard]] QString failureText() const;
+    // The folders the walk could not read (the chosen one included), in the
+    // order met. Complete once finished() is emitted.
+    [[nodiscard]] QList<UnreadableFolder> unreadableFolders() const { return m_unreadable; }
 
 signals:
     void finished();
@@ -83,7 +89,8 @@ private:
     Handlers m_handlers;
     QStringList m_candidates; // JPEG names found, not yet checked or read
     QElapsedTimer m_sinceFirstCandidate;
-    QList<Found> m_found; // read, not yet handed over
+    QList<Found> m_found;                 // read, not yet handed over
+    QList<UnreadableFolder> m_unreadable; // written by the walk only
     bool m_started = false;
     background::OwnedJob m_job; // last: its thread uses everything above
 };

@@ -57,6 +57,11 @@ void listRaw(const QString &folder, FolderListing &listing)
         // could be anything.
         struct stat status;
         if (::fstatat(fd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            // Gone since it was listed: nothing lost. Anything else (a
+            // folder that may be listed but not entered) hides what the
+            // entry is, so the folder counts as read only in part.
+            if (errno != ENOENT && listing.error == 0)
+                listing.error = errno;
             errno = 0;
             continue;
         }
@@ -71,7 +76,7 @@ void listRaw(const QString &folder, FolderListing &listing)
             listing.files.append(platform::decodeLocalFileName(QByteArray(name)));
         errno = 0;
     }
-    if (errno != 0)
+    if (errno != 0 && listing.error == 0)
         listing.error = errno;
     ::closedir(dir);
 }

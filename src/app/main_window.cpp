@@ -8,6 +8,7 @@
 #include "app/form_fields.h"
 #include "app/help_window.h"
 #include "app/main_window_job_host.h"
+#include "app/unreadable_folders.h"
 #include "editor/editor_window.h"
 #include "imaging/idle_heap_release.h"
 #include "info/preview_panel.h"
@@ -266,10 +267,15 @@ void TForm1::SpeedButton9Click()
 
 void TForm1::SearchFinished()
 {
+    // Still false unless the search was stopped (by the user, or by a
+    // failure on this side).
+    const bool ranThrough = !StopSearchRequested;
     UpdateCountDisplay();
     StopSearchRequested = true;
     LeaveSearchState();
     const QString failure = m_search ? m_search->failureText() : QString();
+    const QList<UnreadableFolder> unreadable =
+        m_search ? m_search->unreadableFolders() : QList<UnreadableFolder>();
     if (m_search) {
         m_search->deleteLater();
         m_search = nullptr;
@@ -278,6 +284,10 @@ void TForm1::SearchFinished()
         m_openSteps.clear();
     if (!failure.isEmpty() && !m_closeWhenSearchEnds)
         ui::userDialogs().error(this, QStringLiteral("搜索因出错而中止：%1").arg(failure));
+    // Whoever stopped the search knows the list is not complete.
+    if (ranThrough && !unreadable.isEmpty() && !m_closeWhenSearchEnds)
+        ui::userDialogs().information(this, UnreadableFoldersText(unreadable),
+                                      UnreadableFoldersDetails(unreadable));
     if (m_closeWhenSearchEnds) {
         m_closeWhenSearchEnds = false;
         close();

@@ -63,9 +63,10 @@ QString TerminalName(const QString &path)
     const QString native = QDir::toNativeSeparators(path);
     QString shown;
     shown.reserve(native.size());
-    for (const QChar c : native) {
+    for (qsizetype i = 0; i < native.size(); ++i) {
+        const QChar c = native.at(i);
         const char16_t u = c.unicode();
-        if (const int byte = platform::escapedByteOf(c); byte >= 0) {
+        if (const int byte = platform::escapedByteAt(native, i); byte >= 0) {
             // A byte of a name that is not valid UTF-8.
             shown += QStringLiteral("\\x") + QString::number(byte, 16).toUpper();
             continue;

@@ -76,16 +76,20 @@ QString decodeLocalFileName(const QByteArray &bytes)
     return name;
 }
 
-int escapedByteOf(QChar c)
+int escapedByteAt(QStringView name, qsizetype i)
 {
-    const char16_t u = c.unicode();
-    return u >= kEscapeBase + 0x80 && u <= kEscapeBase + 0xFF ? int(u - kEscapeBase) : -1;
+    const char16_t u = name.at(i).unicode();
+    if (u < kEscapeBase + 0x80 || u > kEscapeBase + 0xFF)
+        return -1;
+    if (i > 0 && name.at(i - 1).isHighSurrogate())
+        return -1;
+    return int(u - kEscapeBase);
 }
 
 bool hasEscapedBytes(const QString &name)
 {
-    for (const QChar c : name) {
-        if (escapedByteOf(c) >= 0)
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (escapedByteAt(name, i) >= 0)
             return true;
     }
     return false;
@@ -99,7 +103,7 @@ QByteArray encodeLocalFileName(const QString &name)
     bytes.reserve(name.size() * 3);
     qsizetype run = 0;
     for (qsizetype i = 0; i < name.size(); ++i) {
-        const int escaped = escapedByteOf(name.at(i));
+        const int escaped = escapedByteAt(name, i);
         if (escaped < 0)
             continue;
         bytes += QStringView(name).mid(run, i - run).toUtf8();

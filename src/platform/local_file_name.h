@@ -18,7 +18,10 @@ namespace platform {
 
 // Whether `name` holds a byte that decodeLocalFileName had to keep escaped.
 [[nodiscard]] bool hasEscapedBytes(const QString &name);
-// The escaped byte a character stands for, or -1 for any other character.
-[[nodiscard]] int escapedByteOf(QChar c);
+// The escaped byte the character at `i` stands for, or -1 for any other
+// character. Escapes share their range with the second half of some
+// characters beyond U+FFFF (U+1F4F7 "📷" ends in U+DCF7), so a half that
+// completes a pair is never one.
+[[nodiscard]] int escapedByteAt(QStringView name, qsizetype i);
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "app/folder_search.h"
 #include "app/main_window.h"
 #include "fixture_jpeg.h"
+#include "ordinary_user.h"
 #include "scripted_dialogs.h"
 #include "test_helpers.h"
 #include "window_texts.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -76,6 +78,7 @@ private slots:
     void repeatsAreDecidedWhenAdded_data();
     void repeatsAreDecidedWhenAdded();
     void failureOnTheUiSideEndsTheSearch();
+    void foldersThatCannotBeReadAreNamedAfterTheSearch();
 
 private:
     // Starts a search of `folder` and waits for its end.
@@ -407,6 +410,72 @@ void TestFolderSearch::failureOnTheUiSideEndsTheSearch()
     QCOMPARE(added, 1);
     QVERIFY(stop.load());
     QCOMPARE(search.failureText(), QStringLiteral("内存不足"));
+}
+
+void TestFolderSearch::foldersThatCannotBeReadAreNamedAfterTheSearch()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("permissions are set with POSIX calls here");
+#else
+    // As the user sees it: a folder closed to everyone, and one that may be
+    // listed but not entered. Photos elsewhere are still listed; once the
+    // search is over one notice names both folders with the system's reason.
+    const OrdinaryUser user;
+    if (!user.active())
+        QSKIP("root cannot act as an ordinary user here, and root reads every folder");
+    QTemporaryDir dir;
+    const QString r = dir.path();
+    QStringList expected;
+    expected << makeJpeg(r + "/a.jpg") << makeJpeg(r + "/open/b.jpg");
+    makeJpeg(r + "/closed/c.jpg");
+    makeJpeg(r + "/listed only/d.jpg");
+    const auto restore = qScopeGuard([&] {
+        for (const char *folder : {"/closed", "/listed only"})
+            QFile::setPermissions(r + folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner);
+    });
+    QVERIFY(QFile::setPermissions(r + "/closed", QFileDevice::Permissions()));
+    QVERIFY(QFile::setPermissions(r + "/listed only", QFileDevice::ReadOwner));
+
+    QString stateAtMessage;
+    int countAtMessage = -1;
+    m_dialogs->onMessage = [&](const ScriptedDialogs::Message &) {
+        stateAtMessage = stateOf(*m_form);
+        countAtMessage = m_form->ListView1->count();
+    };
+    search(r);
+
+    QStringList listed;
+    for (int row = 0; row < m_form->ListView1->count(); ++row)
+        listed << m_form->ListView1->caption(row);
+    QCOMPARE(listed, expected);
+    QCOMPARE(m_form->FlatEdit1->text(), QStringLiteral("2"));
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    const ScriptedDialogs::Message &message = m_dialogs->messages.first();
+    QCOMPARE(message.caption, QStringLiteral("提示"));
+    QCOMPARE(message.icon, ui::UserDialogs::Icon::Information);
+    QCOMPARE(message.owner, m_form.get());
+    const QStringList lines = message.text.split(u'\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], QStringLiteral("有 2 个文件夹无法读取，其中的图片未加入列表："));
+    // In the order met; long temporary paths may be shortened in the middle.
+    QVERIFY2(lines[1].endsWith(QStringLiteral("closed（没有权限）")), qPrintable(lines[1]));
+    QVERIFY2(lines[2].endsWith(QStringLiteral("listed only（没有权限）")), qPrintable(lines[2]));
+    // Shown once the search is over, with what it found in the list.
+    QCOMPARE(stateAtMessage, kIdle);
+    QCOMPARE(countAtMessage, 2);
+
+    // Stopped by the user after both folders were met (at a file it cannot
+    // decode, last in the walk), the search says nothing more.
+    makeBad(r + "/zz/bad.jpg");
+    m_dialogs->messages.clear();
+    m_dialogs->onMessage = [&](const ScriptedDialogs::Message &) {
+        QTest::mouseClick(m_form->SpeedButton9, Qt::LeftButton);
+    };
+    search(r);
+    QCOMPARE(m_dialogs->messages.size(), 1);
+    QVERIFY(!m_dialogs->messages.first().text.contains(QStringLiteral("文件夹无法读取")));
+#endif
 }
 
 QTEST_MAIN(TestFolderSearch)

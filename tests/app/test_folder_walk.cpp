@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/folder_walk.h"
 #include "fixture_jpeg.h"
+#include "ordinary_user.h"
 #include "platform/local_file_name.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -54,6 +56,8 @@ private slots:
     void specialFilesAreSkipped();
     void unreadableFolderGivesNothing();
     void foldersThatCannotBeReadAreReported();
+    void foldersClosedToTheUserAreReported_data();
+    void foldersClosedToTheUserAreReported();
     void namesKeepTheirBytes_data();
     void namesKeepTheirBytes();
     void skippedFoldersAreNotEntered();
@@ -193,6 +197,44 @@ void TestFolderWalk::foldersThatCannotBeReadAreReported()
 #endif
 }
 
+void TestFolderWalk::foldersClosedToTheUserAreReported_data()
+{
+    QTest::addColumn<int>("permissions");
+    QTest::newRow("closed to everyone") << int(QFileDevice::Permissions());
+    // Its names can be read, but not what they are: none is offered.
+    QTest::newRow("listed, not entered") << int(QFileDevice::ReadOwner);
+    QTest::newRow("entered, not listed") << int(QFileDevice::ExeOwner);
+}
+
+void TestFolderWalk::foldersClosedToTheUserAreReported()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("permissions are set with POSIX calls here");
+#else
+    QFETCH(int, permissions);
+    const OrdinaryUser user;
+    if (!user.active())
+        QSKIP("root cannot act as an ordinary user here, and root reads every folder");
+    QTemporaryDir dir;
+    const QString r = dir.path();
+    for (const char *p : {"a.jpg", "b/x.jpg", "b/inner/y.jpg", "c/z.jpg"})
+        touch(r + u'/' + QString::fromUtf8(p));
+    const auto restore = qScopeGuard([&] {
+        QFile::setPermissions(r + "/b", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ExeOwner);
+    });
+    QVERIFY(QFile::setPermissions(r + "/b", QFileDevice::Permissions(permissions)));
+    std::atomic<bool> stop = false;
+    QStringList seen;
+    QList<QPair<QString, int>> unreadable;
+    WalkFolderTree(
+        r, stop, [&](const QString &path) { seen.append(QDir(r).relativeFilePath(path)); },
+        [&](const QString &folder, int error) { unreadable.append({folder, error}); });
+    QCOMPARE(seen, QStringList({"a.jpg", "c/z.jpg"}));
+    QCOMPARE(unreadable, (QList<QPair<QString, int>>{{r + "/b", EACCES}}));
+#endif
+}
+
 void TestFolderWalk::namesKeepTheirBytes_data()
 {
     QTest::addColumn<QByteArray>("name");
@@ -201,6 +243,9 @@ void TestFolderWalk::namesKeepTheirBytes_data()
     QTest::newRow("overlong slash") << QByteArray("x\xc0\xafy.jpg");
     QTest::newRow("valid Chinese") << QByteArray("\xe7\x85\xa7\xe7\x89\x87.jpg");
     QTest::newRow("escape-range text") << QByteArray("\xed\xb3\xa9.jpg"); // a UTF-8 surrogate
+    // U+1F4F7 is D83D DCF7 in UTF-16: its second half lies in the escapes' range.
+    QTest::newRow("camera emoji") << QByteArray("\xf0\x9f\x93\xb7.jpg");
+    QTest::newRow("camera emoji, then a lone byte") << QByteArray("\xf0\x9f\x93\xb7\xe9.jpg");
 }
 
 void TestFolderWalk::namesKeepTheirBytes()

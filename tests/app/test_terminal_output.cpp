@@ -159,6 +159,10 @@ void TestTerminalOutput::terminalNames_data()
     QTest::newRow("backslash") << "a\\n.jpg" << "a\\\\n.jpg";
     QTest::newRow("byte that is no UTF-8") << QString("caf") + QChar(0xDCE9) + ".jpg"
                                            << "caf\\xE9.jpg";
+    // U+1F4F7 ends in U+DCF7, inside the range of escaped bytes.
+    QTest::newRow("camera emoji, then a byte that is no UTF-8")
+        << QString::fromUtf8("\xF0\x9F\x93\xB7") + QChar(0xDCE9) + ".jpg"
+        << QString::fromUtf8("\xF0\x9F\x93\xB7") + "\\xE9.jpg";
 }
 
 void TestTerminalOutput::terminalNames()
