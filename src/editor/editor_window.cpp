@@ -34,7 +34,8 @@ TshowjpgDlg::TshowjpgDlg(QWidget *parent)
         const QStringList guarded = FFileList
                                         ? editor::ProtectedPhotoPaths(*FFileList, m_loading.shownPath)
                                         : QStringList{m_loading.shownPath};
-        return editor::CutSource{selectedCaption(), ComboBox1->currentIndex(), guarded};
+        return editor::CutSource{selectedCaption(),
+                                 imaging::rotateFlipTypeAt(ComboBox1->currentIndex()), guarded};
     });
     BuildPopupMenu();
     connect(m_loader, &editor::ViewLoader::shown, this, &TshowjpgDlg::ShowPhoto);
@@ -97,7 +98,7 @@ void TshowjpgDlg::LoadPhoto(const QString &FileName)
     // In crop mode the view stands still under the crop overlay.
     if (m_view.FCropMode || FileName.isEmpty())
         return;
-    const auto orientation = imaging::RotateFlipType(qBound(0, ComboBox1->currentIndex(), 7));
+    const auto orientation = imaging::rotateFlipTypeAt(ComboBox1->currentIndex());
     if (const std::optional<editor::ShownPhoto> photo = m_loader->request(FileName, orientation))
         ShowPhoto(*photo);
 }

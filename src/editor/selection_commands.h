@@ -2,6 +2,7 @@
 #pragma once
 
 #include "editor/cut_outcome.h"
+#include "imaging/rotate_flip.h"
 
 #include <QObject>
 #include <QString>
@@ -22,7 +23,7 @@ enum class WallpaperCommand;
 // The photo a command cuts from, as the window shows it now.
 struct CutSource {
     QString photoPath;   // the list's selected photo
-    int orientation = 0; // ComboBox1's index
+    imaging::RotateFlipType orientation = imaging::RotateNoneFlipNone; // as shown
     // The files no save may replace (ProtectedPhotoPaths).
     QStringList protectedPaths;
 };

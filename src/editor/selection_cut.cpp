@@ -38,7 +38,7 @@ CutFailure UnreadablePhoto(const QString &photoPath)
 
 } // namespace
 
-PhotoCut CutSelection(const QString &photoPath, int orientation, const ViewState &view,
+PhotoCut CutSelection(const QString &photoPath, imaging::RotateFlipType orientation, const ViewState &view,
                       const Selection &selection)
 {
     PhotoCut cut;
@@ -52,8 +52,7 @@ PhotoCut CutSelection(const QString &photoPath, int orientation, const ViewState
         cut.failure = UnreadablePhoto(photoPath);
         return cut;
     }
-    if (orientation >= 0 && orientation <= 7)
-        cut.photo.rotateFlip(imaging::RotateFlipType(orientation));
+    cut.photo.rotateFlip(orientation);
     cut.source = SourceRectInPhoto(selection, view, cut.photo.size());
     if (cut.source.width <= 0 || cut.source.height <= 0)
         cut.failure = CutFailure::OutsidePhoto;

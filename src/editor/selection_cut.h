@@ -44,7 +44,7 @@ struct PhotoCut {
 // editor's orientation list, 0 to 7 = imaging::RotateFlipType) and finds
 // the selection in it (SourceRectInPhoto). Cheap: reads the header only.
 // Widget-free and safe on any thread; the cut then belongs to that thread.
-[[nodiscard]] PhotoCut CutSelection(const QString &photoPath, int orientation,
+[[nodiscard]] PhotoCut CutSelection(const QString &photoPath, imaging::RotateFlipType orientation,
                                     const ViewState &view, const Selection &selection);
 
 // The cut drawn into a new bitmap of `size` pixels in `format`, with the

@@ -21,6 +21,13 @@ enum RotateFlipType {
     Rotate270FlipX = 7,
 };
 
+// The type at a position of a list of the eight in this order (the editor's
+// orientation box); a position outside the list means no turn.
+[[nodiscard]] constexpr RotateFlipType rotateFlipTypeAt(int index)
+{
+    return index >= 0 && index <= 7 ? RotateFlipType(index) : RotateNoneFlipNone;
+}
+
 [[nodiscard]] constexpr int quarterTurns(RotateFlipType t)
 {
     return int(t) & 3;

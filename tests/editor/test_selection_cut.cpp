@@ -159,7 +159,7 @@ void TestSelectionCut::cutIsTheTurnedPhotosRegion()
 
     // Drawn at half size at 10, 20.
     const ViewState view{10, 20, 10 + shown.width() / 2, 20 + shown.height() / 2, shown.width()};
-    const PhotoCut cut = CutSelection(m_photo, orientation, view, Selection{12, 24, 20, 30});
+    const PhotoCut cut = CutSelection(m_photo, imaging::RotateFlipType(orientation), view, Selection{12, 24, 20, 30});
     QVERIFY(cut.ok());
     QCOMPARE(cut.photo.size(), shown.size());
     QCOMPARE(cut.source, (PhotoRect{4, 8, 16, 12}));
@@ -176,27 +176,27 @@ void TestSelectionCut::cutFailures()
 {
     const ViewState view{0, 0, 64, 48, 64};
     // An empty selection never touches the file.
-    PhotoCut cut = CutSelection(m_dir.filePath(QStringLiteral("missing.jpg")), 0, view,
+    PhotoCut cut = CutSelection(m_dir.filePath(QStringLiteral("missing.jpg")), imaging::RotateNoneFlipNone, view,
                                 Selection{-1, -1, -1, -1});
     QCOMPARE(cut.failure, CutFailure::EmptySelection);
 
     // Gone from the disk, or there but no photo: two different causes.
-    cut = CutSelection(m_dir.filePath(QStringLiteral("missing.jpg")), 0, view,
+    cut = CutSelection(m_dir.filePath(QStringLiteral("missing.jpg")), imaging::RotateNoneFlipNone, view,
                        Selection{0, 0, 10, 10});
     QCOMPARE(cut.failure, CutFailure::PhotoGone);
     const QString notAPhoto =
         testkit::writeFile(m_dir.path(), QStringLiteral("text.jpg"), "not a photo");
-    cut = CutSelection(notAPhoto, 0, view, Selection{0, 0, 10, 10});
+    cut = CutSelection(notAPhoto, imaging::RotateNoneFlipNone, view, Selection{0, 0, 10, 10});
     QCOMPARE(cut.failure, CutFailure::PhotoUnreadable);
 
-    cut = CutSelection(m_photo, 0, view, Selection{-20, 0, -10, 10});
+    cut = CutSelection(m_photo, imaging::RotateNoneFlipNone, view, Selection{-20, 0, -10, 10});
     QCOMPARE(cut.failure, CutFailure::OutsidePhoto);
 
     // The file replaced by something else after the cut was made: its
     // pixels are not there when the cut is drawn.
     const QString replaced =
         testkit::writeJpeg(m_dir.path(), QStringLiteral("replaced.jpg"), testkit::JpegRecipe{});
-    cut = CutSelection(replaced, 0, view, Selection{0, 0, 10, 10});
+    cut = CutSelection(replaced, imaging::RotateNoneFlipNone, view, Selection{0, 0, 10, 10});
     QVERIFY(cut.ok());
     testkit::writeFile(m_dir.path(), QStringLiteral("replaced.jpg"), "not a photo any more");
     CutFailure drawFailure = CutFailure::None;
@@ -205,14 +205,14 @@ void TestSelectionCut::cutFailures()
     // ... or deleted.
     const QString deleted =
         testkit::writeJpeg(m_dir.path(), QStringLiteral("deleted.jpg"), testkit::JpegRecipe{});
-    cut = CutSelection(deleted, 0, view, Selection{0, 0, 10, 10});
+    cut = CutSelection(deleted, imaging::RotateNoneFlipNone, view, Selection{0, 0, 10, 10});
     QVERIFY(cut.ok());
     QVERIFY(QFile::remove(deleted));
     QVERIFY(DrawCut(cut, cut.sourceSize(), imaging::PixelFormat32bppRGB, &drawFailure).isNull());
     QCOMPARE(drawFailure, CutFailure::PhotoGone);
 
     // Sizes no bitmap can have.
-    cut = CutSelection(m_photo, 0, view, Selection{0, 0, 10, 10});
+    cut = CutSelection(m_photo, imaging::RotateNoneFlipNone, view, Selection{0, 0, 10, 10});
     QVERIFY(cut.ok());
     CutFailure failure = CutFailure::None;
     QVERIFY(DrawCut(cut, QSize(0, 10), imaging::PixelFormat32bppRGB, &failure).isNull());
@@ -227,7 +227,7 @@ void TestSelectionCut::drawCutStretches()
 {
     const QImage photo = imaging::Image::load(m_photo).pixels();
     const PhotoCut cut =
-        CutSelection(m_photo, 0, ViewState{0, 0, 64, 48, 64}, Selection{16, 8, 48, 40});
+        CutSelection(m_photo, imaging::RotateNoneFlipNone, ViewState{0, 0, 64, 48, 64}, Selection{16, 8, 48, 40});
     QVERIFY(cut.ok());
     CutFailure failure = CutFailure::None;
     const QImage drawn =

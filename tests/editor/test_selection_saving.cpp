@@ -125,7 +125,7 @@ void TestSelectionSaving::cleanup()
 
 PhotoCut TestSelectionSaving::cut() const
 {
-    return CutSelection(m_photo, 0, m_view, m_selection);
+    return CutSelection(m_photo, imaging::RotateNoneFlipNone, m_view, m_selection);
 }
 
 void TestSelectionSaving::savesAtPhotoScale()
@@ -371,7 +371,7 @@ void TestSelectionSaving::photoGoneSinceTheCut()
     const QString photo =
         testkit::writeJpeg(m_dir.path(), QStringLiteral("going.jpg"), testkit::JpegRecipe{});
     const PhotoCut photoCut =
-        CutSelection(photo, 0, ViewState{0, 0, 64, 48, 64}, Selection{0, 0, 10, 10});
+        CutSelection(photo, imaging::RotateNoneFlipNone, ViewState{0, 0, 64, 48, 64}, Selection{0, 0, 10, 10});
     QVERIFY(photoCut.ok());
     QVERIFY(QFile::remove(photo));
     const CutOutcome outcome = SaveCutAtPhotoScale(photoCut, out(QStringLiteral("a.JPG")), {photo});

@@ -76,7 +76,7 @@ void TestSelectionWallpaper::init()
 
 PhotoCut TestSelectionWallpaper::cut() const
 {
-    return CutSelection(m_photo, 0, m_view, m_selection);
+    return CutSelection(m_photo, imaging::RotateNoneFlipNone, m_view, m_selection);
 }
 
 // At the photo's resolution, lossless: the bitmap is the photo's pixels.
@@ -148,7 +148,7 @@ void TestSelectionWallpaper::unwrittenBitmapLeavesTheDesktop()
 {
     RecordingDesktop desktop;
     // Empty selection: nothing at all happens.
-    const PhotoCut empty = CutSelection(m_photo, 0, m_view, Selection{-1, -1, -1, -1});
+    const PhotoCut empty = CutSelection(m_photo, imaging::RotateNoneFlipNone, m_view, Selection{-1, -1, -1, -1});
     CutOutcome outcome =
         SetSelectionAsWallpaper(empty, WallpaperCommand::Centred, {}, desktop, m_folder);
     QCOMPARE(outcome.failure, CutFailure::EmptySelection);
@@ -164,7 +164,7 @@ void TestSelectionWallpaper::unwrittenBitmapLeavesTheDesktop()
 
     // A photo that no longer reads.
     const PhotoCut gone =
-        CutSelection(m_dir.filePath(QStringLiteral("gone.jpg")), 0, m_view, m_selection);
+        CutSelection(m_dir.filePath(QStringLiteral("gone.jpg")), imaging::RotateNoneFlipNone, m_view, m_selection);
     outcome = SetSelectionAsWallpaper(gone, WallpaperCommand::Stretched, {}, desktop, m_folder);
     QCOMPARE(outcome.failure, CutFailure::PhotoGone);
     QCOMPARE(CutFailureMessage(outcome),
@@ -189,7 +189,7 @@ void TestSelectionWallpaper::readOnlyFolderKeepsTheOldBitmap()
     QVERIFY(QFile::setPermissions(m_folder, open & ~QFile::WriteOwner));
 
     // Another region, so that a written file would differ.
-    const PhotoCut other = CutSelection(m_photo, 0, m_view, Selection{10, 10, 50, 50});
+    const PhotoCut other = CutSelection(m_photo, imaging::RotateNoneFlipNone, m_view, Selection{10, 10, 50, 50});
     CutOutcome outcome;
     {
         const testkit::WithoutRootAccess asUser;
