@@ -45,7 +45,10 @@ QStringList randomPaths(int n)
 // Answers the folder dialog with one folder.
 class FolderAnswer : public ui::UserDialogs {
 public:
-    explicit FolderAnswer(QString folder) : m_folder(std::move(folder)) { ui::setUserDialogs(this); }
+    explicit FolderAnswer(QString folder) : m_folder(std::move(folder))
+    {
+        ui::setUserDialogs(this);
+    }
     ~FolderAnswer() override { ui::setUserDialogs(nullptr); }
     QString existingFolder(QWidget *, const QString &, const QString &) override
     {

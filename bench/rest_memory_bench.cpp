@@ -71,8 +71,8 @@ int main(int argc, char **argv)
 
     for (int row = 0; row < form->ListView1->count(); ++row) {
         QEventLoop loop;
-        const auto shown = QObject::connect(form->GroupBox3, &info::PreviewGroup::previewShown, &loop,
-                                            &QEventLoop::quit);
+        const auto shown = QObject::connect(form->GroupBox3, &info::PreviewGroup::previewShown,
+                                            &loop, &QEventLoop::quit);
         QTimer::singleShot(30000, &loop, &QEventLoop::quit);
         form->ListView1->selectRow(row);
         loop.exec();

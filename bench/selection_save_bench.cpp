@@ -54,28 +54,35 @@ int main(int argc, char *argv[])
     const Selection quarter{500, 200, 1100, 600}; // 3000 x 2000 photo pixels
 
     report("cut + save whole photo 1:1 (6000 x 4000)", [&] {
-        return SaveCutAtPhotoScale(CutSelection(photo, imaging::RotateNoneFlipNone, view, whole), out, listed).ok();
+        return SaveCutAtPhotoScale(CutSelection(photo, imaging::RotateNoneFlipNone, view, whole),
+                                   out, listed)
+            .ok();
     });
     report("cut + save quarter 1:1 (3000 x 2000)", [&] {
-        return SaveCutAtPhotoScale(CutSelection(photo, imaging::RotateNoneFlipNone, view, quarter), out, listed).ok();
+        return SaveCutAtPhotoScale(CutSelection(photo, imaging::RotateNoneFlipNone, view, quarter),
+                                   out, listed)
+            .ok();
     });
     report("cut + save quarter turned 90 (2000 x 3000)", [&] {
         const ViewState turned{200, 0, 733, 800, 4000};
-        return SaveCutAtPhotoScale(CutSelection(photo, imaging::Rotate90FlipNone, turned, Selection{300, 100, 633, 600}),
+        return SaveCutAtPhotoScale(CutSelection(photo, imaging::Rotate90FlipNone, turned,
+                                                Selection{300, 100, 633, 600}),
                                    out, listed)
             .ok();
     });
     report("cut + save quarter at 1000 x 667, q75", [&] {
-        return SaveCutAtSize(CutSelection(photo, imaging::RotateNoneFlipNone, view, quarter), QSize(1000, 667), 75, out,
-                             listed)
+        return SaveCutAtSize(CutSelection(photo, imaging::RotateNoneFlipNone, view, quarter),
+                             QSize(1000, 667), 75, out, listed)
             .ok();
     });
     report("wallpaper bitmap, whole photo (6000 x 4000)", [&] {
-        return WriteWallpaperBitmap(CutSelection(photo, imaging::RotateNoneFlipNone, view, whole), {}, dir.path()).ok();
+        return WriteWallpaperBitmap(CutSelection(photo, imaging::RotateNoneFlipNone, view, whole),
+                                    {}, dir.path())
+            .ok();
     });
     report("wallpaper bitmap, quarter at 1920 x 1080", [&] {
-        return WriteWallpaperBitmap(CutSelection(photo, imaging::RotateNoneFlipNone, view, quarter), QSize(1920, 1080),
-                                    dir.path())
+        return WriteWallpaperBitmap(CutSelection(photo, imaging::RotateNoneFlipNone, view, quarter),
+                                    QSize(1920, 1080), dir.path())
             .ok();
     });
     const QImage snapshot = testkit::noisyPhoto(1201, 801);

@@ -67,7 +67,8 @@ ThelpDlg::ThelpDlg(QWidget *parent) : QDialog(parent)
     Label1 = ui::placedLabel(this, "Label1", 64, 512, QStringLiteral("dirivid "));
     ui::setTextColour(Label1, Qt::red);
 
-    SpeedButton2 = ui::flatButton(this, "SpeedButton2", QRect(200, 504, 161, 30), platform::MakerWebAddress);
+    SpeedButton2 =
+        ui::flatButton(this, "SpeedButton2", QRect(200, 504, 161, 30), platform::MakerWebAddress);
     SpeedButton2->setToolTip(platform::MakerWebAddress);
     QFont underlined = SpeedButton2->font();
     underlined.setUnderline(true);

@@ -27,7 +27,8 @@ QStringList argumentsOf(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.append(platform::decodeLocalFileName(QByteArray(argv[i]))); // names may be any bytes
+        arguments.append(
+            platform::decodeLocalFileName(QByteArray(argv[i]))); // names may be any bytes
     return arguments;
 }
 

@@ -12,9 +12,9 @@
 #include "editor/editor_window.h"
 #include "imaging/idle_heap_release.h"
 #include "info/preview_panel.h"
+#include "platform/web_address.h"
 #include "ui/ui_style.h"
 #include "ui/user_dialogs.h"
-#include "platform/web_address.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -44,7 +44,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     ui::setBackground(this, ui::kSkyBlue);
     // Disabled captions in the desktop's grey text colour: the default pale
     // grey all but vanishes on sky blue.
-    app::setDisabledTextColour(this, ui::kGreyText);
+    setDisabledTextColour(this, ui::kGreyText);
 
     BuildFileListBand();
     BuildSizeGroup();
@@ -78,7 +78,8 @@ void TForm1::setCompanions(ThelpDlg *helpDlg, editor::TshowjpgDlg *showjpgDlg)
 {
     m_helpDlg = helpDlg;
     m_showjpgDlg = showjpgDlg;
-    connect(m_showjpgDlg, &QDialog::finished, GroupBox3, &info::PreviewGroup::MakeDeferredThumbnail);
+    connect(m_showjpgDlg, &QDialog::finished, GroupBox3,
+            &info::PreviewGroup::MakeDeferredThumbnail);
 }
 
 void TForm1::FormCreate()
@@ -365,8 +366,8 @@ void TForm1::LeaveConversionState()
 void TForm1::SpeedButton3Click()
 {
     if (IsSearching()) {
-        ui::userDialogs().information(this,
-                                  QStringLiteral("JPG文件搜索线程运行中，无法退出,请先停止线程!"));
+        ui::userDialogs().information(
+            this, QStringLiteral("JPG文件搜索线程运行中，无法退出,请先停止线程!"));
         return;
     }
     if (ui::userDialogs().ask(this, QStringLiteral("你确定要退出吗？")))

@@ -82,7 +82,8 @@ void TForm1::RadioButton4Click()
 
 void TForm1::SpeedButton6Click()
 {
-    const QString folder = ui::userDialogs().existingFolder(this, QStringLiteral("请选择"), QString());
+    const QString folder =
+        ui::userDialogs().existingFolder(this, QStringLiteral("请选择"), QString());
     if (folder.isEmpty())
         return;
     Edit1->setText(convert::FolderFieldText(folder));
@@ -101,8 +102,8 @@ void TForm1::SpeedButton7Click()
 {
     if (Edit1->text().isEmpty()) {
         ui::userDialogs().showMessage(this, QStringLiteral("提示"),
-                                  QStringLiteral("请选择新图片的存放目录!"),
-                                  ui::UserDialogs::Icon::Error);
+                                      QStringLiteral("请选择新图片的存放目录!"),
+                                      ui::UserDialogs::Icon::Error);
         return;
     }
     // The button is hidden during a run and disabled during a search.

@@ -31,12 +31,6 @@ namespace app {
 using ui::ButtonPicture;
 using ui::flatButton;
 
-using app::groupBox;
-using app::lineEdit;
-using app::radioButton;
-using app::setFieldColours;
-using app::spinEdit;
-
 void TForm1::BuildFileListBand()
 {
     GroupBox1 = groupBox(this, "GroupBox1", QRect(0, 0, 792, 280));
@@ -72,7 +66,7 @@ void TForm1::BuildFileListBand()
     Label1->setGeometry(16, 256, 210, 14);
     ui::setTextColour(Label1, ui::kActiveCaption);
 
-    FlatEdit1 = app::countField(GroupBox1, "FlatEdit1", QRect(122, 253, 87, 20));
+    FlatEdit1 = countField(GroupBox1, "FlatEdit1", QRect(122, 253, 87, 20));
 
     Bevel6 = ui::bevelFrame(GroupBox1, "Bevel6", QRect(246, 254, 2, 20), QFrame::VLine);
     Bevel7 = ui::bevelFrame(GroupBox1, "Bevel7", QRect(646, 252, 2, 20), QFrame::VLine);
@@ -163,7 +157,7 @@ void TForm1::BuildOutputGroup()
     setFieldColours(Edit2, {}, Qt::red);
     Edit2->setEnabled(false);
 
-    ProgressBar1 = app::runProgressBar(g, "ProgressBar1", QRect(16, 87, 385, 16));
+    ProgressBar1 = runProgressBar(g, "ProgressBar1", QRect(16, 87, 385, 16));
     ProgressBar1->hide();
 
     Bevel12 = ui::bevelFrame(g, "Bevel12", QRect(8, 80, 401, 30), QFrame::Panel);

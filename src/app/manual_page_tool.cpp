@@ -26,11 +26,11 @@ int main(int argc, char *argv[])
         QCoreApplication::installTranslator(&english);
 
     const app::ManualPageHead head{QStringLiteral("jpegbatch"),
-                              QStringLiteral("resize many JPEG photos in one run"),
-                              arguments.at(2), arguments.at(3)};
+                                   QStringLiteral("resize many JPEG photos in one run"),
+                                   arguments.at(2), arguments.at(3)};
     QSaveFile file(arguments.at(1));
-    if (!file.open(QIODevice::WriteOnly) || file.write(app::ManualPage(app::UsageText(), head).toUtf8()) < 0 ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(app::ManualPage(app::UsageText(), head).toUtf8()) < 0 || !file.commit()) {
         std::fprintf(stderr, "jpegbatch_manual: %s\n", qPrintable(file.errorString()));
         return 1;
     }

@@ -287,7 +287,8 @@ int RemoveLeftoverTemporaryFiles(const QString &folder)
 {
     int removed = 0;
 #ifdef Q_OS_UNIX
-    const QByteArray path = platform::encodeLocalFileName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QByteArray path =
+        platform::encodeLocalFileName(folder.isEmpty() ? QStringLiteral(".") : folder);
     DIR *dir = ::opendir(path.constData());
     if (!dir)
         return 0;

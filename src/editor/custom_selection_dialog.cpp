@@ -85,7 +85,7 @@ void TselectDlg::SpeedButton1Click()
     // Read as typed: the buttons take no focus, so a number typed out of
     // range has not been brought within the limits yet.
     const QString problem =
-        editor::CustomSelectionSizeError(selectionWidth(), FlatSpinEditInteger1->maxValue(),
+        CustomSelectionSizeError(selectionWidth(), FlatSpinEditInteger1->maxValue(),
                                          selectionHeight(), FlatSpinEditInteger2->maxValue());
     if (!problem.isEmpty()) {
         ui::userDialogs().error(this, problem);

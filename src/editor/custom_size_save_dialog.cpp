@@ -104,7 +104,7 @@ void TSetupDlg::Prepare(int selectionWidth, int photoWidth, int photoHeight)
     // it over an unmoved slider stays for the next showing.
     TrackBar1->setValue(kStartQuality);
     FlatSpinEditInteger1->setValue(selectionWidth);
-    Label4->setText(editor::MaxUndistortedSizeText(photoWidth, photoHeight));
+    Label4->setText(MaxUndistortedSizeText(photoWidth, photoHeight));
     Label4->adjustSize();
 }
 
@@ -133,7 +133,7 @@ void TSetupDlg::SpeedButton1Click()
     // The extension is added here as well, whatever dialog answered.
     const QString chosen = platform::WithDefaultSuffix(
         ui::userDialogs().saveFileName(this, QStringLiteral("*.JPG"), QStringLiteral("JPG"),
-                                   m_lastFileName),
+                                       m_lastFileName),
         QStringLiteral("JPG"));
     if (chosen.isEmpty())
         return;
@@ -148,9 +148,9 @@ void TSetupDlg::TrackBar1Change(int position)
 
 void TSetupDlg::SpeedButton2Click()
 {
-    if (editor::IsBlankFileName(Edit1->text())) {
+    if (IsBlankFileName(Edit1->text())) {
         ui::userDialogs().showMessage(this, QStringLiteral("提示"), QStringLiteral("请选择文件名!"),
-                                  ui::UserDialogs::Icon::Error);
+                                      ui::UserDialogs::Icon::Error);
         return;
     }
     FConfirmed = true;

@@ -69,7 +69,7 @@ void TshowjpgDlg::Timer1Timer()
     m_cropTool->tick();
 }
 
-const editor::CropState &TshowjpgDlg::cropState() const
+const CropState &TshowjpgDlg::cropState() const
 {
     return m_cropTool->state();
 }

@@ -70,11 +70,11 @@ void TshowjpgDlg::BuildPopupMenu()
     N1 = save->menuAction();
     N9 = desktop->menuAction();
     // One command at a time: the others wait in the menu until it ends.
-    connect(m_commands, &editor::SelectionCommands::busyChanged, this, [this](bool busy) {
+    connect(m_commands, &SelectionCommands::busyChanged, this, [this](bool busy) {
         N1->setEnabled(!busy);
         N9->setEnabled(!busy);
     });
-    connect(m_cropTool, &editor::CropTool::ratioLockChanged, N21, &QAction::setChecked);
+    connect(m_cropTool, &CropTool::ratioLockChanged, N21, &QAction::setChecked);
 
     Image1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Image1, &QWidget::customContextMenuRequested, this,
@@ -83,42 +83,42 @@ void TshowjpgDlg::BuildPopupMenu()
 
 void TshowjpgDlg::N16101Click()
 {
-    m_cropTool->applySelectionCommand(editor::SelectRatio(m_cropTool->state(), m_view, 16, 10));
+    m_cropTool->applySelectionCommand(SelectRatio(m_cropTool->state(), m_view, 16, 10));
 }
 
 void TshowjpgDlg::N1691Click()
 {
-    m_cropTool->applySelectionCommand(editor::SelectRatio(m_cropTool->state(), m_view, 16, 9));
+    m_cropTool->applySelectionCommand(SelectRatio(m_cropTool->state(), m_view, 16, 9));
 }
 
 void TshowjpgDlg::N431Click()
 {
-    m_cropTool->applySelectionCommand(editor::SelectRatio(m_cropTool->state(), m_view, 4, 3));
+    m_cropTool->applySelectionCommand(SelectRatio(m_cropTool->state(), m_view, 4, 3));
 }
 
 void TshowjpgDlg::N321Click()
 {
-    m_cropTool->applySelectionCommand(editor::SelectRatio(m_cropTool->state(), m_view, 3, 2));
+    m_cropTool->applySelectionCommand(SelectRatio(m_cropTool->state(), m_view, 3, 2));
 }
 
 void TshowjpgDlg::N111Click()
 {
-    m_cropTool->applySelectionCommand(editor::SelectRatio(m_cropTool->state(), m_view, 1, 1));
+    m_cropTool->applySelectionCommand(SelectRatio(m_cropTool->state(), m_view, 1, 1));
 }
 
 void TshowjpgDlg::N4Click()
 {
-    m_cropTool->applySelectionCommand(editor::SelectAll(m_cropTool->state(), m_view));
+    m_cropTool->applySelectionCommand(SelectAll(m_cropTool->state(), m_view));
 }
 
 void TshowjpgDlg::N5Click()
 {
-    m_cropTool->applySelectionCommand(editor::SelectNone(m_cropTool->state()));
+    m_cropTool->applySelectionCommand(SelectNone(m_cropTool->state()));
 }
 
 void TshowjpgDlg::N21Click()
 {
-    m_cropTool->apply({editor::ToggleRatioLock(m_cropTool->state()), {}});
+    m_cropTool->apply({ToggleRatioLock(m_cropTool->state()), {}});
 }
 
 void TshowjpgDlg::N18Click()
@@ -144,22 +144,22 @@ void TshowjpgDlg::N14Click()
 
 void TshowjpgDlg::N12Click()
 {
-    m_commands->setWallpaper(editor::WallpaperCommand::Centred);
+    m_commands->setWallpaper(WallpaperCommand::Centred);
 }
 
 void TshowjpgDlg::N10Click()
 {
-    m_commands->setWallpaper(editor::WallpaperCommand::Tiled);
+    m_commands->setWallpaper(WallpaperCommand::Tiled);
 }
 
 void TshowjpgDlg::N11Click()
 {
-    m_commands->setWallpaper(editor::WallpaperCommand::Stretched);
+    m_commands->setWallpaper(WallpaperCommand::Stretched);
 }
 
 void TshowjpgDlg::N17Click()
 {
-    m_commands->setWallpaper(editor::WallpaperCommand::ScreenSize);
+    m_commands->setWallpaper(WallpaperCommand::ScreenSize);
 }
 
 } // namespace editor

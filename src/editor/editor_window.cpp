@@ -26,19 +26,19 @@
 namespace editor {
 
 TshowjpgDlg::TshowjpgDlg(QWidget *parent)
-    : QDialog(parent), m_loader(new editor::ViewLoader(this)),
+    : QDialog(parent), m_loader(new ViewLoader(this)),
       m_watcher(new QFileSystemWatcher(this))
 {
     FormCreate();
-    m_commands = new editor::SelectionCommands(this, *m_cropTool, m_view, [this] {
+    m_commands = new SelectionCommands(this, *m_cropTool, m_view, [this] {
         const QStringList guarded = FFileList
-                                        ? editor::ProtectedPhotoPaths(*FFileList, m_loading.shownPath)
+                                        ? ProtectedPhotoPaths(*FFileList, m_loading.shownPath)
                                         : QStringList{m_loading.shownPath};
-        return editor::CutSource{selectedCaption(),
+        return CutSource{selectedCaption(),
                                  imaging::rotateFlipTypeAt(ComboBox1->currentIndex()), guarded};
     });
     BuildPopupMenu();
-    connect(m_loader, &editor::ViewLoader::shown, this, &TshowjpgDlg::ShowPhoto);
+    connect(m_loader, &ViewLoader::shown, this, &TshowjpgDlg::ShowPhoto);
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this](const QString &path) {
         // Written over or replaced: show it as it is now.
         if (isVisible() && !m_view.FCropMode && path == selectedCaption())
@@ -53,8 +53,8 @@ TshowjpgDlg::TshowjpgDlg(QWidget *parent)
     connect(SpeedButton8, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton8Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton2Click);
-    connect(m_cropTool, &editor::CropTool::readOutsChanged, m_infoPanel,
-            &editor::InfoPanel::showReadOuts);
+    connect(m_cropTool, &CropTool::readOutsChanged, m_infoPanel,
+            &InfoPanel::showReadOuts);
 }
 
 void TshowjpgDlg::setDialogs(TSetupDlg *setupDlg, TselectDlg *selectDlg)
@@ -70,15 +70,15 @@ TshowjpgDlg::~TshowjpgDlg()
     delete m_loader;
 }
 
-void TshowjpgDlg::setFileList(editor::PhotoList *list)
+void TshowjpgDlg::setFileList(PhotoList *list)
 {
     FFileList = list;
 }
 
-void TshowjpgDlg::SelectionMoved(const editor::PhotoList &list)
+void TshowjpgDlg::SelectionMoved(const PhotoList &list)
 {
-    const editor::NavigationStates states =
-        editor::NavigationStatesFor(list.selectedRow(), list.count());
+    const NavigationStates states =
+        NavigationStatesFor(list.selectedRow(), list.count());
     SpeedButton5->setEnabled(states.first);
     SpeedButton6->setEnabled(states.previous);
     SpeedButton7->setEnabled(states.next);
@@ -99,7 +99,7 @@ void TshowjpgDlg::LoadPhoto(const QString &FileName)
     if (m_view.FCropMode || FileName.isEmpty())
         return;
     const auto orientation = imaging::rotateFlipTypeAt(ComboBox1->currentIndex());
-    if (const std::optional<editor::ShownPhoto> photo = m_loader->request(FileName, orientation))
+    if (const std::optional<ShownPhoto> photo = m_loader->request(FileName, orientation))
         ShowPhoto(*photo);
 }
 
@@ -118,7 +118,7 @@ bool TshowjpgDlg::isReadingAhead() const
     return !m_loader->isIdle();
 }
 
-void TshowjpgDlg::ShowPhoto(const editor::ShownPhoto &photo)
+void TshowjpgDlg::ShowPhoto(const ShownPhoto &photo)
 {
     if (m_view.FCropMode)
         return;
@@ -132,7 +132,7 @@ void TshowjpgDlg::ShowPhoto(const editor::ShownPhoto &photo)
     // A photo that cannot be read leaves the picture as it was.
     if (photo.isReadable()) {
         const QSize area = m_loader->area();
-        const QRect place = editor::FitPicture(displayed.width(), displayed.height(),
+        const QRect place = FitPicture(displayed.width(), displayed.height(),
                                                area.width(), area.height(), Panel2->width());
         photoView->setPicture(photo.picture, place);
         m_view.FPicLeft = place.left();
@@ -144,7 +144,7 @@ void TshowjpgDlg::ShowPhoto(const editor::ShownPhoto &photo)
         ReadNeighboursAhead();
 }
 
-void TshowjpgDlg::FillInfoList(const editor::ShownPhoto &photo)
+void TshowjpgDlg::FillInfoList(const ShownPhoto &photo)
 {
     std::optional<QString> lengthText;
     if (FFileList && FFileList->selectedRow() >= 0)
@@ -154,7 +154,7 @@ void TshowjpgDlg::FillInfoList(const editor::ShownPhoto &photo)
 
 void TshowjpgDlg::ReadNeighboursAhead()
 {
-    m_loader->readAhead(FFileList ? editor::NeighbourPaths(*FFileList) : QStringList());
+    m_loader->readAhead(FFileList ? NeighbourPaths(*FFileList) : QStringList());
 }
 
 void TshowjpgDlg::WatchFile(const QString &path)
@@ -226,7 +226,7 @@ void TshowjpgDlg::FormClose()
 void TshowjpgDlg::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Cancel) &&
-        editor::EscapeActionFor(m_view.FCropMode) == editor::EscapeAction::LeaveCropMode) {
+        EscapeActionFor(m_view.FCropMode) == EscapeAction::LeaveCropMode) {
         SpeedButton1Click();
         event->accept();
         return;

@@ -47,16 +47,16 @@ public:
 
     // The main window's file list; the current photo is its selected row.
     // Handed over each time the main window opens the editor.
-    void setFileList(editor::PhotoList *list);
-    [[nodiscard]] editor::PhotoList *fileList() const { return FFileList; }
+    void setFileList(PhotoList *list);
+    [[nodiscard]] PhotoList *fileList() const { return FFileList; }
     // The selection of `list` (the main window's) moved: the navigation
     // buttons follow its place, also while the editor is hidden.
-    void SelectionMoved(const editor::PhotoList &list);
+    void SelectionMoved(const PhotoList &list);
 
     // The drawn photo, its displayed width, and whether crop mode is on.
-    [[nodiscard]] const editor::ViewState &viewState() const { return m_view; }
+    [[nodiscard]] const ViewState &viewState() const { return m_view; }
     // The selection, the drag state, the ratio lock and the dash phase.
-    [[nodiscard]] const editor::CropState &cropState() const;
+    [[nodiscard]] const CropState &cropState() const;
 
     // The two dialogs the pop-up menu opens; set once at start-up.
     void setDialogs(TSetupDlg *setupDlg, TselectDlg *selectDlg);
@@ -95,12 +95,12 @@ public:
     QLabel *Image3, *Image4;   // the crop toggle's two pictures
     QLineEdit *Edit4;          // FPhotoWidth as text
     QTimer *Timer1;            // crop mode's outline timer
-    editor::CropOverlay *Image1; // the crop overlay
+    CropOverlay *Image1; // the crop overlay
     QMenu *PopupMenu1;           // the crop overlay's menu
     QAction *N1;                 // the "保存" sub-menu
     QAction *N9;                 // the "选区－>桌面" sub-menu
     QAction *N21;                // "锁定选区比例": its check mark is the ratio lock
-    editor::PhotoView *photoView;
+    PhotoView *photoView;
 
     // --- Handlers -------------------------------------------------------------
     void ComboBox1Change();
@@ -152,8 +152,8 @@ private:
     [[nodiscard]] QString selectedCaption() const;
     // ComboBox1 back to "正常", then the selected row's photo.
     void ShowSelectedUpright();
-    void ShowPhoto(const editor::ShownPhoto &photo);
-    void FillInfoList(const editor::ShownPhoto &photo);
+    void ShowPhoto(const ShownPhoto &photo);
+    void FillInfoList(const ShownPhoto &photo);
     void ReadNeighboursAhead();
     void WatchFile(const QString &path);
 
@@ -161,16 +161,16 @@ private:
     void EnterCropMode();
     void LeaveCropMode();
 
-    editor::PhotoList *FFileList = nullptr;
-    editor::ViewState m_view;
-    editor::InfoPanel *m_infoPanel = nullptr;
-    editor::EditorToolbar *m_toolbar = nullptr;
-    editor::CropTool *m_cropTool = nullptr;
-    editor::SelectionCommands *m_commands = nullptr;
+    PhotoList *FFileList = nullptr;
+    ViewState m_view;
+    InfoPanel *m_infoPanel = nullptr;
+    EditorToolbar *m_toolbar = nullptr;
+    CropTool *m_cropTool = nullptr;
+    SelectionCommands *m_commands = nullptr;
     TselectDlg *m_selectDlg = nullptr;
-    editor::ViewLoader *m_loader;
+    ViewLoader *m_loader;
     QFileSystemWatcher *m_watcher;
-    editor::ViewLoading m_loading;
+    ViewLoading m_loading;
     QSize m_frameMargins{0, 0};
 };
 

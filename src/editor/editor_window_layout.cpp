@@ -26,9 +26,9 @@ void TshowjpgDlg::FormCreate()
                    Qt::WindowStaysOnTopHint);
     ui::setBackground(this, Qt::white);
 
-    photoView = new editor::PhotoView(this);
+    photoView = new PhotoView(this);
 
-    m_infoPanel = new editor::InfoPanel(this);
+    m_infoPanel = new InfoPanel(this);
     Panel2 = m_infoPanel;
     Label3 = m_infoPanel->Label3;
     ListView1 = m_infoPanel->ListView1;
@@ -40,7 +40,7 @@ void TshowjpgDlg::FormCreate()
     Label1 = m_infoPanel->Label1;
     Label2 = m_infoPanel->Label2;
 
-    m_toolbar = new editor::EditorToolbar(this);
+    m_toolbar = new EditorToolbar(this);
     Panel1 = m_toolbar;
     Panel3 = m_toolbar->Panel3;
     SpeedButton5 = m_toolbar->SpeedButton5;
@@ -58,7 +58,7 @@ void TshowjpgDlg::FormCreate()
     Edit4->setGeometry(592, 24, 60, 20);
     Edit4->hide();
 
-    m_cropTool = new editor::CropTool(this, photoView, m_view);
+    m_cropTool = new CropTool(this, photoView, m_view);
     Image1 = m_cropTool->overlay();
     Timer1 = m_cropTool->timer();
 

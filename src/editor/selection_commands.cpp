@@ -54,7 +54,8 @@ bool SelectionCommands::isBusy() const
 QString SelectionCommands::executeSaveDialog()
 {
     const QString chosen = platform::WithDefaultSuffix(
-        ui::userDialogs().saveFileName(m_owner, kJpgFilter, kJpgSuffix, m_lastSaveName), kJpgSuffix);
+        ui::userDialogs().saveFileName(m_owner, kJpgFilter, kJpgSuffix, m_lastSaveName),
+        kJpgSuffix);
     if (!chosen.isEmpty())
         m_lastSaveName = chosen;
     return chosen;

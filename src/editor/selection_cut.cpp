@@ -38,8 +38,8 @@ CutFailure UnreadablePhoto(const QString &photoPath)
 
 } // namespace
 
-PhotoCut CutSelection(const QString &photoPath, imaging::RotateFlipType orientation, const ViewState &view,
-                      const Selection &selection)
+PhotoCut CutSelection(const QString &photoPath, imaging::RotateFlipType orientation,
+                      const ViewState &view, const Selection &selection)
 {
     PhotoCut cut;
     cut.photoPath = photoPath;

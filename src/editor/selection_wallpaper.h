@@ -33,7 +33,8 @@ enum class WallpaperCommand { Centred, Tiled, Stretched, ScreenSize };
 // (centred for Centred and ScreenSize, tiled, stretched). BackgroundNotSet
 // carries the desktop's own message in `detail`.
 [[nodiscard]] CutOutcome SetSelectionAsWallpaper(const PhotoCut &cut, WallpaperCommand command,
-                                                 QSize screenSize, platform::DesktopBackground &desktop,
+                                                 QSize screenSize,
+                                                 platform::DesktopBackground &desktop,
                                                  const QString &folder = WallpaperFolder());
 
 } // namespace editor

@@ -26,13 +26,13 @@ constexpr int kQuickThumbnailWaitMs = 15;
 } // namespace
 
 PreviewGroup::PreviewGroup(QWidget *parent)
-    : QGroupBox(parent), m_thumbnails(new info::ThumbnailLoader(this)),
+    : QGroupBox(parent), m_thumbnails(new ThumbnailLoader(this)),
       m_quickThumbnailWait(kQuickThumbnailWaitMs)
 {
     setObjectName(QStringLiteral("GroupBox3"));
     setGeometry(0, 280, 417, 137);
     m_thumbnails->setObjectName(QStringLiteral("thumbnailLoader"));
-    connect(m_thumbnails, &info::ThumbnailLoader::finished, this, &PreviewGroup::ShowThumbnail);
+    connect(m_thumbnails, &ThumbnailLoader::finished, this, &PreviewGroup::ShowThumbnail);
 
     // The panel's caption shows whenever the picture above it is empty.
     Panel2 = new QLabel(QStringLiteral("图片预览"), this);
@@ -77,7 +77,7 @@ void PreviewGroup::ShowPreview(const QString &FileName, bool deferThumbnail)
 
     // Header and EXIF only; the pixels are the loader's business.
     imaging::Image photo = imaging::Image::load(FileName);
-    const std::optional<info::PreviewLayout> layout = info::LayOutPreview(photo);
+    const std::optional<PreviewLayout> layout = LayOutPreview(photo);
     if (!layout)
         return;
     SetPanelSize(layout->panel.width(), layout->panel.height());
@@ -151,7 +151,7 @@ void PreviewGroup::SetPanelSize(int width, int height)
     Image2->setGeometry(1, 1, qMax(0, width - 2), qMax(0, height - 2));
 }
 
-void PreviewGroup::SetLabelTexts(const info::PreviewTexts &texts)
+void PreviewGroup::SetLabelTexts(const PreviewTexts &texts)
 {
     const std::pair<QLabel *, const QString *> labels[] = {
         {Label13, &texts.Label13}, {Label18, &texts.Label18}, {Label19, &texts.Label19},
@@ -171,7 +171,7 @@ void PreviewGroup::ShowEmptyState()
     Image2->clear();
     SetPanelSize(120, 120);
     Panel2->show();
-    SetLabelTexts(info::EmptyPreviewTexts());
+    SetLabelTexts(EmptyPreviewTexts());
 }
 
 bool PreviewGroup::eventFilter(QObject *watched, QEvent *event)

@@ -70,12 +70,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void SetLabelTexts(const info::PreviewTexts &texts);
+    void SetLabelTexts(const PreviewTexts &texts);
     void ShowThumbnail(const QImage &thumbnail);
     void ShowPanel();
     void WaitForQuickThumbnail();
 
-    info::ThumbnailLoader *m_thumbnails;
+    ThumbnailLoader *m_thumbnails;
     // A thumbnail put off while the panel is covered: the photo and its size.
     std::optional<std::pair<imaging::Image, QSize>> m_deferred;
     int m_quickThumbnailWait;

@@ -309,4 +309,3 @@ void TestCommandLine::optionsBeyondTheWindowErrors()
 
 QTEST_APPLESS_MAIN(TestCommandLine)
 #include "test_command_line.moc"
-

@@ -266,4 +266,3 @@ void TestFileListLogic::modelTexts()
 
 QTEST_GUILESS_MAIN(TestFileListLogic)
 #include "test_file_list_logic.moc"
-

@@ -480,4 +480,3 @@ void TestFolderSearch::foldersThatCannotBeReadAreNamedAfterTheSearch()
 
 QTEST_MAIN(TestFolderSearch)
 #include "test_folder_search.moc"
-

@@ -229,7 +229,9 @@ void TestFolderWalk::foldersClosedToTheUserAreReported()
     QList<QPair<QString, int>> unreadable;
     WalkFolderTree(
         r, stop, [&](const QString &path) { seen.append(QDir(r).relativeFilePath(path)); },
-        [&](const QString &folder, int error) { unreadable.append({folder, error}); });
+        [&](const QString &folder, int error) {
+            unreadable.append({folder, error});
+        });
     QCOMPARE(seen, QStringList({"a.jpg", "c/z.jpg"}));
     QCOMPARE(unreadable, (QList<QPair<QString, int>>{{r + "/b", EACCES}}));
 #endif
@@ -303,4 +305,3 @@ void TestFolderWalk::stopEndsAfterTheFileInHand()
 
 QTEST_GUILESS_MAIN(TestFolderWalk)
 #include "test_folder_walk.moc"
-

@@ -64,7 +64,8 @@ void TestHelpWindow::windowFrame()
     QVERIFY(help.SpeedButton2->font().underline());
     // The address as it stands, whole within the button.
     QCOMPARE(help.SpeedButton2->text(), platform::MakerWebAddress);
-    QVERIFY(help.SpeedButton2->fontMetrics().horizontalAdvance(platform::MakerWebAddress) <= 161 - 8);
+    QVERIFY(help.SpeedButton2->fontMetrics().horizontalAdvance(platform::MakerWebAddress) <=
+            161 - 8);
     QCOMPARE(help.SpeedButton2->palette().color(QPalette::ButtonText), QColor(46, 79, 175));
 }
 
@@ -182,8 +183,8 @@ void TestHelpWindow::keepsItsScrollPosition()
 void TestHelpWindow::buttons()
 {
     AddressCatcher catcher;
-    QDesktopServices::setUrlHandler(QUrl::fromUserInput(platform::MakerWebAddress).scheme(), &catcher,
-                                    "open");
+    QDesktopServices::setUrlHandler(QUrl::fromUserInput(platform::MakerWebAddress).scheme(),
+                                    &catcher, "open");
     ThelpDlg help;
     help.show();
     QVERIFY(QTest::qWaitForWindowExposed(&help));
@@ -224,4 +225,3 @@ void TestHelpWindow::centredOnTheScreen()
 
 QTEST_MAIN(TestHelpWindow)
 #include "test_help_window.moc"
-

@@ -128,8 +128,8 @@ void TestMainWindow::initTestCase()
     // The sorted order follows the user's locale; pin one that differs from
     // byte order.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QDesktopServices::setUrlHandler(QUrl::fromUserInput(platform::MakerWebAddress).scheme(), &m_addresses,
-                                    "open");
+    QDesktopServices::setUrlHandler(QUrl::fromUserInput(platform::MakerWebAddress).scheme(),
+                                    &m_addresses, "open");
 }
 
 void TestMainWindow::init()
@@ -354,7 +354,8 @@ void TestMainWindow::startingValues()
     QCOMPARE(f.Label11->toolTip(), platform::MakerWebAddress);
     // The address as it stands, clear of the credit line beside it.
     QCOMPARE(f.Label11->text(), platform::MakerWebAddress);
-    QVERIFY(f.Label11->x() + f.Label11->fontMetrics().horizontalAdvance(platform::MakerWebAddress) <=
+    QVERIFY(f.Label11->x() +
+                f.Label11->fontMetrics().horizontalAdvance(platform::MakerWebAddress) <=
             f.Label10->x());
     QVERIFY(f.Label10->text().startsWith(QStringLiteral("程序设计：")));
     QVERIFY(f.Label10->text().endsWith(QStringLiteral("2008.12")));
@@ -811,4 +812,3 @@ void TestMainWindow::startUpCreatesFiveWindows()
 
 QTEST_MAIN(TestMainWindow)
 #include "test_main_window.moc"
-

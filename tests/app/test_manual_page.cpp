@@ -136,4 +136,3 @@ void TestManualPage::groffReadsThePage()
 
 QTEST_GUILESS_MAIN(TestManualPage)
 #include "test_manual_page.moc"
-

@@ -103,4 +103,3 @@ void TestOpenedPaths::onlyUnlistableFiles()
 
 QTEST_APPLESS_MAIN(TestOpenedPaths)
 #include "test_opened_paths.moc"
-

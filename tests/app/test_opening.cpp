@@ -355,4 +355,3 @@ void TestOpening::stopOrCloseEndsTheOpening()
 
 QTEST_MAIN(TestOpening)
 #include "test_opening.moc"
-

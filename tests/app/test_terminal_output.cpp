@@ -241,4 +241,3 @@ void TestTerminalOutput::inputsAreListedAsTheWindowListsThem()
 
 QTEST_GUILESS_MAIN(TestTerminalOutput)
 #include "test_terminal_output.moc"
-

@@ -649,4 +649,3 @@ void TestConversionRun::searchAndRunExcludeEachOther()
 
 QTEST_MAIN(TestConversionRun)
 #include "test_conversion_run.moc"
-

@@ -250,4 +250,3 @@ void TestConversionSettings::customFieldDropsForbiddenCharacters()
 
 QTEST_MAIN(TestConversionSettings)
 #include "test_conversion_settings.moc"
-

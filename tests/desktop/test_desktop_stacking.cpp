@@ -288,52 +288,58 @@ void TestDesktopStacking::editorCropDialogs()
     auto *preview = form->findChild<QWidget *>(QStringLiteral("GroupBox3"))
                         ->findChild<QWidget *>(QStringLiteral("Image2"));
     QVERIFY(preview);
-    whileModal([&] { QTest::mouseClick(preview, Qt::LeftButton); }, [&](QWidget *modal) {
-        auto *editor = qobject_cast<editor::TshowjpgDlg *>(modal);
-        QVERIFY(editor);
-        QVERIFY(waitUntilManaged(editor));
-        QTest::mouseClick(editor->SpeedButton1, Qt::LeftButton); // "截图"
-        QVERIFY(editor->viewState().FCropMode);
-        auto *custom = editor->findChild<QAction *>(QStringLiteral("N18"));
-        auto *all = editor->findChild<QAction *>(QStringLiteral("N4"));
-        auto *customSave = editor->findChild<QAction *>(QStringLiteral("N14"));
-        QVERIFY(custom && all && customSave);
+    whileModal(
+        [&] { QTest::mouseClick(preview, Qt::LeftButton); },
+        [&](QWidget *modal) {
+            auto *editor = qobject_cast<editor::TshowjpgDlg *>(modal);
+            QVERIFY(editor);
+            QVERIFY(waitUntilManaged(editor));
+            QTest::mouseClick(editor->SpeedButton1, Qt::LeftButton); // "截图"
+            QVERIFY(editor->viewState().FCropMode);
+            auto *custom = editor->findChild<QAction *>(QStringLiteral("N18"));
+            auto *all = editor->findChild<QAction *>(QStringLiteral("N4"));
+            auto *customSave = editor->findChild<QAction *>(QStringLiteral("N14"));
+            QVERIFY(custom && all && customSave);
 
-        // "选区 → 自定义", and its message for a width out of range.
-        whileModal([&] { custom->trigger(); }, [&](QWidget *dialog) {
-            auto *select = qobject_cast<editor::TselectDlg *>(dialog);
-            QVERIFY(select);
-            checkOnTop(select, editor, QStringLiteral("TselectDlg"));
-            checkSeen(select, QPoint(select->width() - 7, select->height() - 7),
-                      QStringLiteral("TselectDlg"));
-            testkit::typeOver(select->FlatSpinEditInteger1, QStringLiteral("99999"));
-            whileModal([&] { QTest::mouseClick(select->SpeedButton1, Qt::LeftButton); },
-                       [&](QWidget *message) {
-                           QVERIFY(qobject_cast<QMessageBox *>(message));
-                           checkOnTop(message, select, QStringLiteral("selection range message"));
+            // "选区 → 自定义", and its message for a width out of range.
+            whileModal([&] { custom->trigger(); },
+                       [&](QWidget *dialog) {
+                           auto *select = qobject_cast<editor::TselectDlg *>(dialog);
+                           QVERIFY(select);
+                           checkOnTop(select, editor, QStringLiteral("TselectDlg"));
+                           checkSeen(select, QPoint(select->width() - 7, select->height() - 7),
+                                     QStringLiteral("TselectDlg"));
+                           testkit::typeOver(select->FlatSpinEditInteger1, QStringLiteral("99999"));
+                           whileModal(
+                               [&] { QTest::mouseClick(select->SpeedButton1, Qt::LeftButton); },
+                               [&](QWidget *message) {
+                                   QVERIFY(qobject_cast<QMessageBox *>(message));
+                                   checkOnTop(message, select,
+                                              QStringLiteral("selection range message"));
+                               });
+                           QTest::mouseClick(select->SpeedButton3, Qt::LeftButton); // "放弃"
                        });
-            QTest::mouseClick(select->SpeedButton3, Qt::LeftButton); // "放弃"
-        });
 
-        // "保存 → 选区按自定义尺寸保存", and its message for no file name.
-        all->trigger();
-        whileModal([&] { customSave->trigger(); }, [&](QWidget *dialog) {
-            auto *setup = qobject_cast<editor::TSetupDlg *>(dialog);
-            QVERIFY(setup);
-            checkOnTop(setup, editor, QStringLiteral("TSetupDlg"));
-            checkSeen(setup, QPoint(setup->width() - 7, setup->height() - 7),
-                      QStringLiteral("TSetupDlg"));
-            whileModal([&] { QTest::mouseClick(setup->SpeedButton2, Qt::LeftButton); },
-                       [&](QWidget *message) {
-                           QVERIFY(qobject_cast<QMessageBox *>(message));
-                           checkOnTop(message, setup, QStringLiteral("file name message"));
+            // "保存 → 选区按自定义尺寸保存", and its message for no file name.
+            all->trigger();
+            whileModal([&] { customSave->trigger(); },
+                       [&](QWidget *dialog) {
+                           auto *setup = qobject_cast<editor::TSetupDlg *>(dialog);
+                           QVERIFY(setup);
+                           checkOnTop(setup, editor, QStringLiteral("TSetupDlg"));
+                           checkSeen(setup, QPoint(setup->width() - 7, setup->height() - 7),
+                                     QStringLiteral("TSetupDlg"));
+                           whileModal(
+                               [&] { QTest::mouseClick(setup->SpeedButton2, Qt::LeftButton); },
+                               [&](QWidget *message) {
+                                   QVERIFY(qobject_cast<QMessageBox *>(message));
+                                   checkOnTop(message, setup, QStringLiteral("file name message"));
+                               });
+                           QTest::mouseClick(setup->SpeedButton3, Qt::LeftButton); // "放弃"
                        });
-            QTest::mouseClick(setup->SpeedButton3, Qt::LeftButton); // "放弃"
+            QTest::mouseClick(editor->SpeedButton1, Qt::LeftButton); // "还原"
         });
-        QTest::mouseClick(editor->SpeedButton1, Qt::LeftButton); // "还原"
-    });
 }
 
 QTEST_MAIN(TestDesktopStacking)
 #include "test_desktop_stacking.moc"
-

@@ -73,4 +73,3 @@ void TestWaylandEditor::editorFillsTheScreen()
 
 QTEST_MAIN(TestWaylandEditor)
 #include "test_wayland_editor.moc"
-

@@ -236,4 +236,3 @@ void TestEditorDialogs::escape()
 
 QTEST_MAIN(TestEditorDialogs)
 #include "test_editor_dialogs.moc"
-

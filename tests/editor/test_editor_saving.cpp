@@ -661,4 +661,3 @@ void TestEditorSaving::desktopRefusalIsShown()
 
 QTEST_MAIN(TestEditorSaving)
 #include "test_editor_saving.moc"
-

@@ -656,4 +656,3 @@ void TestEditorWindow::closing()
 
 QTEST_MAIN(TestEditorWindow)
 #include "test_editor_window.moc"
-

@@ -159,7 +159,8 @@ void TestSelectionCut::cutIsTheTurnedPhotosRegion()
 
     // Drawn at half size at 10, 20.
     const ViewState view{10, 20, 10 + shown.width() / 2, 20 + shown.height() / 2, shown.width()};
-    const PhotoCut cut = CutSelection(m_photo, imaging::RotateFlipType(orientation), view, Selection{12, 24, 20, 30});
+    const PhotoCut cut = CutSelection(m_photo, imaging::RotateFlipType(orientation), view,
+                                      Selection{12, 24, 20, 30});
     QVERIFY(cut.ok());
     QCOMPARE(cut.photo.size(), shown.size());
     QCOMPARE(cut.source, (PhotoRect{4, 8, 16, 12}));
@@ -176,13 +177,13 @@ void TestSelectionCut::cutFailures()
 {
     const ViewState view{0, 0, 64, 48, 64};
     // An empty selection never touches the file.
-    PhotoCut cut = CutSelection(m_dir.filePath(QStringLiteral("missing.jpg")), imaging::RotateNoneFlipNone, view,
-                                Selection{-1, -1, -1, -1});
+    PhotoCut cut = CutSelection(m_dir.filePath(QStringLiteral("missing.jpg")),
+                                imaging::RotateNoneFlipNone, view, Selection{-1, -1, -1, -1});
     QCOMPARE(cut.failure, CutFailure::EmptySelection);
 
     // Gone from the disk, or there but no photo: two different causes.
-    cut = CutSelection(m_dir.filePath(QStringLiteral("missing.jpg")), imaging::RotateNoneFlipNone, view,
-                       Selection{0, 0, 10, 10});
+    cut = CutSelection(m_dir.filePath(QStringLiteral("missing.jpg")), imaging::RotateNoneFlipNone,
+                       view, Selection{0, 0, 10, 10});
     QCOMPARE(cut.failure, CutFailure::PhotoGone);
     const QString notAPhoto =
         testkit::writeFile(m_dir.path(), QStringLiteral("text.jpg"), "not a photo");
@@ -226,8 +227,8 @@ void TestSelectionCut::cutFailures()
 void TestSelectionCut::drawCutStretches()
 {
     const QImage photo = imaging::Image::load(m_photo).pixels();
-    const PhotoCut cut =
-        CutSelection(m_photo, imaging::RotateNoneFlipNone, ViewState{0, 0, 64, 48, 64}, Selection{16, 8, 48, 40});
+    const PhotoCut cut = CutSelection(m_photo, imaging::RotateNoneFlipNone,
+                                      ViewState{0, 0, 64, 48, 64}, Selection{16, 8, 48, 40});
     QVERIFY(cut.ok());
     CutFailure failure = CutFailure::None;
     const QImage drawn =

@@ -370,8 +370,8 @@ void TestSelectionSaving::photoGoneSinceTheCut()
 {
     const QString photo =
         testkit::writeJpeg(m_dir.path(), QStringLiteral("going.jpg"), testkit::JpegRecipe{});
-    const PhotoCut photoCut =
-        CutSelection(photo, imaging::RotateNoneFlipNone, ViewState{0, 0, 64, 48, 64}, Selection{0, 0, 10, 10});
+    const PhotoCut photoCut = CutSelection(photo, imaging::RotateNoneFlipNone,
+                                           ViewState{0, 0, 64, 48, 64}, Selection{0, 0, 10, 10});
     QVERIFY(photoCut.ok());
     QVERIFY(QFile::remove(photo));
     const CutOutcome outcome = SaveCutAtPhotoScale(photoCut, out(QStringLiteral("a.JPG")), {photo});

@@ -101,7 +101,8 @@ void TestSelectionWallpaper::commandsSetThePlacement_data()
     QTest::newRow("居中") << WallpaperCommand::Centred << platform::WallpaperPlacement::Centred;
     QTest::newRow("平铺") << WallpaperCommand::Tiled << platform::WallpaperPlacement::Tiled;
     QTest::newRow("拉伸") << WallpaperCommand::Stretched << platform::WallpaperPlacement::Stretched;
-    QTest::newRow("桌面尺寸") << WallpaperCommand::ScreenSize << platform::WallpaperPlacement::Centred;
+    QTest::newRow("桌面尺寸") << WallpaperCommand::ScreenSize
+                              << platform::WallpaperPlacement::Centred;
 }
 
 void TestSelectionWallpaper::commandsSetThePlacement()
@@ -148,7 +149,8 @@ void TestSelectionWallpaper::unwrittenBitmapLeavesTheDesktop()
 {
     RecordingDesktop desktop;
     // Empty selection: nothing at all happens.
-    const PhotoCut empty = CutSelection(m_photo, imaging::RotateNoneFlipNone, m_view, Selection{-1, -1, -1, -1});
+    const PhotoCut empty =
+        CutSelection(m_photo, imaging::RotateNoneFlipNone, m_view, Selection{-1, -1, -1, -1});
     CutOutcome outcome =
         SetSelectionAsWallpaper(empty, WallpaperCommand::Centred, {}, desktop, m_folder);
     QCOMPARE(outcome.failure, CutFailure::EmptySelection);
@@ -163,8 +165,8 @@ void TestSelectionWallpaper::unwrittenBitmapLeavesTheDesktop()
     QVERIFY(CutFailureMessage(outcome).startsWith(QStringLiteral("未能保存 ")));
 
     // A photo that no longer reads.
-    const PhotoCut gone =
-        CutSelection(m_dir.filePath(QStringLiteral("gone.jpg")), imaging::RotateNoneFlipNone, m_view, m_selection);
+    const PhotoCut gone = CutSelection(m_dir.filePath(QStringLiteral("gone.jpg")),
+                                       imaging::RotateNoneFlipNone, m_view, m_selection);
     outcome = SetSelectionAsWallpaper(gone, WallpaperCommand::Stretched, {}, desktop, m_folder);
     QCOMPARE(outcome.failure, CutFailure::PhotoGone);
     QCOMPARE(CutFailureMessage(outcome),
@@ -189,7 +191,8 @@ void TestSelectionWallpaper::readOnlyFolderKeepsTheOldBitmap()
     QVERIFY(QFile::setPermissions(m_folder, open & ~QFile::WriteOwner));
 
     // Another region, so that a written file would differ.
-    const PhotoCut other = CutSelection(m_photo, imaging::RotateNoneFlipNone, m_view, Selection{10, 10, 50, 50});
+    const PhotoCut other =
+        CutSelection(m_photo, imaging::RotateNoneFlipNone, m_view, Selection{10, 10, 50, 50});
     CutOutcome outcome;
     {
         const testkit::WithoutRootAccess asUser;

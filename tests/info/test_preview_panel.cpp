@@ -596,4 +596,3 @@ void TestPreviewPanel::wheelRollEndsOnTheLastEntry()
 
 QTEST_MAIN(TestPreviewPanel)
 #include "test_preview_panel.moc"
-

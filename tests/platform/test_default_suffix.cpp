@@ -36,4 +36,3 @@ void TestDefaultSuffix::suffix()
 
 QTEST_APPLESS_MAIN(TestDefaultSuffix)
 #include "test_default_suffix.moc"
-

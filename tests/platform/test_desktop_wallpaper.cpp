@@ -505,4 +505,3 @@ void TestDesktopWallpaper::processRunner()
 
 QTEST_GUILESS_MAIN(TestDesktopWallpaper)
 #include "test_desktop_wallpaper.moc"
-

@@ -97,4 +97,3 @@ void TestFileStamp::missingFileHasNoStamp()
 
 QTEST_APPLESS_MAIN(TestFileStamp)
 #include "test_file_stamp.moc"
-

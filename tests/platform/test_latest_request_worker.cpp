@@ -11,7 +11,6 @@
 #include <condition_variable>
 #include <mutex>
 
-
 using testkit::waitUntil;
 using background::LatestRequestWorker;
 using Delivery = LatestRequestWorker::Delivery;
@@ -251,4 +250,3 @@ void TestLatestRequestWorker::firstLookCountsOnlyWhileItsRequestWaits()
 
 QTEST_GUILESS_MAIN(TestLatestRequestWorker)
 #include "test_latest_request_worker.moc"
-

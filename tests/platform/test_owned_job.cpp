@@ -10,7 +10,6 @@
 
 #include <atomic>
 
-
 using background::OwnedJob;
 using testkit::waitUntil;
 
@@ -96,4 +95,3 @@ void TestOwnedJob::destroyedWhileWaitingForAHandOver()
 
 QTEST_GUILESS_MAIN(TestOwnedJob)
 #include "test_owned_job.moc"
-

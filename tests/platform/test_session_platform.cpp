@@ -66,4 +66,3 @@ void TestSessionPlatform::platformArgumentIsAChoice()
 
 QTEST_APPLESS_MAIN(TestSessionPlatform)
 #include "test_session_platform.moc"
-

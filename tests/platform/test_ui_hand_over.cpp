@@ -10,7 +10,6 @@
 #include <new>
 #include <stdexcept>
 
-
 using background::UiHandOver;
 
 class TestUiHandOver : public QObject {
@@ -106,4 +105,3 @@ void TestUiHandOver::throwingWorkReleasesTheWorker()
 
 QTEST_GUILESS_MAIN(TestUiHandOver)
 #include "test_ui_hand_over.moc"
-

@@ -56,7 +56,8 @@ int bmpBitsPerPixel(const QByteArray &bmp)
     return qFromLittleEndian<quint16>(bmp.constData() + 28);
 }
 
-platform::WallpaperResult RecordingDesktop::setBackground(const QString &file, platform::WallpaperPlacement placement)
+platform::WallpaperResult RecordingDesktop::setBackground(const QString &file,
+                                                          platform::WallpaperPlacement placement)
 {
     calls.append({file, placement, readAll(file)});
     if (succeed)

@@ -32,7 +32,8 @@ public:
     QList<Call> calls;
     bool succeed = true;
 
-    platform::WallpaperResult setBackground(const QString &file, platform::WallpaperPlacement placement) override;
+    platform::WallpaperResult setBackground(const QString &file,
+                                            platform::WallpaperPlacement placement) override;
 };
 
 } // namespace testkit

@@ -35,7 +35,7 @@ QStringList openWith(const std::function<void(QFileDialog *)> &answer)
             dialog->reject();
     });
     return ui::userDialogs().openFileNames(nullptr, QStringLiteral("JPEG文件(*.jpg,*.jpeg)"),
-                                       QStringLiteral("JPG"));
+                                           QStringLiteral("JPG"));
 }
 
 // Types `text` into the name field and presses Enter.
