@@ -3,6 +3,7 @@
 
 #include "editor/crop_overlay.h"
 #include "editor/crop_tool.h"
+#include "editor/editor_placing.h"
 #include "editor/escape_key.h"
 #include "editor/info_panel.h"
 #include "editor/navigation_states.h"
@@ -240,34 +241,13 @@ void TshowjpgDlg::done(int result)
     QDialog::done(result);
 }
 
-void TshowjpgDlg::FitFrame()
-{
-    // The frame is the window system's; once it is known, the window is
-    // sized so that frame and all take the planned outer size.
-    if (windowState() & Qt::WindowFullScreen)
-        return; // the screen's size, without a frame
-    const QSize margins = frameGeometry().size() - size();
-    if (margins != m_frameMargins && margins.width() >= 0 && margins.height() >= 0) {
-        const QSize outer = size() + m_frameMargins;
-        m_frameMargins = margins;
-        setFixedSize(outer - margins);
-    }
-}
-
 void TshowjpgDlg::showEvent(QShowEvent *event)
 {
     ui::FillScreenWhereWindowsCannotPlaceThemselves(this);
+    if (!(windowState() & Qt::WindowFullScreen))
+        m_placing->placeForShowing();
     QDialog::showEvent(event);
-    FitFrame();
     LoadPhoto(selectedCaption());
-}
-
-void TshowjpgDlg::moveEvent(QMoveEvent *event)
-{
-    QDialog::moveEvent(event);
-    // Some window systems add the frame only after the window is shown.
-    if (isVisible())
-        FitFrame();
 }
 
 void TshowjpgDlg::resizeEvent(QResizeEvent *event)

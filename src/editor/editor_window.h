@@ -24,6 +24,7 @@ class QToolButton;
 namespace editor {
 class CropOverlay;
 class CropTool;
+class EditorPlacing;
 class EditorToolbar;
 class InfoPanel;
 class PhotoList;
@@ -138,7 +139,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
     void done(int result) override;
     // Esc: see EscapeActionFor.
     void keyPressEvent(QKeyEvent *event) override;
@@ -146,7 +146,6 @@ protected:
 private:
     void FormCreate();
     void LayOut();
-    void FitFrame();
     void FormClose();
     // The current photo (the list's selected row), if there is one.
     [[nodiscard]] QString selectedCaption() const;
@@ -171,7 +170,7 @@ private:
     ViewLoader *m_loader;
     QFileSystemWatcher *m_watcher;
     ViewLoading m_loading;
-    QSize m_frameMargins{0, 0};
+    EditorPlacing *m_placing = nullptr;
 };
 
 } // namespace editor

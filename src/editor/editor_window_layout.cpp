@@ -4,16 +4,15 @@
 #include "editor/editor_window.h"
 
 #include "editor/crop_tool.h"
+#include "editor/editor_placing.h"
 #include "editor/editor_toolbar.h"
 #include "editor/info_panel.h"
 #include "editor/photo_view.h"
 #include "editor/view_loader.h"
 #include "ui/ui_style.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 
 namespace editor {
 
@@ -62,13 +61,9 @@ void TshowjpgDlg::FormCreate()
     Image1 = m_cropTool->overlay();
     Timer1 = m_cropTool->timer();
 
-    // The screen's full width and its height less 30 pixels, frame included.
-    // The frame's size is known once the window is shown (see showEvent);
-    // until then the client takes the whole of it.
-    move(0, 0);
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize outer = screen ? screen->geometry().size() - QSize(0, 30) : QSize(1024, 738);
-    setFixedSize(outer - m_frameMargins);
+    // Sized for the primary screen until it is shown on one (showEvent).
+    m_placing = new EditorPlacing(this);
+    m_placing->sizeForPrimaryScreen();
     LayOut();
 }
 
@@ -78,7 +73,8 @@ void TshowjpgDlg::LayOut()
     const int CH = height();
 
     m_infoPanel->setClientHeight(CH);
-    m_toolbar->placeAt(Panel2->width(), Image2->y(), CW + m_frameMargins.width());
+    const int frameWidth = qMax(0, frameGeometry().width() - CW);
+    m_toolbar->placeAt(Panel2->width(), Image2->y(), CW + frameWidth);
 
     // The image area and the row below it, which the view keeps white.
     const QSize area(CW - Panel2->width(), CH - 40);
