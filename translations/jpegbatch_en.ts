@@ -243,22 +243,6 @@ Stopped; %1 photos not reached.</translation>
   --shard I/N          把整个列表按顺序分成 N 段连续的部分，只转换第 I 段；
                        序号与一次转换全部时相同，N 段写入同一目录即得相同的文件
   --report 文件        每张图片一行 JSON：input、output、status、reason
-
-  -h, --help           显示本说明
-  --version            显示版本
-
-序号从 0 起，按列表顺序：先是命令行上的次序，目录中按名称，先文件后子目录。
-不会覆盖列表中的任何原图；同名的新图片会被替换。
-进度写到标准错误；最后列出每张未能转换的图片及原因。
-退出状态：0 全部写入，1 有图片未能转换，2 命令行有误，3 没有可转换的图片，130 被中断。
-
-例子：
-  jpegbatch --convert --longest 800 --quality 75 --output out/ photos/
-  jpegbatch --convert --percent 50 -o small/ *.jpg
-  jpegbatch --convert --width 1024 --height 768 --custom trip -o out/ trip/
-  jpegbatch --convert --fit 800x600 --shrink-only --auto-orient --keep-metadata \
-      -o web/ photos/
-  parallel jpegbatch --convert --jobs 1 --shard {}/4 -o out/ photos/ ::: 1 2 3 4
 </source>
         <translation>Usage:
   jpegbatch [FILE|FOLDER...]
@@ -299,7 +283,58 @@ Other conversion options:
                        and convert part I only; numbers are those of one run,
                        so N shards into one folder give the files of one run
   --report FILE        one JSON line per photo: input, output, status, reason
+</translation>
+    </message>
+    <message>
+        <source>
+命令行专有的选项：
+  --name-template 模板 新文件名按模板：{n} 序号，{name} 原文件名（无扩展名），
+                       {ext} 扩展名，{date} 转换日期，{taken} 拍摄时间
+                       （YYYY-MM-DD_HHMMSS，无则为转换日期），{w} {h} 新尺寸，
+                       {custom} --custom 的文字；没有 {ext} 时补在末尾。
+                       不含 {n} 而两张图片得到同一文件名时，不写任何文件
+  --keep-dates         新图片的修改时间与原图相同
+  --max-bytes N        每个新文件最多 N 字节（可带 K、M，1K = 1024）：从所设质量
+                       起找能放下的最高质量，最低 10；10 仍放不下时按 10 写入，
+                       报告中标为 over-size
+  --format F           新图片的格式 jpeg（默认）、webp 或 avif；质量换算成各编码器
+                       的标度，扩展名随格式（.webp、.avif）
+</source>
+        <translation>
+Options of the command line only:
+  --name-template TEXT file names from TEXT: {n} number, {name} the photo's name
+                       without extension, {ext} extension, {date} date of the
+                       run, {taken} time taken (YYYY-MM-DD_HHMMSS, the run's
+                       date when unknown), {w} {h} new size, {custom} the
+                       --custom text; {ext} is added at the end when missing.
+                       Without {n}, two photos given one name write nothing
+  --keep-dates         outputs keep their photo's modification time
+  --max-bytes N        at most N bytes per output (K, M: 1K = 1024): the highest
+                       quality from the one set down to 10 that fits; what does
+                       not fit at 10 is written at 10 and reported over-size
+  --format F           jpeg (default), webp or avif; the quality is mapped to
+                       each encoder's scale, names take .webp or .avif
+</translation>
+    </message>
+    <message>
+        <source>
+  -h, --help           显示本说明
+  --version            显示版本
 
+序号从 0 起，按列表顺序：先是命令行上的次序，目录中按名称，先文件后子目录。
+不会覆盖列表中的任何原图；同名的新图片会被替换。
+进度写到标准错误；最后列出每张未能转换的图片及原因。
+退出状态：0 全部写入，1 有图片未能转换，2 命令行有误，3 没有可转换的图片，130 被中断。
+
+例子：
+  jpegbatch --convert --longest 800 --quality 75 --output out/ photos/
+  jpegbatch --convert --percent 50 -o small/ *.jpg
+  jpegbatch --convert --width 1024 --height 768 --custom trip -o out/ trip/
+  jpegbatch --convert --fit 800x600 --shrink-only --auto-orient --keep-metadata \
+      -o web/ photos/
+  parallel jpegbatch --convert --jobs 1 --shard {}/4 -o out/ photos/ ::: 1 2 3 4
+</source>
+        <translation>
   -h, --help           show this text
   --version            show the version
 
@@ -447,6 +482,38 @@ Examples:
     <message>
         <source>jpegbatch：--custom 的文字太长：新文件名“%1”有 %2 字节，超过了存放目录所在文件系统的上限 %3 字节</source>
         <translation>jpegbatch: the --custom text is too long: the new file name "%1" has %2 bytes, more than the %3 the output folder's file system takes</translation>
+    </message>
+    <message>
+        <source>%1 的模板“%2”有误（%3）：只能含 {n} {name} {ext} {date} {taken} {w} {h} {custom} 和文件名可用的字符</source>
+        <translation>the %1 template &quot;%2&quot; is wrong (%3): it may hold {n} {name} {ext} {date} {taken} {w} {h} {custom} and characters a file name takes</translation>
+    </message>
+    <message>
+        <source>--name-template 不能与 --naming 一起使用</source>
+        <translation>--name-template cannot be used with --naming</translation>
+    </message>
+    <message>
+        <source>%1 需要字节数，可带 K 或 M（如 500K），而不是“%2”</source>
+        <translation>%1 needs a number of bytes, with K or M if you like (500K), not &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>%1 只能是 jpeg、webp 或 avif，而不是“%2”</source>
+        <translation>%1 is jpeg, webp or avif, not &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>--keep-metadata 只能用于 JPEG 输出（--format jpeg）</source>
+        <translation>--keep-metadata is for JPEG outputs only (--format jpeg)</translation>
+    </message>
+    <message>
+        <source>jpegbatch：%1 和 %2 会写成同一个文件 %3，没有写入任何文件；在 --name-template 中加入 {n} 可使文件名各不相同</source>
+        <translation>jpegbatch: %1 and %2 would both be written as %3; nothing was written. Add {n} to --name-template to give every photo its own name</translation>
+    </message>
+    <message>
+        <source>jpegbatch：--name-template 的新文件名太长：“%1”有 %2 字节，超过了存放目录所在文件系统的上限 %3 字节</source>
+        <translation>jpegbatch: the --name-template names are too long: &quot;%1&quot; has %2 bytes, more than the %3 the output folder&#x27;s file system takes</translation>
+    </message>
+    <message>
+        <source>质量降到最低仍超过 --max-bytes 的上限</source>
+        <translation>larger than --max-bytes even at the lowest quality</translation>
     </message>
 </context>
 </TS>

@@ -35,6 +35,10 @@ enum class Option {
     DryRun,
     Shard,
     Report,
+    NameTemplate,
+    KeepDates,
+    MaxBytes,
+    Format,
     Help,
     Version
 };
@@ -68,6 +72,10 @@ constexpr OptionEntry kOptions[] = {
     {Option::DryRun, QLatin1StringView("dry-run"), 0, false},
     {Option::Shard, QLatin1StringView("shard"), 0, true},
     {Option::Report, QLatin1StringView("report"), 0, true},
+    {Option::NameTemplate, QLatin1StringView("name-template"), 0, true},
+    {Option::KeepDates, QLatin1StringView("keep-dates"), 0, false},
+    {Option::MaxBytes, QLatin1StringView("max-bytes"), 0, true},
+    {Option::Format, QLatin1StringView("format"), 0, true},
     {Option::Help, QLatin1StringView("help"), 'h', false},
     {Option::Version, QLatin1StringView("version"), 0, false},
 };
@@ -160,6 +168,24 @@ std::optional<QSize> readBox(const QString &text, Range range)
     if (!width || !height)
         return std::nullopt;
     return QSize(*width, *height);
+}
+
+// "500000", "500K" or "2M" (K = 1024 bytes), at least 1 byte and at most
+// 1 TiB.
+std::optional<qint64> readByteCount(const QString &text)
+{
+    qint64 unit = 1;
+    QString digits = text;
+    if (text.endsWith(u'K') || text.endsWith(u'k'))
+        unit = 1024;
+    else if (text.endsWith(u'M') || text.endsWith(u'm'))
+        unit = 1024 * 1024;
+    if (unit > 1)
+        digits.chop(1);
+    const auto number = readNumber(digits, 1, 999999999);
+    if (!number || qint64(*number) * unit > (qint64(1) << 40))
+        return std::nullopt;
+    return qint64(*number) * unit;
 }
 
 // "I/N" with 1 <= I <= N.
@@ -370,6 +396,44 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                     QCoreApplication::translate("CommandLine", "%1 需要一个文件名").arg(written));
             result.reportFile = value;
             break;
+        case Option::NameTemplate:
+            if (const QString fault = convert::TemplateFault(value);
+                value.isEmpty() || !fault.isEmpty())
+                return usageError(
+                    QCoreApplication::translate(
+                        "CommandLine",
+                        "%1 的模板“%2”有误（%3）：只能含 {n} {name} {ext} {date} {taken} {w} {h} "
+                        "{custom} 和文件名可用的字符")
+                        .arg(written, value, value.isEmpty() ? QStringLiteral("{}") : fault));
+            result.nameTemplate = value;
+            break;
+        case Option::KeepDates:
+            result.options.keepDates = true;
+            break;
+        case Option::MaxBytes: {
+            const std::optional<qint64> bytes = readByteCount(value);
+            if (!bytes)
+                return usageError(QCoreApplication::translate(
+                                      "CommandLine",
+                                      "%1 需要字节数，可带 K 或 M（如 500K），而不是“%2”")
+                                      .arg(written, value));
+            result.options.maxBytes = *bytes;
+            break;
+        }
+        case Option::Format: {
+            using Format = convert::PhotoOptions::Format;
+            if (value == QLatin1StringView("jpeg"))
+                result.options.format = Format::Jpeg;
+            else if (value == QLatin1StringView("webp"))
+                result.options.format = Format::Webp;
+            else if (value == QLatin1StringView("avif"))
+                result.options.format = Format::Avif;
+            else
+                return usageError(QCoreApplication::translate(
+                                      "CommandLine", "%1 只能是 jpeg、webp 或 avif，而不是“%2”")
+                                      .arg(written, value));
+            break;
+        }
         case Option::Output:
             if (value.isEmpty())
                 return usageError(
@@ -419,7 +483,17 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     else if (fit)
         result.rule = {kModeFitBox, fit->width(), fit->height()};
 
-    if (custom) {
+    if (result.options.keepMetadata &&
+        result.options.format != convert::PhotoOptions::Format::Jpeg)
+        return usageError(QCoreApplication::translate(
+            "CommandLine", "--keep-metadata 只能用于 JPEG 输出（--format jpeg）"));
+    if (naming && !result.nameTemplate.isEmpty())
+        return usageError(QCoreApplication::translate(
+            "CommandLine", "--name-template 不能与 --naming 一起使用"));
+    if (custom && !result.nameTemplate.isEmpty()) {
+        // The text for {custom}; the scheme stays unused.
+        result.customText = *custom;
+    } else if (custom) {
         if (naming && *naming != convert::SchemeCustomAndNumber)
             return usageError(QCoreApplication::translate(
                 "CommandLine", "--custom 只能与 --naming custom 一起使用"));
@@ -482,7 +556,24 @@ QString UsageText()
         "  --dry-run            只列出每张图片的新文件名和新尺寸，不写任何文件\n"
         "  --shard I/N          把整个列表按顺序分成 N 段连续的部分，只转换第 I 段；\n"
         "                       序号与一次转换全部时相同，N 段写入同一目录即得相同的文件\n"
-        "  --report 文件        每张图片一行 JSON：input、output、status、reason\n"
+        "  --report 文件        每张图片一行 JSON：input、output、status、reason\n")
+           + QCoreApplication::translate(
+        "CommandLine",
+        "\n"
+        "命令行专有的选项：\n"
+        "  --name-template 模板 新文件名按模板：{n} 序号，{name} 原文件名（无扩展名），\n"
+        "                       {ext} 扩展名，{date} 转换日期，{taken} 拍摄时间\n"
+        "                       （YYYY-MM-DD_HHMMSS，无则为转换日期），{w} {h} 新尺寸，\n"
+        "                       {custom} --custom 的文字；没有 {ext} 时补在末尾。\n"
+        "                       不含 {n} 而两张图片得到同一文件名时，不写任何文件\n"
+        "  --keep-dates         新图片的修改时间与原图相同\n"
+        "  --max-bytes N        每个新文件最多 N 字节（可带 K、M，1K = 1024）：从所设质量\n"
+        "                       起找能放下的最高质量，最低 10；10 仍放不下时按 10 写入，\n"
+        "                       报告中标为 over-size\n"
+        "  --format F           新图片的格式 jpeg（默认）、webp 或 avif；质量换算成各编码器\n"
+        "                       的标度，扩展名随格式（.webp、.avif）\n")
+           + QCoreApplication::translate(
+        "CommandLine",
         "\n"
         "  -h, --help           显示本说明\n"
         "  --version            显示版本\n"

@@ -35,6 +35,9 @@ struct CommandLine {
     QString outputFolder;
     int scheme = convert::SchemeNumberAndName;
     QString customText;
+    // Names from this template instead of the scheme (see
+    // convert::TemplateFault); empty for none.
+    QString nameTemplate;
     int workers = 0; // 0: one per core
     convert::PhotoOptions options;
     // Outputs in the subfolders their photos have under the folder given.

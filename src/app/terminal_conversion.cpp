@@ -3,6 +3,7 @@
 
 #include "app/terminal_inputs.h"
 #include "app/terminal_interrupt.h"
+#include "app/terminal_naming.h"
 #include "app/terminal_output.h"
 #include "app/terminal_plan.h"
 #include "platform/local_file_name.h"
@@ -197,6 +198,26 @@ int convertInTerminal(const CommandLine &commandLine)
     settings.naming.DateText = CommandLineDateText(QDate::currentDate());
     settings.naming.FirstNumber = slice.first;
     settings.naming.SubFolders = subFolders;
+    settings.naming.Extension = convert::ExtensionOf(settings.options.format);
+    if (!commandLine.nameTemplate.isEmpty()) {
+        settings.naming.Template = commandLine.nameTemplate;
+        settings.naming.TakenFallback = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        // Settled for the whole list, so that shards agree and a name two
+        // photos would share stops every shard before it writes.
+        const QList<convert::NameFields> fields = NameFieldsOf(
+            inputs.photos, commandLine.nameTemplate, settings.rule, settings.options);
+        convert::NamingSettings whole = settings.naming;
+        whole.FirstNumber = 0;
+        whole.SubFolders = commandLine.keepTree ? inputs.subFolders : QStringList();
+        whole.Fields = fields;
+        if (convert::TemplateMayRepeat(commandLine.nameTemplate)) {
+            if (const auto shared = SharedNameText(whole, inputs.photos)) {
+                progress.print(*shared);
+                return ExitUsageError;
+            }
+        }
+        settings.naming.Fields = fields.mid(slice.first, slice.count);
+    }
 
     QStringList outputs;
     for (int n = 0; n < photos.size(); ++n)
@@ -236,13 +257,19 @@ int convertInTerminal(const CommandLine &commandLine)
 
     // A custom name part the file system cannot take would fail every photo,
     // each after its decode: refused before the run, counted in bytes.
-    if (settings.naming.SchemeIndex == convert::SchemeCustomAndNumber) {
+    if (settings.naming.SchemeIndex == convert::SchemeCustomAndNumber ||
+        !settings.naming.Template.isEmpty()) {
         if (const QString name = tooLongOutputName(settings.naming, photos, outputFolder);
             !name.isEmpty()) {
-            progress.print(QCoreApplication::translate(
-                               "CommandLine", "jpegbatch：--custom 的文字太长：新文件名“%1”有 %2 "
-                                              "字节，超过了存放目录所在文件系统的上限 %3 字节")
-                               .arg(TerminalName(name))
+            const QString text =
+                settings.naming.Template.isEmpty()
+                    ? QCoreApplication::translate(
+                          "CommandLine", "jpegbatch：--custom 的文字太长：新文件名“%1”有 %2 "
+                                         "字节，超过了存放目录所在文件系统的上限 %3 字节")
+                    : QCoreApplication::translate(
+                          "CommandLine", "jpegbatch：--name-template 的新文件名太长：“%1”有 %2 "
+                                         "字节，超过了存放目录所在文件系统的上限 %3 字节");
+            progress.print(text.arg(TerminalName(name))
                                .arg(platform::encodeLocalFileName(name).size())
                                .arg(nameLimitOf(outputFolder)));
             return ExitUsageError;

@@ -37,6 +37,8 @@ QString FailureTag(convert::ConvertFailure reason)
         return QStringLiteral("damaged");
     case ConvertFailure::CannotRead:
         return QStringLiteral("cannot-read");
+    case ConvertFailure::OverSize:
+        return QStringLiteral("over-size");
     case ConvertFailure::MetadataNotCarried:
         return QStringLiteral("metadata");
     }

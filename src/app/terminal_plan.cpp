@@ -19,14 +19,17 @@ QJsonValue pathValue(const QString &path)
     return path.isEmpty() ? QJsonValue() : QJsonValue(QDir::toNativeSeparators(path));
 }
 
+// `quality`: the one a byte limit chose; none below 0.
 QByteArray line(const QString &input, const QString &output, const char *status,
-                const QString &reason)
+                const QString &reason, int quality = -1)
 {
     QJsonObject object;
     object.insert(QStringLiteral("input"), pathValue(input));
     object.insert(QStringLiteral("output"), pathValue(output));
     object.insert(QStringLiteral("status"), QString::fromLatin1(status));
     object.insert(QStringLiteral("reason"), reason.isEmpty() ? QJsonValue() : QJsonValue(reason));
+    if (quality >= 0)
+        object.insert(QStringLiteral("quality"), quality);
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
@@ -81,7 +84,8 @@ QByteArray ReportLines(const QStringList &photos, const QStringList &outputs,
             lines += line(photos[n], output, "failed", FailureTag(failed.value(n)));
         else
             lines += line(photos[n], output, "written",
-                          damaged.contains(n) ? FailureTag(damaged.value(n)) : QString());
+                          damaged.contains(n) ? FailureTag(damaged.value(n)) : QString(),
+                          report.qualities.value(n, -1));
     }
     return lines;
 }

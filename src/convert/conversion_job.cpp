@@ -124,6 +124,11 @@ bool ConversionJob::ConvertEntries(ConversionReport &report)
         // Written, but from a file whose data ended early or was corrupt.
         if (result.ok() && result.damagedSource)
             report.damaged.append({n, sourcePath, *outputPath, ConvertFailure::DamagedData});
+        if (result.ok() && settings.options.maxBytes > 0) {
+            report.qualities.insert(n, result.quality);
+            if (result.overSize)
+                report.damaged.append({n, sourcePath, *outputPath, ConvertFailure::OverSize});
+        }
     }
     // Nothing prepared is written after the loop; the photos still in hand
     // are finished while the report shows and then thrown away.

@@ -35,6 +35,8 @@ QString FailureReasonText(ConvertFailure reason)
         return QCoreApplication::translate("CommandLine", "无法读取");
     case ConvertFailure::MetadataNotCarried:
         return QCoreApplication::translate("CommandLine", "无法复制图片信息");
+    case ConvertFailure::OverSize:
+        return QCoreApplication::translate("CommandLine", "质量降到最低仍超过 --max-bytes 的上限");
     case ConvertFailure::DamagedData:
         return QCoreApplication::translate("CommandLine",
                                            "图片数据不完整或已损坏，只写入了能恢复的部分");

@@ -3,6 +3,7 @@
 
 #include "convert/convert_one_file.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -34,6 +35,10 @@ struct ConversionReport {
     // Entries written from what could be recovered of a file whose data was
     // cut short or damaged (reason DamagedData); they count as written.
     QList<ConversionFailureEntry> damaged = {};
+    // The quality each written entry was encoded at, by its position, where
+    // a byte limit was set (an entry larger than the limit even at the lowest
+    // quality is in `damaged` with reason OverSize).
+    QHash<int, int> qualities = {};
     // Why the run ended early on its own (say, memory ran out on the
     // window's side); empty when it did not.
     QString abortReason = {};

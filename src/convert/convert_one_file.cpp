@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/convert_one_file.h"
 
+#include "convert/size_limit.h"
 #include "imaging/encoders.h"
 #include "imaging/exif_orientation.h"
 #include "imaging/image.h"
 #include "imaging/photo_metadata.h"
+#include "imaging/web_encoders.h"
+#include "platform/file_identity.h"
 
 #include <algorithm>
 
@@ -39,7 +42,7 @@ ConvertResult WritePreparedPhoto(const QString &OutputPath, const ListedPhotoGua
     ConvertResult result = prepared.result;
     if (!result.ok())
         return result;
-    result.save = SaveEncodedJpeg(prepared.jpeg, OutputPath);
+    result.save = SaveEncodedJpeg(prepared.jpeg, OutputPath, prepared.sourceModifiedNs);
     if (!result.save.ok()) {
         result.failure = ConvertFailure::CannotWrite;
         result.systemError = result.save.systemError;
@@ -75,6 +78,11 @@ PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule, int 
         result.failure = error > 0 ? ConvertFailure::CannotRead : decodeFailureOf(photo);
         result.systemError = error > 0 ? error : 0;
         return prepared;
+    }
+
+    if (Options.keepDates) {
+        if (const auto stamp = platform::fileStampOf(SourcePath))
+            prepared.sourceModifiedNs = stamp->modifiedNs;
     }
 
     const QSize stored = photo.size();
@@ -116,13 +124,39 @@ PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule, int 
     result.damagedSource = photo.decodeStatus() == imaging::DecodeStatus::Damaged;
 
     // Empty when encoding fails, which the save reports (EncodeFailed).
-    prepared.jpeg = imaging::encodeJpeg(bitmap, std::clamp(Quality, 0, 100), Options.jpeg);
-    if (Options.keepMetadata && !prepared.jpeg.isEmpty()) {
+    const auto encode = [&](int quality) {
+        switch (Options.format) {
+        case PhotoOptions::Format::Webp:
+            return imaging::encodeWebp(bitmap, quality);
+        case PhotoOptions::Format::Avif:
+            return imaging::encodeAvif(bitmap, quality);
+        case PhotoOptions::Format::Jpeg:
+            break;
+        }
+        return imaging::encodeJpeg(bitmap, quality, Options.jpeg);
+    };
+    const auto withMetadata = [&](const QByteArray &encoded) {
+        if (!Options.keepMetadata || encoded.isEmpty())
+            return encoded;
         // A file without the metadata asked for is not written.
-        prepared.jpeg = imaging::withMetadataOf(SourcePath, prepared.jpeg,
-                                                {*newSize, turn != imaging::RotateNoneFlipNone});
-        if (prepared.jpeg.isEmpty())
+        const QByteArray carried = imaging::withMetadataOf(
+            SourcePath, encoded, {*newSize, turn != imaging::RotateNoneFlipNone});
+        if (carried.isEmpty())
             result.failure = ConvertFailure::MetadataNotCarried;
+        return carried;
+    };
+    result.quality = std::clamp(Quality, 0, 100);
+    const QByteArray plain = encode(result.quality);
+    prepared.jpeg = withMetadata(plain);
+    if (Options.maxBytes > 0 && result.ok() && prepared.jpeg.size() > Options.maxBytes) {
+        // The metadata takes the same room at any quality.
+        const qint64 metadataBytes = prepared.jpeg.size() - plain.size();
+        const LimitedEncoding limited = EncodeWithinLimit(
+            [&](int quality) { return quality == result.quality ? plain : encode(quality); },
+            result.quality, std::max<qint64>(1, Options.maxBytes - metadataBytes));
+        result.quality = limited.quality;
+        result.overSize = limited.overSize;
+        prepared.jpeg = withMetadata(limited.bytes);
     }
     return prepared;
 }

@@ -36,6 +36,8 @@ enum class ConvertFailure {
                              // ConversionReport::damaged)
     CannotRead,              // the photo could not be opened (see systemError)
     MetadataNotCarried,      // the photo's metadata could not be read or written
+    OverSize,                // written, but larger than the byte limit even at the
+                             // lowest quality (see ConversionReport::damaged)
 };
 
 struct ConvertResult {
@@ -50,6 +52,10 @@ struct ConvertResult {
     int systemError = 0;
     // Shrink-only wrote the photo at its own size instead of enlarging it.
     bool keptOwnSize = false;
+    // The quality it was encoded at (lowered to fit a byte limit), and
+    // whether even the lowest was larger than the limit.
+    int quality = -1;
+    bool overSize = false;
 
     [[nodiscard]] bool ok() const { return failure == ConvertFailure::None; }
 };
@@ -74,6 +80,9 @@ struct ConvertResult {
 struct PreparedPhoto {
     ConvertResult result;
     QByteArray jpeg;
+    // The photo's modification time (nanoseconds since the epoch) for an
+    // output that keeps it; -1 for none.
+    qint64 sourceModifiedNs = -1;
 };
 // `Options` (the command line's) may turn the photo upright first, keep it
 // from being enlarged, carry its metadata over and choose the JPEG layout.

@@ -23,6 +23,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 #else
+#include <QDateTime>
 #include <QSaveFile>
 #endif
 
@@ -215,7 +216,7 @@ bool nameTemporary(const QByteArray &folder, const QByteArray &target, Temporary
 
 } // namespace
 
-SaveResult WriteFileAtomically(const QString &FileName, const QByteArray &data)
+SaveResult WriteFileAtomically(const QString &FileName, const QByteArray &data, qint64 modifiedNs)
 {
 #ifdef Q_OS_UNIX
     const QFileInfo info(FileName);
@@ -249,6 +250,12 @@ SaveResult WriteFileAtomically(const QString &FileName, const QByteArray &data)
     // flushed; a local one has already reserved the blocks at write time.
     if (onNetworkFileSystem(temp.fd) && ::fdatasync(temp.fd) != 0)
         return abandon(SaveResult::WriteFailed, errno);
+    if (modifiedNs >= 0) {
+        const timespec times[2] = {{0, UTIME_OMIT},
+                                   {time_t(modifiedNs / 1000000000), long(modifiedNs % 1000000000)}};
+        if (::futimens(temp.fd, times) != 0)
+            return abandon(SaveResult::WriteFailed, errno);
+    }
 
     bool inPlace = false;
     if (!nameTemporary(folder, target, temp, inPlace, error))
@@ -272,6 +279,12 @@ SaveResult WriteFileAtomically(const QString &FileName, const QByteArray &data)
     }
     if (!file.commit()) // also reports a write error that surfaced late
         return {SaveResult::CommitFailed, file.errorString()};
+    if (modifiedNs >= 0) {
+        QFile written(FileName);
+        if (written.open(QIODevice::ReadWrite))
+            written.setFileTime(QDateTime::fromMSecsSinceEpoch(modifiedNs / 1000000),
+                                QFileDevice::FileModificationTime);
+    }
     return {};
 #endif
 }
@@ -322,11 +335,11 @@ SaveResult SaveJpegWithQuality(const imaging::Image &Image, const QString &FileN
     return SaveEncodedJpeg(imaging::encodeJpeg(Image, std::clamp(JpegQuality, 0, 100)), FileName);
 }
 
-SaveResult SaveEncodedJpeg(const QByteArray &Jpeg, const QString &FileName)
+SaveResult SaveEncodedJpeg(const QByteArray &Jpeg, const QString &FileName, qint64 modifiedNs)
 {
     if (Jpeg.isEmpty())
         return {SaveResult::EncodeFailed, QStringLiteral("encoding failed")};
-    return WriteFileAtomically(FileName, Jpeg);
+    return WriteFileAtomically(FileName, Jpeg, modifiedNs);
 }
 
 } // namespace convert

@@ -34,8 +34,11 @@ struct SaveResult {
 // A symbolic link at the target's name is replaced itself: nothing is ever
 // written through it. Where the file system has no unnamed temporary files,
 // the temporary one is named ".jpegbatch-XXXXXX.tmp" (see
-// RemoveLeftoverTemporaryFiles).
-[[nodiscard]] SaveResult WriteFileAtomically(const QString &FileName, const QByteArray &data);
+// RemoveLeftoverTemporaryFiles). A `modifiedNs` of 0 or more (nanoseconds
+// since the epoch) becomes the file's modification time before it takes the
+// name.
+[[nodiscard]] SaveResult WriteFileAtomically(const QString &FileName, const QByteArray &data,
+                                             qint64 modifiedNs = -1);
 
 // Whether `name` is one of those temporary names.
 [[nodiscard]] bool IsTemporaryFileName(const QString &name);
@@ -52,6 +55,7 @@ int RemoveLeftoverTemporaryFiles(const QString &folder);
 
 // The writing half of SaveJpegWithQuality, for a stream encoded beforehand:
 // the same temporary file and replacement; an empty stream is EncodeFailed.
-[[nodiscard]] SaveResult SaveEncodedJpeg(const QByteArray &Jpeg, const QString &FileName);
+[[nodiscard]] SaveResult SaveEncodedJpeg(const QByteArray &Jpeg, const QString &FileName,
+                                         qint64 modifiedNs = -1);
 
 } // namespace convert

@@ -3,6 +3,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <functional>
 
 namespace convert {
 
@@ -42,7 +46,107 @@ bool isPlainFileName(const QString &name)
     return true;
 }
 
+const QLatin1StringView kFieldNames[] = {
+    QLatin1StringView("n"),     QLatin1StringView("name"), QLatin1StringView("ext"),
+    QLatin1StringView("date"),  QLatin1StringView("taken"), QLatin1StringView("w"),
+    QLatin1StringView("h"),     QLatin1StringView("custom"),
+};
+
+bool isField(QStringView name)
+{
+    for (const QLatin1StringView field : kFieldNames) {
+        if (name == field)
+            return true;
+    }
+    return false;
+}
+
+// Formats the command line reads besides JPEG: a photo of one of them
+// written as JPEG takes the JPEG extension.
+bool isOtherImageExtension(QStringView ext)
+{
+    for (const char *other : {".png", ".tif", ".tiff", ".webp", ".heic", ".heif", ".avif"}) {
+        if (ext.compare(QLatin1StringView(other), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Each field of the template replaced by values(name); the values are not
+// read again as a template.
+QString expand(const QString &text, const std::function<QString(QStringView)> &values)
+{
+    QString result;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype open = text.indexOf(u'{', i);
+        if (open < 0)
+            break;
+        const qsizetype close = text.indexOf(u'}', open);
+        if (close < 0)
+            break;
+        result += QStringView(text).mid(i, open - i);
+        result += values(QStringView(text).mid(open + 1, close - open - 1));
+        i = close + 1;
+    }
+    result += QStringView(text).mid(i);
+    return result;
+}
+
 } // namespace
+
+QString SchemeTemplate(int SchemeIndex, const QString &extension)
+{
+    const QString fixed = extension.compare(QLatin1StringView(".jpg"), Qt::CaseInsensitive) == 0
+                              ? QStringLiteral(".JPG")
+                              : extension.toUpper();
+    switch (SchemeIndex) {
+    case SchemeNumberAndName:
+        return QStringLiteral("{n}_{name}{ext}");
+    case SchemeNumberAndDate:
+        return QStringLiteral("{n}_{date}") + fixed;
+    case SchemeCustomAndNumber:
+        return QStringLiteral("{custom}_{n}") + fixed;
+    default:
+        return {};
+    }
+}
+
+QString TemplateFault(const QString &Template)
+{
+    if (Template.isEmpty())
+        return Template;
+    qsizetype i = 0;
+    while (i < Template.size()) {
+        const QChar c = Template.at(i);
+        if (c == u'{') {
+            const qsizetype close = Template.indexOf(u'}', i);
+            const qsizetype next = Template.indexOf(u'{', i + 1);
+            if (close < 0 || (next >= 0 && next < close))
+                return QStringLiteral("{");
+            if (!isField(QStringView(Template).mid(i + 1, close - i - 1)))
+                return Template.mid(i, close - i + 1);
+            i = close + 1;
+            continue;
+        }
+        if (c == u'}' || IsForbiddenNameChar(c) || c.category() == QChar::Other_Control)
+            return QString(c);
+        ++i;
+    }
+    return {};
+}
+
+bool TemplateMayRepeat(const QString &Template)
+{
+    return !Template.contains(QLatin1StringView("{n}"));
+}
+
+bool TemplateNeedsHeader(const QString &Template)
+{
+    return Template.contains(QLatin1StringView("{taken}")) ||
+           Template.contains(QLatin1StringView("{w}")) ||
+           Template.contains(QLatin1StringView("{h}"));
+}
 
 QString FileNameOfPath(const QString &Path)
 {
@@ -120,21 +224,39 @@ std::optional<QString> OutputPathOf(const NamingSettings &Settings, int n,
                                  QDir::cleanPath(subFolder).startsWith(QStringLiteral(".."))))
         return std::nullopt;
 
-    const QString number = QString::number(qint64(Settings.FirstNumber) + n);
-    QString name;
-    switch (Settings.SchemeIndex) {
-    case SchemeNumberAndName:
-        name = number + u'_' + FileNameOfPath(SourcePath);
-        break;
-    case SchemeNumberAndDate:
-        name = number + u'_' + Settings.DateText + QStringLiteral(".JPG");
-        break;
-    case SchemeCustomAndNumber:
-        name = Settings.CustomText + u'_' + number + QStringLiteral(".JPG");
-        break;
-    default:
+    QString pattern = Settings.Template;
+    if (pattern.isEmpty())
+        pattern = SchemeTemplate(Settings.SchemeIndex, Settings.Extension);
+    else if (!pattern.contains(QLatin1StringView("{ext}")))
+        pattern += QLatin1StringView("{ext}");
+    if (pattern.isEmpty())
         return std::nullopt;
-    }
+
+    const QString fileName = FileNameOfPath(SourcePath);
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const QString ownExt = dot > 0 ? fileName.mid(dot) : QString();
+    const bool jpegOut =
+        Settings.Extension.compare(QLatin1StringView(".jpg"), Qt::CaseInsensitive) == 0;
+    const NameFields fields = Settings.Fields.value(n);
+    const QString name = expand(pattern, [&](QStringView field) -> QString {
+        if (field == u"n")
+            return QString::number(qint64(Settings.FirstNumber) + n);
+        if (field == u"name")
+            return dot > 0 ? fileName.left(dot) : fileName;
+        if (field == u"ext")
+            return jpegOut && !isOtherImageExtension(ownExt) ? ownExt : Settings.Extension;
+        if (field == u"date")
+            return Settings.DateText;
+        if (field == u"taken")
+            return fields.taken.isEmpty() ? Settings.TakenFallback : fields.taken;
+        if (field == u"w")
+            return QString::number(fields.size.width());
+        if (field == u"h")
+            return QString::number(fields.size.height());
+        if (field == u"custom")
+            return Settings.CustomText;
+        return {};
+    });
     if (!isPlainFileName(name))
         return std::nullopt;
 
@@ -143,6 +265,32 @@ std::optional<QString> OutputPathOf(const NamingSettings &Settings, int n,
     if (QDir::cleanPath(QFileInfo(path).path()) != QDir::cleanPath(folder))
         return std::nullopt;
     return path;
+}
+
+std::optional<std::pair<int, int>> FirstSharedPath(const QStringList &Paths)
+{
+    QHash<QString, int> first;
+    for (int n = 0; n < Paths.size(); ++n) {
+        if (Paths.at(n).isEmpty())
+            continue;
+        const auto [at, added] = first.tryEmplace(Paths.at(n), n);
+        if (!added)
+            return std::pair(at.value(), n);
+    }
+    return std::nullopt;
+}
+
+QString TakenText(const QByteArray &ExifDate)
+{
+    // "YYYY:MM:DD HH:MM:SS", possibly followed by a NUL.
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{4}):(\\d{2}):(\\d{2}) (\\d{2}):(\\d{2}):(\\d{2})"));
+    const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(ExifDate));
+    if (!match.hasMatch() || match.captured(1) == u"0000")
+        return {};
+    return QStringLiteral("%1-%2-%3_%4%5%6")
+        .arg(match.captured(1), match.captured(2), match.captured(3), match.captured(4),
+             match.captured(5), match.captured(6));
 }
 
 } // namespace convert

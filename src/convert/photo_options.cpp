@@ -5,6 +5,19 @@
 
 namespace convert {
 
+QString ExtensionOf(PhotoOptions::Format format)
+{
+    switch (format) {
+    case PhotoOptions::Format::Webp:
+        return QStringLiteral(".webp");
+    case PhotoOptions::Format::Avif:
+        return QStringLiteral(".avif");
+    case PhotoOptions::Format::Jpeg:
+        break;
+    }
+    return QStringLiteral(".jpg");
+}
+
 PlannedSize PlanSize(const SizeRule &rule, QSize stored, int exifOrientation,
                      const PhotoOptions &options)
 {

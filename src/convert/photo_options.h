@@ -5,6 +5,7 @@
 #include "imaging/jpeg_codec.h"
 
 #include <QSize>
+#include <QString>
 
 #include <optional>
 
@@ -16,7 +17,13 @@ struct PhotoOptions {
     bool autoOrient = false;   // the EXIF orientation applied to the pixels
     bool shrinkOnly = false;   // never enlarged (see NeverEnlarged)
     bool keepMetadata = false; // EXIF, XMP, IPTC, comment and ICC profile carried over
+    bool keepDates = false;    // the output's modification time is the photo's
     imaging::JpegWriteOptions jpeg;
+    // Largest output in bytes: the quality is lowered until it fits (see
+    // EncodeWithinLimit); 0 for no limit.
+    qint64 maxBytes = 0;
+    enum class Format { Jpeg, Webp, Avif };
+    Format format = Format::Jpeg;
 
     bool operator==(const PhotoOptions &) const = default;
 };
@@ -27,6 +34,9 @@ struct PlannedSize {
     std::optional<QSize> size;
     bool keptOwnSize = false; // shrink-only kept a photo the rule would enlarge
 };
+// The outputs' extension for a format: ".jpg", ".webp", ".avif".
+[[nodiscard]] QString ExtensionOf(PhotoOptions::Format format);
+
 [[nodiscard]] PlannedSize PlanSize(const SizeRule &rule, QSize stored, int exifOrientation,
                                    const PhotoOptions &options);
 

@@ -231,7 +231,7 @@ void TestCommandLine::helpNamesEveryOption()
           "--help",      "--version",     "-q,",           "-o,",           "-j,",
           "-h,",         "--fit",         "--shrink-only", "--auto-orient", "--keep-metadata",
           "--keep-tree", "--progressive", "--optimize",    "--subsampling", "--dry-run",
-          "--shard",     "--report"})
+          "--shard",     "--report",      "--name-template", "--keep-dates"})
         QVERIFY2(help.contains(QLatin1StringView(option)), option);
     // Examples, and what the exit statuses mean.
     QVERIFY(help.contains(
@@ -269,6 +269,14 @@ void TestCommandLine::optionsBeyondTheWindow()
     QCOMPARE(ParseCommandLine(args("--convert --subsampling 444 -o o x")).options.jpeg.chroma,
              imaging::JpegWriteOptions::Chroma::Full444);
     QCOMPARE(ParseCommandLine(args("--convert --shard 1/1 -o o x")).shardCount, 1);
+
+    const CommandLine named =
+        ParseCommandLine(args("--convert --name-template {custom}_{taken} --custom trip "
+                              "--keep-dates -o o x"));
+    QCOMPARE(named.error, QString());
+    QCOMPARE(named.nameTemplate, QStringLiteral("{custom}_{taken}"));
+    QCOMPARE(named.customText, QStringLiteral("trip"));
+    QVERIFY(named.options.keepDates);
 }
 
 void TestCommandLine::optionsBeyondTheWindowErrors_data()
@@ -294,6 +302,16 @@ void TestCommandLine::optionsBeyondTheWindowErrors_data()
     row("shard without a count", "--convert --shard 2 -o o x",
         "--shard 需要“I/N”，1 ≤ I ≤ N，而不是“2”");
     row("flag with a value", "--convert --dry-run=yes -o o x", "选项 --dry-run 不带值");
+    const QString badTemplate = QString::fromUtf8(
+        "--name-template 的模板“%1”有误（%2）：只能含 {n} {name} {ext} {date} {taken} {w} {h} "
+        "{custom} 和文件名可用的字符");
+    row("template with an unknown field", "--convert --name-template {name}_{size} -o o x",
+        badTemplate.arg("{name}_{size}", "{size}"));
+    row("template with a separator", "--convert --name-template=a/{n} -o o x",
+        badTemplate.arg("a/{n}", "/"));
+    row("empty template", "--convert --name-template= -o o x", badTemplate.arg("", "{}"));
+    row("template and scheme", "--convert --name-template {n} --naming date -o o x",
+        QString::fromUtf8("--name-template 不能与 --naming 一起使用"));
     row("options beyond the window need --convert", "--auto-orient photos/",
         "--auto-orient 只能与 --convert 一起使用");
 }

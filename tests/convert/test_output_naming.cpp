@@ -27,6 +27,14 @@ private slots:
     void nameNeverLeavesTheFolder_data();
     void nameNeverLeavesTheFolder();
     void unknownSchemeGivesNoPath();
+    void nameTemplate_data();
+    void nameTemplate();
+    void templateFaults_data();
+    void templateFaults();
+    void sharedPaths_data();
+    void sharedPaths();
+    void takenText_data();
+    void takenText();
     void sliceOfALargerList_data();
     void sliceOfALargerList();
     void shardSlices_data();
@@ -326,6 +334,157 @@ void TestOutputNaming::customFieldDropsPastedCharacters()
     edit.paste();
     QCOMPARE(edit.text(), "ax..yzb");
     QCOMPARE(edit.cursorPosition(), 6);
+}
+
+void TestOutputNaming::nameTemplate_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("expected");
+
+    // The schemes as templates give exactly the names the schemes give.
+    QTest::newRow("scheme 0") << SchemeTemplate(0, ".jpg") << ".jpg" << 12 << "/p/beach.jpeg"
+                              << "/out/12_beach.jpeg";
+    QTest::newRow("scheme 1") << SchemeTemplate(1, ".jpg") << ".jpg" << 0 << "/p/a.jpg"
+                              << "/out/0_2008-12-5.JPG";
+    QTest::newRow("scheme 2") << SchemeTemplate(2, ".jpg") << ".jpg" << 3 << "/p/a.jpg"
+                              << "/out/trip_3.JPG";
+    QTest::newRow("scheme 2 as WebP") << SchemeTemplate(2, ".webp") << ".webp" << 3 << "/p/a.jpg"
+                                      << "/out/trip_3.WEBP";
+    QTest::newRow("scheme 0 as AVIF") << SchemeTemplate(0, ".avif") << ".avif" << 1
+                                      << "/p/IMG.JPG"
+                                      << "/out/1_IMG.avif";
+    // Without {ext}, the source's own extension follows.
+    QTest::newRow("name alone") << "{name}" << ".jpg" << 5 << "/p/IMG_0001.JPG"
+                                << "/out/IMG_0001.JPG";
+    QTest::newRow("name with dots") << "{name}" << ".jpg" << 5 << "/p/a.b.jpeg"
+                                    << "/out/a.b.jpeg";
+    QTest::newRow("PNG becomes .jpg") << "{name}" << ".jpg" << 0 << "/p/shot.PNG"
+                                      << "/out/shot.jpg";
+    QTest::newRow("as WebP") << "{name}" << ".webp" << 0 << "/p/IMG.JPG"
+                             << "/out/IMG.webp";
+    QTest::newRow("ext in the middle") << "{name}{ext}.small" << ".jpg" << 0 << "/p/a.jpg"
+                                       << "/out/a.jpg.small";
+    QTest::newRow("taken and number") << "{taken}_{n}" << ".jpg" << 2 << "/p/a.jpg"
+                                      << "/out/2024-05-01_123000_2.jpg";
+    QTest::newRow("taken missing: the run's date") << "{taken}" << ".jpg" << 1 << "/p/a.jpg"
+                                                   << "/out/2008-12-05.jpg";
+    QTest::newRow("size") << "{name}_{w}x{h}" << ".jpg" << 2 << "/p/a.jpg"
+                          << "/out/a_800x600.jpg";
+    QTest::newRow("every field") << "{custom}-{date}-{n}-{name}-{w}" << ".jpg" << 2 << "/p/a.jpg"
+                                 << "/out/trip-2008-12-5-2-a-800.jpg";
+    // A value is never read as a template itself.
+    QTest::newRow("braces in a name") << "{name}" << ".jpg" << 0 << "/p/{n}.jpg"
+                                      << "/out/{n}.jpg";
+    QTest::newRow("Chinese text") << "旅行_{n}" << ".jpg" << 7 << "/p/海滩.jpg"
+                                  << "/out/旅行_7.jpg";
+}
+
+void TestOutputNaming::nameTemplate()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, extension);
+    QFETCH(int, n);
+    QFETCH(QString, source);
+
+    NamingSettings settings{"/out", SchemeNumberAndName, QStringLiteral("2008-12-5"),
+                            QStringLiteral("trip")};
+    settings.Template = pattern;
+    settings.Extension = extension;
+    settings.TakenFallback = QStringLiteral("2008-12-05");
+    settings.Fields = {{}, {}, {QStringLiteral("2024-05-01_123000"), QSize(800, 600)}};
+    const auto path = OutputPathOf(settings, n, source);
+    QVERIFY(path);
+    QTEST(*path, "expected");
+}
+
+void TestOutputNaming::templateFaults_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("fault");
+
+    QTest::newRow("fine") << "{taken}_{n}_{w}x{h}{ext}" << "";
+    QTest::newRow("plain text") << "photo" << "";
+    QTest::newRow("unknown field") << "{name}_{size}" << "{size}";
+    QTest::newRow("letter case counts") << "{N}" << "{N}";
+    QTest::newRow("empty field") << "a{}" << "{}";
+    QTest::newRow("unclosed") << "{name" << "{";
+    QTest::newRow("nested") << "{na{n}me}" << "{";
+    QTest::newRow("lone closing") << "name}" << "}";
+    QTest::newRow("separator") << "{name}/x" << "/";
+    QTest::newRow("colon") << "{n}:{name}" << ":";
+    QTest::newRow("control") << "a\tb" << "\t";
+}
+
+void TestOutputNaming::templateFaults()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, fault);
+    QCOMPARE(TemplateFault(pattern), fault);
+}
+
+void TestOutputNaming::sharedPaths_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("sources");
+    QTest::addColumn<QStringList>("subFolders");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+
+    const QStringList twins{"/a/x.jpg", "/b/y.jpg", "/c/x.jpg"};
+    QTest::newRow("one name from two folders") << "{name}" << twins << QStringList() << 0 << 2;
+    QTest::newRow("the number tells them apart") << "{name}_{n}" << twins << QStringList() << -1
+                                                 << -1;
+    QTest::newRow("their own subfolders") << "{name}" << twins << QStringList{"a", "b", "c"} << -1
+                                          << -1;
+    QTest::newRow("same subfolder") << "{name}" << twins << QStringList{"a", "b", "a"} << 0 << 2;
+    // JPEG keeps each photo's own extension: x.jpg and x.JPG differ.
+    QTest::newRow("extensions differ") << "{name}" << QStringList{"/a/x.jpg", "/b/x.JPG"}
+                                       << QStringList() << -1 << -1;
+    QTest::newRow("one size for all") << "{date}_{w}" << QStringList{"/a/x.jpg", "/b/y.jpg"}
+                                      << QStringList() << 0 << 1;
+    QTest::newRow("scheme 1 never repeats") << "" << twins << QStringList() << -1 << -1;
+}
+
+void TestOutputNaming::sharedPaths()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, sources);
+    QFETCH(QStringList, subFolders);
+    QFETCH(int, first);
+    QFETCH(int, second);
+
+    NamingSettings settings{"/out", SchemeNumberAndDate, QStringLiteral("2008-12-5"), {}};
+    settings.Template = pattern;
+    settings.SubFolders = subFolders;
+    QStringList paths;
+    for (int n = 0; n < sources.size(); ++n)
+        paths.append(OutputPathOf(settings, n, sources.at(n)).value_or(QString()));
+    const auto shared = FirstSharedPath(paths);
+    QCOMPARE(shared.has_value(), first >= 0);
+    if (shared) {
+        QCOMPARE(shared->first, first);
+        QCOMPARE(shared->second, second);
+    }
+    QCOMPARE(TemplateMayRepeat(pattern), !pattern.contains(QStringLiteral("{n}")));
+}
+
+void TestOutputNaming::takenText_data()
+{
+    QTest::addColumn<QByteArray>("exif");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("with NUL") << QByteArray("2024:05:01 12:30:07", 20) << "2024-05-01_123007";
+    QTest::newRow("unknown date") << QByteArray("0000:00:00 00:00:00") << "";
+    QTest::newRow("blank") << QByteArray("                   ") << "";
+    QTest::newRow("cut short") << QByteArray("2024:05:01") << "";
+}
+
+void TestOutputNaming::takenText()
+{
+    QFETCH(QByteArray, exif);
+    QTEST(TakenText(exif), "expected");
 }
 
 QTEST_MAIN(TestOutputNaming)

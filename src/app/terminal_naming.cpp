@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/terminal_naming.h"
+
+#include "app/terminal_output.h"
+#include "imaging/exif_orientation.h"
+#include "imaging/image.h"
+
+#include <QCoreApplication>
+
+namespace app {
+
+namespace {
+
+constexpr quint32 kDateTimeOriginalTag = 0x9003;
+constexpr quint32 kDateTimeTag = 0x0132;
+
+} // namespace
+
+QList<convert::NameFields> NameFieldsOf(const QStringList &photos, const QString &nameTemplate,
+                                        const convert::SizeRule &rule,
+                                        const convert::PhotoOptions &options)
+{
+    QList<convert::NameFields> fields(photos.size());
+    if (!convert::TemplateNeedsHeader(nameTemplate))
+        return fields;
+    for (qsizetype n = 0; n < photos.size(); ++n) {
+        const imaging::Image header = imaging::Image::load(photos.at(n));
+        for (const quint32 tag : {kDateTimeOriginalTag, kDateTimeTag}) {
+            if (const auto item = header.propertyItem(tag)) {
+                fields[n].taken = convert::TakenText(item->value);
+                if (!fields[n].taken.isEmpty())
+                    break;
+            }
+        }
+        const convert::PlannedSize planned = convert::PlanSize(
+            rule, header.size(), imaging::exifOrientation(header), options);
+        if (!header.isNull() && planned.size)
+            fields[n].size = *planned.size;
+    }
+    return fields;
+}
+
+std::optional<QString> SharedNameText(const convert::NamingSettings &naming,
+                                      const QStringList &photos)
+{
+    QStringList paths;
+    for (int n = 0; n < photos.size(); ++n)
+        paths.append(convert::OutputPathOf(naming, n, photos.at(n)).value_or(QString()));
+    const auto shared = convert::FirstSharedPath(paths);
+    if (!shared)
+        return std::nullopt;
+    return QCoreApplication::translate("CommandLine",
+                                       "jpegbatch：%1 和 %2 会写成同一个文件 %3，没有写入任何文件；"
+                                       "在 --name-template 中加入 {n} 可使文件名各不相同")
+        .arg(TerminalName(photos.at(shared->first)), TerminalName(photos.at(shared->second)),
+             TerminalName(paths.at(shared->first)));
+}
+
+} // namespace app

@@ -1,0 +1,289 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command line's naming templates, dates, formats and sizes, run as
+// users run them: the program as a process, its outputs read back.
+#include "fixture_jpeg.h"
+#include "test_helpers.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "program_run.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <libheif/heif.h>
+#include <webp/decode.h>
+
+using namespace testkit;
+
+namespace {
+
+constexpr quint32 kDateTimeOriginalTag = 0x9003;
+
+// Every file under `folder`, relative, sorted.
+QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    files.sort();
+    return files;
+}
+
+// photos/a/x.jpg taken 2024-05-01 12:30:00 (64 x 48), photos/b/x.jpg
+// without a date (96 x 48), photos/b/y.jpg taken 2023-01-02 03:04:05.
+void writeTwins(const QString &root)
+{
+    QDir(root).mkpath("photos/a");
+    QDir(root).mkpath("photos/b");
+    JpegRecipe taken;
+    taken.exifIfd = {asciiItem(kDateTimeOriginalTag, "2024:05:01 12:30:00")};
+    writeJpeg(root + "/photos/a", "x.jpg", taken);
+    JpegRecipe wide;
+    wide.width = 96;
+    writeJpeg(root + "/photos/b", "x.jpg", wide);
+    JpegRecipe older;
+    older.exifIfd = {asciiItem(kDateTimeOriginalTag, "2023:01:02 03:04:05")};
+    writeJpeg(root + "/photos/b", "y.jpg", older);
+}
+
+// The size a WebP or AVIF file says it has, through its own library;
+// empty when it is not one.
+QSize webpSize(const QByteArray &bytes)
+{
+    int width = 0, height = 0;
+    if (!WebPGetInfo(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()),
+                     &width, &height))
+        return {};
+    return {width, height};
+}
+
+QSize avifSize(const QByteArray &bytes)
+{
+    heif_context *context = heif_context_alloc();
+    QSize size;
+    heif_image_handle *handle = nullptr;
+    if (heif_context_read_from_memory_without_copy(context, bytes.constData(), size_t(bytes.size()),
+                                                   nullptr)
+                .code == heif_error_Ok &&
+        heif_context_get_primary_image_handle(context, &handle).code == heif_error_Ok) {
+        size = QSize(heif_image_handle_get_width(handle), heif_image_handle_get_height(handle));
+        heif_image_handle_release(handle);
+    }
+    heif_context_free(context);
+    return size;
+}
+
+QJsonObject onlyReportLine(const QString &path)
+{
+    const QList<QByteArray> lines = readAll(path).trimmed().split('\n');
+    return lines.size() == 1 ? QJsonDocument::fromJson(lines.first()).object() : QJsonObject();
+}
+
+} // namespace
+
+class TestTerminalFormats : public QObject {
+    Q_OBJECT
+private slots:
+    void nameTemplate_data();
+    void nameTemplate();
+    void keepDates_data();
+    void keepDates();
+    void maxBytes_data();
+    void maxBytes();
+    void outputFormat_data();
+    void outputFormat();
+};
+
+void TestTerminalFormats::nameTemplate_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("message");
+
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    QTest::newRow("two photos, one name: nothing written")
+        << QStringList{"--name-template", "{name}"} << 2 << QStringList()
+        << QString::fromUtf8("jpegbatch：photos/a/x.jpg 和 photos/b/x.jpg 会写成同一个文件 "
+                             "out/x.jpg，没有写入任何文件");
+    QTest::newRow("the number keeps them apart")
+        << QStringList{"--name-template", "{name}_{n}"} << 0
+        << QStringList{"x_0.jpg", "x_1.jpg", "y_2.jpg"} << QString();
+    QTest::newRow("their own folders keep them apart")
+        << QStringList{"--name-template", "{name}", "--keep-tree"} << 0
+        << QStringList{"a/x.jpg", "b/x.jpg", "b/y.jpg"} << QString();
+    QTest::newRow("time taken and size")
+        << QStringList{"--name-template", "{taken}_{w}x{h}", "--longest", "32"} << 0
+        << QStringList{"2023-01-02_030405_32x24.jpg", "2024-05-01_123000_32x24.jpg",
+                       today + "_32x16.jpg"}
+        << QString();
+    QTest::newRow("one shard stops for a name of another")
+        << QStringList{"--name-template", "{name}", "--shard", "2/2"} << 2 << QStringList()
+        << QString::fromUtf8("photos/a/x.jpg 和 photos/b/x.jpg");
+    QTest::newRow("a name too long for the file system")
+        << QStringList{"--name-template", QString(300, u'a') + "{n}"} << 2 << QStringList()
+        << QString::fromUtf8("jpegbatch：--name-template 的新文件名太长");
+}
+
+void TestTerminalFormats::nameTemplate()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+    QFETCH(QStringList, files);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    writeTwins(dir.path());
+    const Run run =
+        runProgram(QStringList{"--convert", "-o", "out"} + options + QStringList{"photos"},
+                   dir.path());
+    QVERIFY2(run.status == status, qPrintable(run.err));
+    QCOMPARE(filesUnder(dir.filePath("out")), files);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+}
+
+void TestTerminalFormats::keepDates_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("plain") << QStringList();
+    QTest::newRow("with metadata") << QStringList{"--keep-metadata"};
+}
+
+void TestTerminalFormats::keepDates()
+{
+    QFETCH(QStringList, options);
+
+    QTemporaryDir dir;
+    const QString photo = writeJpeg(dir.path(), "a.jpg", JpegRecipe{});
+    const QDateTime then = QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6, 789), Qt::UTC);
+    {
+        QFile file(photo);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(then, QFileDevice::FileModificationTime));
+    }
+    const Run kept = runProgram(QStringList{"--convert", "--keep-dates", "-o", "kept"} + options +
+                                    QStringList{photo},
+                                dir.path());
+    QVERIFY2(kept.status == 0, qPrintable(kept.err));
+    const Run plain =
+        runProgram(QStringList{"--convert", "-o", "plain"} + options + QStringList{photo},
+                   dir.path());
+    QVERIFY2(plain.status == 0, qPrintable(plain.err));
+
+    const QDateTime keptTime = QFileInfo(dir.filePath("kept/0_a.jpg")).lastModified();
+    QCOMPARE(keptTime.toSecsSinceEpoch(), then.toSecsSinceEpoch());
+    QCOMPARE(keptTime.time().msec(), 789);
+    // Without the option the output is as new as its writing.
+    QVERIFY(QFileInfo(dir.filePath("plain/0_a.jpg")).lastModified().toSecsSinceEpoch() >
+            then.toSecsSinceEpoch() + 3600);
+}
+
+void TestTerminalFormats::maxBytes_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<double>("share"); // of the plain output's size; 0 for 200 bytes
+    QTest::addColumn<bool>("overSize");
+
+    QTest::newRow("JPEG, half") << "jpeg" << 0.5 << false;
+    QTest::newRow("JPEG, fits as it is") << "jpeg" << 1.0 << false;
+    QTest::newRow("JPEG, cannot fit") << "jpeg" << 0.0 << true;
+    QTest::newRow("WebP, half") << "webp" << 0.5 << false;
+}
+
+// The limit is met, the report gives the quality, and an output that cannot fit is written at
+// the lowest and reported.
+void TestTerminalFormats::maxBytes()
+{
+    QFETCH(QString, format);
+    QFETCH(double, share);
+    QFETCH(bool, overSize);
+
+    QTemporaryDir dir;
+    JpegRecipe recipe;
+    recipe.width = 320;
+    recipe.height = 240;
+    recipe.pixels = noisyPhoto(320, 240);
+    const QString photo = writeJpeg(dir.path(), "a.jpg", recipe);
+    const QString ext = format == u"jpeg" ? "jpg" : format;
+    const QStringList common{"--convert", "--format", format, "--longest", "320", "-q", "95"};
+    const auto runAt = [&](const QString &out, const QStringList &more) {
+        const Run run = runProgram(common + more + QStringList{"--report", out + ".json", "-o",
+                                                             out, photo},
+                                   dir.path());
+        return run.status == 0 ? readAll(dir.filePath(out + "/0_a." + ext)) : QByteArray();
+    };
+    const QByteArray plain = runAt("plain", {});
+    QVERIFY(!plain.isEmpty());
+    const qint64 limit = share > 0 ? qint64(plain.size() * share) : 200;
+
+    const QByteArray limited = runAt("limited", {"--max-bytes", QString::number(limit)});
+    QVERIFY(!limited.isEmpty());
+    const QJsonObject entry = onlyReportLine(dir.filePath("limited.json"));
+    QCOMPARE(entry.value("status").toString(), QStringLiteral("written"));
+    const int quality = entry.value("quality").toInt(-1);
+    if (overSize) {
+        QCOMPARE(entry.value("reason").toString(), QStringLiteral("over-size"));
+        QCOMPARE(quality, 10);
+        QVERIFY(limited.size() > limit);
+        return;
+    }
+    QVERIFY(entry.value("reason").isNull());
+    QVERIFY2(limited.size() <= limit, qPrintable(QString::number(limited.size())));
+    if (share >= 1.0) {
+        QCOMPARE(quality, 95);
+        QCOMPARE(limited, plain);
+        return;
+    }
+    // That it is the highest such quality is the search's own test's.
+    QVERIFY(quality >= 10 && quality < 95);
+}
+
+void TestTerminalFormats::outputFormat_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("WebP") << "webp" << "0_a.webp";
+    QTest::newRow("AVIF") << "avif" << "0_a.avif";
+}
+
+void TestTerminalFormats::outputFormat()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, name);
+
+    QTemporaryDir dir;
+    JpegRecipe recipe;
+    recipe.width = 200;
+    recipe.height = 120;
+    const QString photo = writeJpeg(dir.path(), "a.jpg", recipe);
+    QStringList sizes;
+    qint64 previous = 0;
+    for (const char *quality : {"30", "75", "95"}) {
+        const QString out = QStringLiteral("q") + quality;
+        const Run run = runProgram({"--convert", "--format", format, "--longest", "100", "-q",
+                                    quality, "-o", out, photo},
+                                   dir.path());
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QCOMPARE(filesUnder(dir.filePath(out)), QStringList{name});
+        const QByteArray bytes = readAll(dir.filePath(out + "/" + name));
+        QCOMPARE(format == u"webp" ? webpSize(bytes) : avifSize(bytes), QSize(100, 60));
+        // The quality reaches the encoder: higher, larger.
+        QVERIFY2(bytes.size() > previous, quality);
+        previous = bytes.size();
+    }
+    // JPEG's metadata cannot be carried into them.
+    const Run metadata = runProgram(
+        {"--convert", "--format", format, "--keep-metadata", "-o", "m", photo}, dir.path());
+    QCOMPARE(metadata.status, 2);
+}
+
+QTEST_GUILESS_MAIN(TestTerminalFormats)
+#include "test_terminal_formats.moc"
