@@ -273,9 +273,10 @@ std::optional<std::pair<int, int>> FirstSharedPath(const QStringList &Paths)
     for (int n = 0; n < Paths.size(); ++n) {
         if (Paths.at(n).isEmpty())
             continue;
-        const auto [at, added] = first.tryEmplace(Paths.at(n), n);
-        if (!added)
+        const auto at = first.constFind(Paths.at(n));
+        if (at != first.constEnd())
             return std::pair(at.value(), n);
+        first.insert(Paths.at(n), n);
     }
     return std::nullopt;
 }
