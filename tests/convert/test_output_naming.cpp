@@ -338,24 +338,28 @@ void TestOutputNaming::customFieldDropsPastedCharacters()
 
 void TestOutputNaming::nameTemplate_data()
 {
-    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("pattern"); // "scheme N": no template, scheme N
     QTest::addColumn<QString>("extension");
     QTest::addColumn<int>("n");
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("expected");
 
-    // The schemes as templates give exactly the names the schemes give.
-    QTest::newRow("scheme 0") << SchemeTemplate(0, ".jpg") << ".jpg" << 12 << "/p/beach.jpeg"
+    // The schemes, templates underneath, give the names they always gave;
+    // under another format their fixed extension follows it.
+    QTest::newRow("scheme 0") << "scheme 0" << ".jpg" << 12 << "/p/beach.jpeg"
                               << "/out/12_beach.jpeg";
-    QTest::newRow("scheme 1") << SchemeTemplate(1, ".jpg") << ".jpg" << 0 << "/p/a.jpg"
+    QTest::newRow("scheme 1") << "scheme 1" << ".jpg" << 0 << "/p/a.jpg"
                               << "/out/0_2008-12-5.JPG";
-    QTest::newRow("scheme 2") << SchemeTemplate(2, ".jpg") << ".jpg" << 3 << "/p/a.jpg"
+    QTest::newRow("scheme 2") << "scheme 2" << ".jpg" << 3 << "/p/a.jpg"
                               << "/out/trip_3.JPG";
-    QTest::newRow("scheme 2 as WebP") << SchemeTemplate(2, ".webp") << ".webp" << 3 << "/p/a.jpg"
+    QTest::newRow("scheme 2 as WebP") << "scheme 2" << ".webp" << 3 << "/p/a.jpg"
                                       << "/out/trip_3.WEBP";
-    QTest::newRow("scheme 0 as AVIF") << SchemeTemplate(0, ".avif") << ".avif" << 1
-                                      << "/p/IMG.JPG"
+    QTest::newRow("scheme 0 as AVIF") << "scheme 0" << ".avif" << 1 << "/p/IMG.JPG"
                                       << "/out/1_IMG.avif";
+    // The scheme's template written out: {ext} follows, after its ".JPG".
+    QTest::newRow("scheme 1 written out") << SchemeTemplate(1, ".jpg") << ".jpg" << 0
+                                          << "/p/a.jpg"
+                                          << "/out/0_2008-12-5.JPG.jpg";
     // Without {ext}, the source's own extension follows.
     QTest::newRow("name alone") << "{name}" << ".jpg" << 5 << "/p/IMG_0001.JPG"
                                 << "/out/IMG_0001.JPG";
@@ -391,7 +395,10 @@ void TestOutputNaming::nameTemplate()
 
     NamingSettings settings{"/out", SchemeNumberAndName, QStringLiteral("2008-12-5"),
                             QStringLiteral("trip")};
-    settings.Template = pattern;
+    if (pattern.startsWith(QStringLiteral("scheme ")))
+        settings.SchemeIndex = pattern.mid(7).toInt();
+    else
+        settings.Template = pattern;
     settings.Extension = extension;
     settings.TakenFallback = QStringLiteral("2008-12-05");
     settings.Fields = {{}, {}, {QStringLiteral("2024-05-01_123000"), QSize(800, 600)}};
