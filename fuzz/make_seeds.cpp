@@ -4,6 +4,7 @@
 // restart markers, arithmetic coding, odd samplings, EXIF thumbnails) into
 // <out>/jpeg, and their EXIF bodies into <out>/exif.
 //   make_fuzz_seeds <out>
+#include "fixture_formats.h"
 #include "fixture_jpeg.h"
 
 #include <QCoreApplication>
@@ -108,6 +109,29 @@ int main(int argc, char **argv)
     odd.height = 17;
     odd.sampling = {{3, 1}, {1, 1}, {1, 1}};
     write(jpegDir, QStringLiteral("sampling31.jpg"), makeJpeg(odd));
+
+    // The other formats, each in its own folder: with and without
+    // transparency, an orientation and a profile.
+    for (const char *format : {"png", "tiff", "webp", "heif"})
+        QDir().mkpath(QDir(argv[1]).filePath(QLatin1String(format)));
+    for (int i = 0; i < 3; ++i) {
+        PictureRecipe recipe;
+        recipe.pixels = testPattern(24 + 5 * i, 16 + 3 * i).convertToFormat(QImage::Format_ARGB32);
+        if (i == 1) {
+            for (int x = 0; x < recipe.pixels.width(); ++x)
+                recipe.pixels.setPixel(x, 2, qRgba(0, 0, 0, 0));
+        }
+        recipe.orientation = i == 2 ? 6 : 1;
+        recipe.quality = i == 0 ? 100 : 60;
+        if (i == 2)
+            recipe.icc = QByteArray("not really a profile, but bytes in its place");
+        const QString name = QStringLiteral("seed%1").arg(i);
+        write(QDir(argv[1]).filePath("png"), name + ".png", makePng(recipe));
+        write(QDir(argv[1]).filePath("tiff"), name + ".tif", makeTiff(recipe));
+        write(QDir(argv[1]).filePath("webp"), name + ".webp", makeWebp(recipe));
+        write(QDir(argv[1]).filePath("heif"), name + ".heic", makeHeif(recipe, false, i == 2));
+        write(QDir(argv[1]).filePath("heif"), name + ".avif", makeHeif(recipe, true, i == 1));
+    }
 
     for (bool bigEndian : {false, true}) {
         const QString order = bigEndian ? QStringLiteral("be") : QStringLiteral("le");

@@ -14,7 +14,8 @@ ensure_packages "${JPEGBATCH_TEST_PACKAGES[@]}" clang libclang-rt-14-dev
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_jpeg_header fuzz_jpeg_decode fuzz_image fuzz_exif)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_jpeg_header fuzz_jpeg_decode fuzz_image fuzz_exif
+                                     fuzz_png fuzz_tiff fuzz_webp fuzz_heif)
 
 if [ ! -f build-fuzz/CMakeCache.txt ]; then
     CC=clang CXX=clang++ cmake_configure -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -29,6 +30,7 @@ build/make_fuzz_seeds "$seeds"
 seedsOf() {
     case "$1" in
     fuzz_exif) echo "$seeds/exif" ;;
+    fuzz_png | fuzz_tiff | fuzz_webp | fuzz_heif) echo "$seeds/${1#fuzz_}" ;;
     *) echo "$seeds/jpeg" ;;
     esac
 }

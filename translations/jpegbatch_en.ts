@@ -299,6 +299,8 @@ Other conversion options:
                        报告中标为 over-size
   --format F           新图片的格式 jpeg（默认）、webp 或 avif；质量换算成各编码器
                        的标度，扩展名随格式（.webp、.avif）
+  --inputs 格式        读入的格式：jpeg（默认，与窗口相同）、all，或如 jpeg,heic,png
+                       的列表（jpeg png tiff webp heic avif）；透明处铺白色
 </source>
         <translation>
 Options of the command line only:
@@ -314,6 +316,9 @@ Options of the command line only:
                        not fit at 10 is written at 10 and reported over-size
   --format F           jpeg (default), webp or avif; the quality is mapped to
                        each encoder's scale, names take .webp or .avif
+  --inputs FORMATS     formats read: jpeg (default, as the window), all, or a
+                       list such as jpeg,heic,png (of jpeg png tiff webp heic
+                       avif); transparency is laid on white
 </translation>
     </message>
     <message>
@@ -514,6 +519,10 @@ Examples:
     <message>
         <source>质量降到最低仍超过 --max-bytes 的上限</source>
         <translation>larger than --max-bytes even at the lowest quality</translation>
+    </message>
+    <message>
+        <source>%1 只能是 jpeg、all 或由 jpeg、png、tiff、webp、heic、avif 组成的逗号分隔列表，而不是“%2”</source>
+        <translation>%1 is jpeg, all, or a comma-separated list of jpeg, png, tiff, webp, heic, avif; not &quot;%2&quot;</translation>
     </message>
 </context>
 </TS>

@@ -39,6 +39,7 @@ enum class Option {
     KeepDates,
     MaxBytes,
     Format,
+    Inputs,
     Help,
     Version
 };
@@ -76,6 +77,7 @@ constexpr OptionEntry kOptions[] = {
     {Option::KeepDates, QLatin1StringView("keep-dates"), 0, false},
     {Option::MaxBytes, QLatin1StringView("max-bytes"), 0, true},
     {Option::Format, QLatin1StringView("format"), 0, true},
+    {Option::Inputs, QLatin1StringView("inputs"), 0, true},
     {Option::Help, QLatin1StringView("help"), 'h', false},
     {Option::Version, QLatin1StringView("version"), 0, false},
 };
@@ -420,6 +422,37 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             result.options.maxBytes = *bytes;
             break;
         }
+        case Option::Inputs: {
+            // "jpeg", "all", or a comma-separated list of format names.
+            static const QStringList kOthers{"png", "tiff", "webp", "heic", "avif"};
+            QStringList others;
+            bool jpeg = false;
+            const QStringList names = value == QLatin1StringView("all")
+                                          ? QStringList{"jpeg"} + kOthers
+                                          : value.split(u',');
+            for (QString name : names) {
+                name = name.trimmed().toLower();
+                if (name == u"jpg")
+                    name = QStringLiteral("jpeg");
+                else if (name == u"tif")
+                    name = QStringLiteral("tiff");
+                else if (name == u"heif")
+                    name = QStringLiteral("heic");
+                if (name == u"jpeg")
+                    jpeg = true;
+                else if (kOthers.contains(name) && !others.contains(name))
+                    others.append(name);
+                else
+                    return usageError(QCoreApplication::translate(
+                                          "CommandLine",
+                                          "%1 只能是 jpeg、all 或由 jpeg、png、tiff、webp、heic、avif "
+                                          "组成的逗号分隔列表，而不是“%2”")
+                                          .arg(written, value));
+            }
+            result.jpegInputs = jpeg;
+            result.otherInputs = others;
+            break;
+        }
         case Option::Format: {
             using Format = convert::PhotoOptions::Format;
             if (value == QLatin1StringView("jpeg"))
@@ -571,7 +604,9 @@ QString UsageText()
         "                       起找能放下的最高质量，最低 10；10 仍放不下时按 10 写入，\n"
         "                       报告中标为 over-size\n"
         "  --format F           新图片的格式 jpeg（默认）、webp 或 avif；质量换算成各编码器\n"
-        "                       的标度，扩展名随格式（.webp、.avif）\n")
+        "                       的标度，扩展名随格式（.webp、.avif）\n"
+        "  --inputs 格式        读入的格式：jpeg（默认，与窗口相同）、all，或如 jpeg,heic,png\n"
+        "                       的列表（jpeg png tiff webp heic avif）；透明处铺白色\n")
            + QCoreApplication::translate(
         "CommandLine",
         "\n"

@@ -35,6 +35,10 @@ struct CommandLine {
     QString outputFolder;
     int scheme = convert::SchemeNumberAndName;
     QString customText;
+    // Formats read besides JPEG (--inputs): "png", "tiff", "webp", "heic",
+    // "avif"; and whether JPEG is read (it is unless a list leaves it out).
+    QStringList otherInputs;
+    bool jpegInputs = true;
     // Names from this template instead of the scheme (see
     // convert::TemplateFault); empty for none.
     QString nameTemplate;

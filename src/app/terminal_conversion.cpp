@@ -165,7 +165,8 @@ int convertInTerminal(const CommandLine &commandLine)
 
     const QString outputFolder = QDir::cleanPath(commandLine.outputFolder);
     const TerminalInputs inputs =
-        CollectInputs(commandLine.inputs, TerminalInterrupt::flag(), outputFolder);
+        CollectInputs(commandLine.inputs, TerminalInterrupt::flag(), outputFolder,
+                      commandLine.otherInputs, commandLine.jpegInputs);
     // Every shard lists the same inputs; only the first reports what added
     // nothing to the list.
     const bool reportsInputs = commandLine.shardIndex == 1;

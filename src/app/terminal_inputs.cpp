@@ -5,6 +5,7 @@
 #include "app/folder_walk.h"
 #include "convert/conversion_report.h"
 #include "imaging/image.h"
+#include "imaging/other_formats.h"
 #include "imaging/regular_file.h"
 #include "platform/file_identity.h"
 
@@ -17,11 +18,56 @@
 
 namespace app {
 
+namespace {
+
+// The extensions of the formats named, with their dots.
+QStringList extensionsOf(const QStringList &formats)
+{
+    QStringList extensions;
+    for (const QString &format : formats) {
+        if (format == u"tiff")
+            extensions << QStringLiteral(".tif") << QStringLiteral(".tiff");
+        else if (format == u"heic")
+            extensions << QStringLiteral(".heic") << QStringLiteral(".heif");
+        else
+            extensions << u'.' + format;
+    }
+    return extensions;
+}
+
+} // namespace
+
 TerminalInputs CollectInputs(const QStringList &inputs, const std::atomic<bool> &stop,
-                             const QString &outputFolder)
+                             const QString &outputFolder, const QStringList &otherInputs,
+                             bool jpegInputs)
 {
     TerminalInputs result;
+    const QStringList otherExtensions = extensionsOf(otherInputs);
+    const auto isOther = [&](const QString &path) {
+        for (const QString &extension : otherExtensions) {
+            if (path.endsWith(extension, Qt::CaseInsensitive))
+                return true;
+        }
+        return false;
+    };
+    const auto wanted = [&](const QString &path) {
+        return (jpegInputs && HasJpegExtension(path)) || isOther(path);
+    };
     const auto addPhoto = [&](const QString &path, const QString &subFolder) {
+        if (isOther(path) && !HasJpegExtension(path)) {
+            const imaging::OtherPhotoFile file = imaging::readOtherPhotoFile(path);
+            if (file.fileError > 0)
+                result.problems.append({path, InputProblem::CannotRead, file.fileError});
+            else if (file.tooLarge)
+                result.problems.append({path, InputProblem::TooLarge});
+            else if (file.fileError < 0 || imaging::readOtherHeader(file.bytes).size.isEmpty())
+                result.problems.append({path, InputProblem::Unreadable, file.fileError});
+            else {
+                result.photos.append(path);
+                result.subFolders.append(subFolder);
+            }
+            return;
+        }
         const imaging::Image photo = imaging::Image::load(path);
         if (!photo.isNull()) {
             result.photos.append(path);
@@ -61,7 +107,7 @@ TerminalInputs CollectInputs(const QStringList &inputs, const std::atomic<bool> 
             WalkFolderTree(
                 path, stop,
                 [&](const QString &found) {
-                    if (!HasJpegExtension(found))
+                    if (!wanted(found))
                         return;
                     const QString folder = root.relativeFilePath(QFileInfo(found).absolutePath());
                     addPhoto(found, folder == u'.' ? QString() : folder);
@@ -69,7 +115,7 @@ TerminalInputs CollectInputs(const QStringList &inputs, const std::atomic<bool> 
                 unreadable, isOutput);
         } else if (error == ENOENT) {
             result.problems.append({path, InputProblem::Missing});
-        } else if (!HasJpegExtension(path)) {
+        } else if (!wanted(path)) {
             result.skipped.append(path);
         } else {
             addPhoto(path, {});

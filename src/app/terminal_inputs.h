@@ -46,9 +46,15 @@ struct TerminalInputs {
 // that a later run does not take an earlier run's outputs for photos; a
 // folder named as an input is searched even when it is the output folder. A folder that cannot be read is a problem, not passed
 // over in silence.
+// `otherInputs` ("png", "tiff", "webp", "heic", "avif") lists those
+// formats too, by their extensions (.png, .tif/.tiff, .webp, .heic/.heif,
+// .avif), each checked by its own library's header reader; without
+// `jpegInputs` JPEG names are passed over.
 [[nodiscard]] TerminalInputs CollectInputs(const QStringList &inputs,
                                            const std::atomic<bool> &stop,
-                                           const QString &outputFolder = {});
+                                           const QString &outputFolder = {},
+                                           const QStringList &otherInputs = {},
+                                           bool jpegInputs = true);
 
 // The reason in the user's words: "文件或目录不存在", "无法识别的图片",
 // "图片太大，无法处理", "无法读取：没有权限"...

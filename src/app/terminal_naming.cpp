@@ -4,6 +4,7 @@
 #include "app/terminal_output.h"
 #include "imaging/exif_orientation.h"
 #include "imaging/image.h"
+#include "imaging/other_formats.h"
 
 #include <QCoreApplication>
 
@@ -32,9 +33,12 @@ QList<convert::NameFields> NameFieldsOf(const QStringList &photos, const QString
                     break;
             }
         }
-        const convert::PlannedSize planned = convert::PlanSize(
-            rule, header.size(), imaging::exifOrientation(header), options);
-        if (!header.isNull() && planned.size)
+        const QSize size = header.isNull()
+                               ? imaging::otherPhotoSize(photos.at(n))
+                               : header.size();
+        const convert::PlannedSize planned =
+            convert::PlanSize(rule, size, imaging::exifOrientation(header), options);
+        if (!size.isEmpty() && planned.size)
             fields[n].size = *planned.size;
     }
     return fields;

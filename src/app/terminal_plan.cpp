@@ -4,6 +4,7 @@
 #include "app/terminal_output.h"
 #include "imaging/exif_orientation.h"
 #include "imaging/image.h"
+#include "imaging/other_formats.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonDocument>
@@ -42,10 +43,13 @@ QString DryRunLine(const QString &photo, const std::optional<QString> &output,
     if (!output)
         return QCoreApplication::translate("CommandLine", "%1 → （文件名无效）").arg(input);
     const imaging::Image header = imaging::Image::load(photo);
+    const QSize other = header.isNull() ? imaging::otherPhotoSize(photo)
+                                                               : QSize();
     const convert::PlannedSize planned =
-        PlanSize(rule, header.size(), imaging::exifOrientation(header), options);
+        PlanSize(rule, header.isNull() ? other : header.size(), imaging::exifOrientation(header),
+                 options);
     QString size;
-    if (header.isNull())
+    if (header.isNull() && other.isEmpty())
         size = convert::FailureReasonText(convert::ConvertFailure::Undecodable);
     else if (!planned.size)
         size = convert::FailureReasonText(convert::ConvertFailure::NoSize);

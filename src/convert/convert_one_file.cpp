@@ -5,6 +5,7 @@
 #include "imaging/encoders.h"
 #include "imaging/exif_orientation.h"
 #include "imaging/image.h"
+#include "imaging/other_formats.h"
 #include "imaging/photo_metadata.h"
 #include "imaging/web_encoders.h"
 #include "platform/file_identity.h"
@@ -68,9 +69,37 @@ PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule, int 
     ConvertResult &result = prepared.result;
     result.interpolation = InterpolationModeForQuality(Quality);
 
-    imaging::Image photo = SourcePath.isEmpty()
-                               ? imaging::Image()
-                               : imaging::Image::load(SourcePath, imaging::Image::SmallFile::Keep);
+    int otherOrientation = 0; // 1 to 8 for a photo of another format
+    bool otherDamaged = false;
+    imaging::Image photo;
+    // A photo not named as a JPEG goes to its own format's reader, which lays
+    // transparency on white, whatever else could open it.
+    const bool jpegName = SourcePath.endsWith(QLatin1StringView(".jpg"), Qt::CaseInsensitive) ||
+                          SourcePath.endsWith(QLatin1StringView(".jpeg"), Qt::CaseInsensitive);
+    if (!SourcePath.isEmpty() && !jpegName) {
+        const imaging::OtherPhotoFile file = imaging::readOtherPhotoFile(SourcePath);
+        if (file.fileError != 0 || file.tooLarge) {
+            result.failure = file.tooLarge            ? ConvertFailure::TooLarge
+                             : file.fileError > 0     ? ConvertFailure::CannotRead
+                                                      : ConvertFailure::Undecodable;
+            result.systemError = file.fileError > 0 ? file.fileError : 0;
+            return prepared;
+        }
+        if (imaging::otherFormatOf(file.bytes.left(16)) != imaging::OtherFormat::None) {
+            const imaging::OtherPicture picture = imaging::decodeOtherFormat(file.bytes);
+            if (picture.pixels.isNull()) {
+                result.failure = picture.status == imaging::DecodeStatus::TooLarge
+                                     ? ConvertFailure::TooLarge
+                                     : ConvertFailure::Undecodable;
+                return prepared;
+            }
+            photo = imaging::Image::fromQImage(picture.pixels);
+            otherOrientation = picture.exifOrientation;
+            otherDamaged = picture.status == imaging::DecodeStatus::Damaged;
+        }
+    }
+    if (otherOrientation == 0 && !SourcePath.isEmpty())
+        photo = imaging::Image::load(SourcePath, imaging::Image::SmallFile::Keep);
     if (photo.isNull()) {
         // A file that could not be opened says why; a FIFO or a device is
         // simply no photo.
@@ -86,7 +115,8 @@ PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule, int 
     }
 
     const QSize stored = photo.size();
-    const int orientation = imaging::exifOrientation(photo);
+    const int orientation =
+        otherOrientation > 0 ? otherOrientation : imaging::exifOrientation(photo);
     // Only noted here: the decode and the draw follow the turn.
     const imaging::RotateFlipType turn =
         Options.autoOrient ? imaging::uprightTurnOf(orientation) : imaging::RotateNoneFlipNone;
@@ -121,7 +151,8 @@ PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule, int 
         result.failure = decodeFailureOf(photo);
         return prepared;
     }
-    result.damagedSource = photo.decodeStatus() == imaging::DecodeStatus::Damaged;
+    result.damagedSource =
+        otherDamaged || photo.decodeStatus() == imaging::DecodeStatus::Damaged;
 
     // Empty when encoding fails, which the save reports (EncodeFailed).
     const auto encode = [&](int quality) {

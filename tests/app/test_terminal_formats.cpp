@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line's naming templates, dates, formats and sizes, run as
 // users run them: the program as a process, its outputs read back.
+#include "fixture_formats.h"
 #include "fixture_jpeg.h"
+#include "imaging/image.h"
 #include "test_helpers.h"
 
 #include <QDateTime>
@@ -100,6 +102,8 @@ private slots:
     void maxBytes();
     void outputFormat_data();
     void outputFormat();
+    void inputFormats_data();
+    void inputFormats();
 };
 
 void TestTerminalFormats::nameTemplate_data()
@@ -283,6 +287,74 @@ void TestTerminalFormats::outputFormat()
     const Run metadata = runProgram(
         {"--convert", "--format", format, "--keep-metadata", "-o", "m", photo}, dir.path());
     QCOMPARE(metadata.status, 2);
+}
+
+void TestTerminalFormats::inputFormats_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("files");
+
+    // A folder search passes over what it does not read, as the window's.
+    QTest::newRow("JPEG only, by default") << QStringList() << 0 << QStringList{"0_a.jpg"};
+    QTest::newRow("all") << QStringList{"--inputs", "all"} << 1
+                         << QStringList{"0_a.jpg", "1_b.jpg", "2_c.jpg", "3_d.jpg", "4_e.jpg",
+                                        "5_f.jpg"};
+    QTest::newRow("a list without JPEG") << QStringList{"--inputs", "png,heif"} << 1
+                                         << QStringList{"0_b.jpg", "1_e.jpg"};
+    QTest::newRow("as WebP") << QStringList{"--inputs", "tiff,webp", "--format", "webp"} << 0
+                             << QStringList{"0_c.webp", "1_d.webp"};
+}
+
+// Every format read through its library: the picture upright where the
+// format says how, transparency on white, a broken file named with its
+// reason.
+void TestTerminalFormats::inputFormats()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+    QFETCH(QStringList, files);
+
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("in");
+    const QString in = dir.filePath("in");
+    // 64 x 32: left half red, right half transparent (or blue where the
+    // format has no transparency to give).
+    QImage picture(64, 32, QImage::Format_ARGB32);
+    picture.fill(qRgba(0, 0, 255, 0));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            picture.setPixel(x, y, qRgba(255, 0, 0, 255));
+    JpegRecipe jpeg;
+    jpeg.width = 64;
+    jpeg.height = 32;
+    writeJpeg(in, "a.jpg", jpeg);
+    PictureRecipe recipe{picture};
+    writeFile(in, "b.png", makePng(recipe));
+    PictureRecipe sideways{picture.transformed(QTransform().rotate(-90)), 6};
+    writeFile(in, "c.tif", makeTiff(sideways));
+    writeFile(in, "d.webp", makeWebp(recipe));
+    writeFile(in, "e.heic", makeHeif(recipe, false, true));
+    writeFile(in, "f.avif", makeHeif(recipe, true));
+    writeFile(in, "g.png", makePng(recipe).left(60));
+
+    const Run run = runProgram(QStringList{"--convert", "--auto-orient", "--longest", "32",
+                                           "-q", "95", "-o", "out"} +
+                                   options + QStringList{"in"},
+                               dir.path());
+    QVERIFY2(run.status == status, qPrintable(run.err));
+    QCOMPARE(filesUnder(dir.filePath("out")), files);
+    if (status == 1)
+        QVERIFY2(run.err.contains(QString::fromUtf8("in/g.png：无法识别的图片")), qPrintable(run.err));
+    for (const QString &file : files) {
+        if (!file.endsWith(".jpg") || file == "0_a.jpg")
+            continue;
+        const QImage out = imaging::Image::load(dir.filePath("out/" + file)).pixels();
+        QCOMPARE(out.size(), QSize(32, 16));
+        const QRgb left = out.pixel(6, 8), right = out.pixel(26, 8);
+        QVERIFY2(qRed(left) > 200 && qGreen(left) < 60 && qBlue(left) < 60, qPrintable(file));
+        QVERIFY2(qRed(right) > 200 && qGreen(right) > 200 && qBlue(right) > 200, qPrintable(file));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTerminalFormats)

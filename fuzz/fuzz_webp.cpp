@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The WEBP reader: header and whole decode, under the fuzzers' small budget.
+#include "fuzz_support.h"
+
+#include "imaging/other_formats.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    fuzzing::setUpOnce();
+    const QByteArray input = fuzzing::bytes(data, size);
+    (void)imaging::readOtherHeader(input);
+    const imaging::OtherPicture picture = imaging::decodeOtherFormat(input);
+    const bool decoded = picture.status == imaging::DecodeStatus::Clean ||
+                         picture.status == imaging::DecodeStatus::Damaged;
+    if (decoded == picture.pixels.isNull())
+        __builtin_trap(); // the status must say whether there are pixels
+    if (decoded && (picture.exifOrientation < 1 || picture.exifOrientation > 8))
+        __builtin_trap();
+    return 0;
+}
