@@ -3,7 +3,7 @@
 # The command line's newer options, on one thread, CPU time (user + system)
 # of the least of ROUNDS runs:
 #   1. 12-megapixel HEIC and 24-bit PNG photos to 1600 px, against
-#      vipsthumbnail on the same files (CPU ratio, and SSIM of each output
+#      vipsthumbnail on the same files (CPU ratio, and PSNR of each output
 #      against a reference made by ImageMagick from the same pixels);
 #   2. --max-bytes against the plain run (the search re-encodes only);
 #   3. --format webp and avif against JPEG.
@@ -72,28 +72,28 @@ awk '{ if (!($1 in best) || $2 < best[$1]) best[$1] = $2; if (!($1 in seen)) { s
      END { for (i = 1; i <= n; ++i) print order[i], best[order[i]] }' "$out/times" >"$out/best"
 cpu() { awk -v n="$1" '$1 == n { print $2 }' "$out/best"; }
 
-# SSIM of each output against ImageMagick's own 1600 px version of the
+# PSNR (ImageMagick 6 has no SSIM) of each output against ImageMagick's own 1600 px version of the
 # same pixels (Lanczos), averaged over the photos.
-ssim() { # OUTPUT-FOLDER NAME-OF-OUTPUT-FOR-INDEX
+psnr() { # OUTPUT-FOLDER NAME-OF-OUTPUT-FOR-INDEX
     local sum=0 i
     for ((i = 0; i < count; ++i)); do
         [ -f "$out/ref$i.png" ] || "$magick" "$out/png/p$i.png" -resize 1600x1600 "$out/ref$i.png"
         local v
-        v=$("$compare" -metric SSIM "$out/ref$i.png" "$($2 "$1" "$i")" null: 2>&1 || true)
+        v=$("$compare" -metric PSNR "$out/ref$i.png" "$($2 "$1" "$i")" null: 2>&1 || true)
         sum=$(echo "$sum + $v" | bc -l)
     done
-    printf '%.4f' "$(echo "$sum / $count" | bc -l)"
+    printf "%.2f" "$(echo "$sum / $count" | bc -l)"
 }
 oursName() { echo "$1/${2}_p$2.jpg"; }
 vipsName() { echo "$1/p$2.jpg"; }
 
-printf '| run | CPU s | ratio | SSIM |\n|---|---|---|---|\n'
+printf '| run | CPU s | ratio | PSNR dB |\n|---|---|---|---|\n'
 row() { printf '| %s | %s | %s | %s |\n' "$@"; }
 ratio() { printf '%.2f' "$(echo "$(cpu "$1") / $(cpu "$2")" | bc -l)"; }
-row "HEIC 12 MP → 1600, ours" "$(cpu heic-ours)" "1.00" "$(ssim "$out/heic-ours" oursName)"
-row "HEIC 12 MP → 1600, vipsthumbnail" "$(cpu heic-vips)" "$(ratio heic-vips heic-ours)" "$(ssim "$out/heic-vips" vipsName)"
-row "PNG 12 MP → 1600, ours" "$(cpu png-ours)" "1.00" "$(ssim "$out/png-ours" oursName)"
-row "PNG 12 MP → 1600, vipsthumbnail" "$(cpu png-vips)" "$(ratio png-vips png-ours)" "$(ssim "$out/png-vips" vipsName)"
+row "HEIC 12 MP → 1600, ours" "$(cpu heic-ours)" "1.00" "$(psnr "$out/heic-ours" oursName)"
+row "HEIC 12 MP → 1600, vipsthumbnail" "$(cpu heic-vips)" "$(ratio heic-vips heic-ours)" "$(psnr "$out/heic-vips" vipsName)"
+row "PNG 12 MP → 1600, ours" "$(cpu png-ours)" "1.00" "$(psnr "$out/png-ours" oursName)"
+row "PNG 12 MP → 1600, vipsthumbnail" "$(cpu png-vips)" "$(ratio png-vips png-ours)" "$(psnr "$out/png-vips" vipsName)"
 row "JPEG → 1600, plain" "$(cpu jpeg-plain)" "1.00" "-"
 row "JPEG → 1600, --max-bytes 150K" "$(cpu jpeg-max-bytes)" "$(ratio jpeg-max-bytes jpeg-plain)" "-"
 row "JPEG → 1600, --format webp" "$(cpu jpeg-webp)" "$(ratio jpeg-webp jpeg-plain)" "-"
