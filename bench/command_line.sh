@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The command line against vipsthumbnail and ImageMagick's mogrify, every tool
 # on one thread, CPU time (user + system) of the least of ROUNDS runs:
-#   1. the corpus, plain and with --auto-orient --keep-metadata (the options
+#   1. the corpus, plain and with --keep-metadata (the option
 #      should cost next to nothing: metadata is copied, not decoded);
 #   2. 2000 tiny photos (start-up and per-file costs);
 #   3. the corpus eight times over in N shards, one after another, against

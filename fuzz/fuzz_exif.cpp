@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // EXIF bodies (the APP1 segment after its marker and length): every item
 // read as the program's text, every text parsed as a fraction both ways,
-// the camera values, the EXIF thumbnail's header.
+// the camera values, the EXIF thumbnail's header; and the body patched for
+// a new file, which must keep its length.
 #include "fuzz_support.h"
 
+#include "imaging/exif_patch.h"
 #include "imaging/jpeg_header.h"
 #include "imaging/property_item.h"
 #include "info/camera_values.h"
@@ -26,6 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)info::FocalLengthValueText(text);
     }
     (void)imaging::parseJpegHeader(items.thumbnailJpeg());
+    const QByteArray patched = imaging::patchedExif(input, {800, 600}, true);
+    if (!patched.isEmpty() && patched.size() != input.size())
+        __builtin_trap();
     // The raw bytes as a fraction text too: the parser takes any text.
     (void)info::ParseRational(QString::fromLatin1(input.left(64)), true);
     return 0;

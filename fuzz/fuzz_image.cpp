@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A photo file through the operations the program runs on it: load (header
 // only), property items, thumbnail, reduced and full pixels, turning, scaled
-// draws in every mode, the planar draw of the batch job, and both encoders.
+// draws in every mode, the planar draw of the batch job, and both encoders;
+// its metadata and colour profile carried into the new file, its pixels
+// brought to sRGB through that profile.
 #include "fuzz_support.h"
 
+#include "imaging/colour_profile.h"
 #include "imaging/encoders.h"
 #include "imaging/image.h"
+#include "imaging/photo_metadata.h"
 #include "imaging/scaled_draw.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -26,7 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Graphics graphics(bitmap);
     graphics.setInterpolationMode(InterpolationModeHighQualityBicubic);
     graphics.drawImage(photo, QRectF(0, 0, 37, 23), QRectF(0, 0, photo.width(), photo.height()));
-    (void)encodeJpeg(bitmap, int(size % 101));
+    const QByteArray jpeg = encodeJpeg(bitmap, int(size % 101));
+    (void)withMetadataOf(photo.headerSegments(), jpeg, {QSize(37, 23), size % 2 == 0, true});
+    QImage small = bitmap.pixels();
+    (void)convertToSrgb(small, photo.iccProfile());
 
     // The editor's kind of use: turned, parts drawn in each mode.
     Image turned = photo;

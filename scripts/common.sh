@@ -5,7 +5,7 @@
 JPEGBATCH_PACKAGES=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-svg-dev libturbojpeg0-dev libexif-dev libxcb1-dev
-    libjpeg62-turbo-dev libexiv2-dev qt6-tools-dev qt6-l10n-tools
+    libjpeg62-turbo-dev libexiv2-dev liblcms2-dev qt6-tools-dev qt6-l10n-tools
     fonts-arphic-uming qt6-translations-l10n
     libwebp-dev libheif-dev libpng-dev libtiff-dev
 )

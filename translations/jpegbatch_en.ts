@@ -157,8 +157,20 @@ See jpegbatch --help for usage.
         <translation>invalid file name</translation>
     </message>
     <message>
-        <source>无法复制图片信息</source>
-        <translation>cannot carry the photo's metadata over</translation>
+        <source>未能保留这些图片信息</source>
+        <translation>written without this metadata</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>
+
+有 %1 张图片未能保留全部图片信息。</source>
+        <translation>
+
+%1 photos were written without some of their metadata.</translation>
     </message>
     <message>
         <source>图片数据不完整或已损坏，只写入了能恢复的部分</source>
@@ -233,7 +245,8 @@ Stopped; %1 photos not reached.</translation>
   -j, --jobs N         同时处理的照片数，默认每个处理器核一张
   --keep-tree          新图片按原目录下的子目录存放，如 photos/2024/a.jpg →
                        目录/2024/0_a.jpg（序号与命名不变）
-  --auto-orient        按 EXIF 方向把照片转正，尺寸按转正后的照片计算
+  --auto-orient        按 EXIF 方向把照片转正，尺寸按转正后的照片计算（默认）
+  --no-auto-orient     保留照片存储的像素方向，不转正
   --keep-metadata      保留 EXIF（转正后方向记为 1，去掉缩略图）、XMP、IPTC、
                        注释和 ICC 色彩配置
   --progressive        写渐进式 JPEG
@@ -271,7 +284,8 @@ Other conversion options:
                        folder given, e.g. photos/2024/a.jpg → FOLDER/2024/0_a.jpg
                        (numbers and names unchanged)
   --auto-orient        turn photos upright by their EXIF orientation; sizes are
-                       those of the upright photo
+                       those of the upright photo (the default)
+  --no-auto-orient     keep the pixels as stored, not turned upright
   --keep-metadata      keep EXIF (orientation 1 once turned, thumbnail dropped),
                        XMP, IPTC, comments and the ICC colour profile
   --progressive        write progressive JPEG
@@ -335,8 +349,7 @@ Options of the command line only:
   jpegbatch --convert --longest 800 --quality 75 --output out/ photos/
   jpegbatch --convert --percent 50 -o small/ *.jpg
   jpegbatch --convert --width 1024 --height 768 --custom trip -o out/ trip/
-  jpegbatch --convert --fit 800x600 --shrink-only --auto-orient --keep-metadata \
-      -o web/ photos/
+  jpegbatch --convert --fit 800x600 --shrink-only --keep-metadata -o web/ photos/
   parallel jpegbatch --convert --jobs 1 --shard {}/4 -o out/ photos/ ::: 1 2 3 4
 </source>
         <translation>
@@ -355,8 +368,7 @@ Examples:
   jpegbatch --convert --longest 800 --quality 75 --output out/ photos/
   jpegbatch --convert --percent 50 -o small/ *.jpg
   jpegbatch --convert --width 1024 --height 768 --custom trip -o out/ trip/
-  jpegbatch --convert --fit 800x600 --shrink-only --auto-orient --keep-metadata \
-      -o web/ photos/
+  jpegbatch --convert --fit 800x600 --shrink-only --keep-metadata -o web/ photos/
   parallel jpegbatch --convert --jobs 1 --shard {}/4 -o out/ photos/ ::: 1 2 3 4
 </translation>
     </message>

@@ -27,6 +27,7 @@ enum class Option {
     Fit,
     ShrinkOnly,
     AutoOrient,
+    NoAutoOrient,
     KeepMetadata,
     KeepTree,
     Progressive,
@@ -65,6 +66,7 @@ constexpr OptionEntry kOptions[] = {
     {Option::Fit, QLatin1StringView("fit"), 0, true},
     {Option::ShrinkOnly, QLatin1StringView("shrink-only"), 0, false},
     {Option::AutoOrient, QLatin1StringView("auto-orient"), 0, false},
+    {Option::NoAutoOrient, QLatin1StringView("no-auto-orient"), 0, false},
     {Option::KeepMetadata, QLatin1StringView("keep-metadata"), 0, false},
     {Option::KeepTree, QLatin1StringView("keep-tree"), 0, false},
     {Option::Progressive, QLatin1StringView("progressive"), 0, false},
@@ -353,6 +355,9 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         case Option::AutoOrient:
             result.options.autoOrient = true;
             break;
+        case Option::NoAutoOrient:
+            result.options.autoOrient = false;
+            break;
         case Option::KeepMetadata:
             result.options.keepMetadata = true;
             break;
@@ -580,7 +585,8 @@ QString UsageText()
         "  -j, --jobs N         同时处理的照片数，默认每个处理器核一张\n"
         "  --keep-tree          新图片按原目录下的子目录存放，如 photos/2024/a.jpg →\n"
         "                       目录/2024/0_a.jpg（序号与命名不变）\n"
-        "  --auto-orient        按 EXIF 方向把照片转正，尺寸按转正后的照片计算\n"
+        "  --auto-orient        按 EXIF 方向把照片转正，尺寸按转正后的照片计算（默认）\n"
+        "  --no-auto-orient     保留照片存储的像素方向，不转正\n"
         "  --keep-metadata      保留 EXIF（转正后方向记为 1，去掉缩略图）、XMP、IPTC、\n"
         "                       注释和 ICC 色彩配置\n"
         "  --progressive        写渐进式 JPEG\n"
@@ -622,8 +628,7 @@ QString UsageText()
         "  jpegbatch --convert --longest 800 --quality 75 --output out/ photos/\n"
         "  jpegbatch --convert --percent 50 -o small/ *.jpg\n"
         "  jpegbatch --convert --width 1024 --height 768 --custom trip -o out/ trip/\n"
-        "  jpegbatch --convert --fit 800x600 --shrink-only --auto-orient --keep-metadata \\\n"
-        "      -o web/ photos/\n"
+        "  jpegbatch --convert --fit 800x600 --shrink-only --keep-metadata -o web/ photos/\n"
         "  parallel jpegbatch --convert --jobs 1 --shard {}/4 -o out/ photos/ ::: 1 2 3 4\n");
 }
 

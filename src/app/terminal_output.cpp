@@ -40,7 +40,7 @@ QString FailureTag(convert::ConvertFailure reason)
     case ConvertFailure::OverSize:
         return QStringLiteral("over-size");
     case ConvertFailure::MetadataNotCarried:
-        return QStringLiteral("metadata");
+        return QStringLiteral("metadata-dropped");
     }
     return {};
 }
@@ -162,7 +162,7 @@ QString SummaryText(const convert::ConversionReport &report, const QList<InputPr
         text += QCoreApplication::translate("CommandLine", "失败：%1")
                     .arg(convert::FailureLineText(failure, TerminalName)) +
                 tagsOf(FailureTag(failure.reason), failure.systemError) + u'\n';
-    for (const convert::ConversionFailureEntry &damaged : report.damaged)
+    for (const convert::ConversionFailureEntry &damaged : report.damaged + report.metadataDropped)
         text += QCoreApplication::translate("CommandLine", "注意：%1")
                     .arg(convert::FailureLineText(damaged, TerminalName)) +
                 tagsOf(FailureTag(damaged.reason), damaged.systemError) + u'\n';

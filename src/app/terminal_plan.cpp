@@ -7,6 +7,7 @@
 #include "imaging/other_formats.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
@@ -22,7 +23,8 @@ QJsonValue pathValue(const QString &path)
 
 // `quality`: the one a byte limit chose; none below 0.
 QByteArray line(const QString &input, const QString &output, const char *status,
-                const QString &reason, int quality = -1)
+                const QString &reason, int quality = -1,
+                imaging::MetadataParts dropped = {})
 {
     QJsonObject object;
     object.insert(QStringLiteral("input"), pathValue(input));
@@ -31,6 +33,10 @@ QByteArray line(const QString &input, const QString &output, const char *status,
     object.insert(QStringLiteral("reason"), reason.isEmpty() ? QJsonValue() : QJsonValue(reason));
     if (quality >= 0)
         object.insert(QStringLiteral("quality"), quality);
+    // What a written photo's new file goes without: "EXIF", "XMP", "IPTC", "ICC".
+    if (dropped)
+        object.insert(QStringLiteral("dropped"),
+                      QJsonArray::fromStringList(imaging::metadataPartNames(dropped)));
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
@@ -72,6 +78,9 @@ QByteArray ReportLines(const QStringList &photos, const QStringList &outputs,
     QMap<int, convert::ConvertFailure> damaged;
     for (const convert::ConversionFailureEntry &entry : report.damaged)
         damaged.insert(entry.index, entry.reason);
+    QMap<int, imaging::MetadataParts> dropped;
+    for (const convert::ConversionFailureEntry &entry : report.metadataDropped)
+        dropped.insert(entry.index, entry.dropped);
 
     QByteArray lines;
     if (unlisted) {
@@ -86,10 +95,14 @@ QByteArray ReportLines(const QStringList &photos, const QStringList &outputs,
             lines += line(photos[n], output, "not-reached", {});
         else if (failed.contains(n))
             lines += line(photos[n], output, "failed", FailureTag(failed.value(n)));
-        else
+        else if (damaged.contains(n) || !dropped.contains(n))
             lines += line(photos[n], output, "written",
                           damaged.contains(n) ? FailureTag(damaged.value(n)) : QString(),
-                          report.qualities.value(n, -1));
+                          report.qualities.value(n, -1), dropped.value(n));
+        else
+            lines += line(photos[n], output, "written",
+                          FailureTag(convert::ConvertFailure::MetadataNotCarried),
+                          report.qualities.value(n, -1), dropped.value(n));
     }
     return lines;
 }

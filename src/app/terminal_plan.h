@@ -28,7 +28,9 @@ namespace app {
 // that added nothing to the list: each an object with "input", "output"
 // (null when none), "status" ("written", "failed", "not-reached",
 // "skipped") and "reason" (the English tag, null when none; "damaged" for
-// an entry written from damaged data). Each line ends in "\n".
+// an entry written from damaged data, else "metadata-dropped" for one
+// written without some of its metadata, whose "dropped" lists the parts:
+// "EXIF", "XMP", "IPTC", "ICC"). Each line ends in "\n".
 [[nodiscard]] QByteArray ReportLines(const QStringList &photos, const QStringList &outputs,
                                      const convert::ConversionReport &report,
                                      const TerminalInputs *unlisted);

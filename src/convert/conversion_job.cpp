@@ -129,6 +129,11 @@ bool ConversionJob::ConvertEntries(ConversionReport &report)
             if (result.overSize)
                 report.damaged.append({n, sourcePath, *outputPath, ConvertFailure::OverSize});
         }
+        // Written, but without some of the metadata asked for.
+        if (result.ok() && result.metadataDropped)
+            report.metadataDropped.append({n, sourcePath, *outputPath,
+                                           ConvertFailure::MetadataNotCarried, 0,
+                                           result.metadataDropped});
     }
     // Nothing prepared is written after the loop; the photos still in hand
     // are finished while the report shows and then thrown away.

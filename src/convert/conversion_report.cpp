@@ -34,7 +34,7 @@ QString FailureReasonText(ConvertFailure reason)
     case ConvertFailure::CannotRead:
         return QCoreApplication::translate("CommandLine", "无法读取");
     case ConvertFailure::MetadataNotCarried:
-        return QCoreApplication::translate("CommandLine", "无法复制图片信息");
+        return QCoreApplication::translate("CommandLine", "未能保留这些图片信息");
     case ConvertFailure::OverSize:
         return QCoreApplication::translate("CommandLine", "质量降到最低仍超过 --max-bytes 的上限");
     case ConvertFailure::DamagedData:
@@ -120,6 +120,10 @@ QString FailureLineText(const ConversionFailureEntry &entry,
 {
     // The separators are translated with the words: full-width in Chinese.
     QString reason = FailureReasonText(entry.reason);
+    if (entry.dropped)
+        reason = QCoreApplication::translate("CommandLine", "%1：%2")
+                     .arg(reason, imaging::metadataPartNames(entry.dropped)
+                                      .join(QCoreApplication::translate("CommandLine", "、")));
     if (entry.systemError != 0)
         reason = QCoreApplication::translate("CommandLine", "%1：%2")
                      .arg(reason, SystemErrorText(entry.systemError));
@@ -136,7 +140,8 @@ QString FailureLineText(const ConversionFailureEntry &entry,
 ReportText FormatConversionReport(const ConversionReport &report)
 {
     ReportText result{QCoreApplication::translate("CommandLine", "图片转换完成!"), {}};
-    if (report.allWritten() && report.damaged.isEmpty() && report.abortReason.isEmpty())
+    if (report.allWritten() && report.damaged.isEmpty() && report.metadataDropped.isEmpty() &&
+        report.abortReason.isEmpty())
         return result;
 
     if (!report.failures.isEmpty())
@@ -147,6 +152,10 @@ ReportText FormatConversionReport(const ConversionReport &report)
             QCoreApplication::translate(
                 "CommandLine", "\n\n有 %1 张图片的数据不完整或已损坏，只写入了能恢复的部分。")
                 .arg(report.damaged.size());
+    if (!report.metadataDropped.isEmpty())
+        result.text +=
+            QCoreApplication::translate("CommandLine", "\n\n有 %1 张图片未能保留全部图片信息。")
+                .arg(report.metadataDropped.size());
     if (!report.abortReason.isEmpty())
         result.text += QCoreApplication::translate("CommandLine", "\n转换因出错而中止：%1")
                            .arg(report.abortReason);
@@ -155,7 +164,8 @@ ReportText FormatConversionReport(const ConversionReport &report)
                            .arg(notReached);
 
     QStringList lines;
-    for (const ConversionFailureEntry &failure : report.failures + report.damaged)
+    for (const ConversionFailureEntry &failure :
+         report.failures + report.damaged + report.metadataDropped)
         lines += FailureLineText(failure);
     result.details = lines.join(u'\n');
     return result;

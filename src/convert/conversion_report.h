@@ -20,6 +20,8 @@ struct ConversionFailureEntry {
     // The operating system's reason (an errno value) where there is one;
     // 0 otherwise.
     int systemError = 0;
+    // For MetadataNotCarried: the parts the new file goes without.
+    imaging::MetadataParts dropped = {};
 };
 
 // What a run did.
@@ -39,6 +41,9 @@ struct ConversionReport {
     // a byte limit was set (an entry larger than the limit even at the lowest
     // quality is in `damaged` with reason OverSize).
     QHash<int, int> qualities = {};
+    // Entries written without some of the metadata asked for (reason
+    // MetadataNotCarried); they count as written.
+    QList<ConversionFailureEntry> metadataDropped = {};
     // Why the run ended early on its own (say, memory ran out on the
     // window's side); empty when it did not.
     QString abortReason = {};

@@ -2,6 +2,7 @@
 #include "convert/convert_one_file.h"
 
 #include "convert/size_limit.h"
+#include "imaging/colour_profile.h"
 #include "imaging/encoders.h"
 #include "imaging/exif_orientation.h"
 #include "imaging/image.h"
@@ -154,6 +155,16 @@ PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule, int 
     result.damagedSource =
         otherDamaged || photo.decodeStatus() == imaging::DecodeStatus::Damaged;
 
+    // The new file is in sRGB unless it carries the photo's profile (as it
+    // is, with --keep-metadata, where an RGB file can carry it): the photo
+    // then shows in its own colours wherever it is shown.
+    const QByteArray profile = photo.iccProfile();
+    const bool carryProfile = Options.keepMetadata && imaging::isRgbProfile(profile);
+    // A CMYK photo's profile was applied by its decode already.
+    const bool converted = imaging::isCmykProfile(profile) ||
+                           (!carryProfile && imaging::needsSrgbConversion(profile) &&
+                            imaging::convertToSrgb(bitmap.mutablePixels(), profile));
+
     // Empty when encoding fails, which the save reports (EncodeFailed).
     const auto encode = [&](int quality) {
         switch (Options.format) {
@@ -169,12 +180,17 @@ PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule, int 
     const auto withMetadata = [&](const QByteArray &encoded) {
         if (!Options.keepMetadata || encoded.isEmpty())
             return encoded;
-        // A file without the metadata asked for is not written.
-        const QByteArray carried = imaging::withMetadataOf(
-            SourcePath, encoded, {*newSize, turn != imaging::RotateNoneFlipNone});
-        if (carried.isEmpty())
-            result.failure = ConvertFailure::MetadataNotCarried;
-        return carried;
+        // From the bytes read for the decode: the photo is never opened
+        // again. What cannot be carried is named; the photo is written all
+        // the same.
+        imaging::MetadataOutcome outcome =
+            imaging::withMetadataOf(photo.headerSegments(), encoded,
+                                    {*newSize, turn != imaging::RotateNoneFlipNone, carryProfile});
+        result.metadataDropped = outcome.dropped;
+        // A profile neither carried nor applied is lost to the new file.
+        if (!profile.isEmpty() && !carryProfile && !converted)
+            result.metadataDropped |= imaging::MetadataPart::Icc;
+        return outcome.jpeg;
     };
     result.quality = std::clamp(Quality, 0, 100);
     const QByteArray plain = encode(result.quality);

@@ -5,6 +5,7 @@
 #include "convert/listed_photo_guard.h"
 #include "convert/photo_options.h"
 #include "convert/size_rules.h"
+#include "imaging/photo_metadata.h"
 #include "imaging/scaled_draw.h"
 
 #include <QByteArray>
@@ -35,7 +36,8 @@ enum class ConvertFailure {
     DamagedData,             // written, but from data cut short or damaged (see
                              // ConversionReport::damaged)
     CannotRead,              // the photo could not be opened (see systemError)
-    MetadataNotCarried,      // the photo's metadata could not be read or written
+    MetadataNotCarried,      // written, but without some of the metadata asked
+                             // for (see ConvertResult::metadataDropped)
     OverSize,                // written, but larger than the byte limit even at the
                              // lowest quality (see ConversionReport::damaged)
 };
@@ -56,6 +58,8 @@ struct ConvertResult {
     // whether even the lowest was larger than the limit.
     int quality = -1;
     bool overSize = false;
+    // Parts of the photo's metadata asked for that the new file does not carry.
+    imaging::MetadataParts metadataDropped;
 
     [[nodiscard]] bool ok() const { return failure == ConvertFailure::None; }
 };
@@ -64,9 +68,9 @@ struct ConvertResult {
 // the whole photo (0, 0, W, H) into a new 32-bit bitmap of that size (0, 0,
 // new width, new height) with the filter for Quality, and saves it through
 // SaveJpegWithQuality at Quality. An OutputPath that names a listed photo is
-// never written. The photo's recorded orientation is not applied and none of
-// its metadata reaches the new file. Never throws; the result says what
-// happened.
+// never written. The photo is turned upright by its recorded EXIF
+// orientation before it is sized and drawn; none of its metadata reaches the
+// new file. Never throws; the result says what happened.
 [[nodiscard]] ConvertResult ConvertOneFile(const QString &SourcePath, const QString &OutputPath,
                                            const SizeRule &Rule, int Quality,
                                            const ListedPhotoGuard &Guard);
@@ -84,7 +88,7 @@ struct PreparedPhoto {
     // output that keeps it; -1 for none.
     qint64 sourceModifiedNs = -1;
 };
-// `Options` (the command line's) may turn the photo upright first, keep it
+// `Options` (the command line's) may keep the stored pixels unturned, keep it
 // from being enlarged, carry its metadata over and choose the JPEG layout.
 [[nodiscard]] PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule,
                                          int Quality, const PhotoOptions &Options = {});

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/look_ahead.h"
 
+#include "imaging/photo_metadata.h"
 #include "platform/file_identity.h"
 
 #include <algorithm>
@@ -46,6 +47,10 @@ LookAhead::LookAhead(const SizeRule &rule, int quality, int workers, const Photo
     : m_rule(rule), m_quality(quality), m_options(options), m_workers(std::max(1, workers)),
       m_pool(QStringLiteral("LookAhead"), m_workers - 1)
 {
+    // Before any worker starts: exiv2's XMP toolkit cannot be started by two
+    // threads at once.
+    if (m_options.keepMetadata)
+        imaging::prepareMetadataLibrary();
     for (int i = 1; i < m_workers; ++i)
         m_pool.start([this] { workerLoop(); });
 }

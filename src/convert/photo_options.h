@@ -14,7 +14,10 @@ namespace convert {
 // What a command-line run may ask beyond the window's settings; the defaults
 // are the window's behaviour.
 struct PhotoOptions {
-    bool autoOrient = false;   // the EXIF orientation applied to the pixels
+    // The EXIF orientation applied to the pixels, so that the new file shows
+    // the photo as viewers show it (no orientation record survives without
+    // keepMetadata to say how to turn it).
+    bool autoOrient = true;
     bool shrinkOnly = false;   // never enlarged (see NeverEnlarged)
     bool keepMetadata = false; // EXIF, XMP, IPTC, comment and ICC profile carried over
     bool keepDates = false;    // the output's modification time is the photo's

@@ -140,6 +140,7 @@ struct Image::Data {
     RotateFlipType orientation = RotateNoneFlipNone;
     PixelFormat format = PixelFormat32bppRGB;
     QByteArray exif; // APP1 body, parsed on the first property query
+    QByteArray header; // a JPEG file's segments before its first scan
     mutable std::optional<PropertyItems> properties;
     mutable QImage decoded; // full pixels in the current orientation
     mutable bool decodeFailed = false;
@@ -232,6 +233,7 @@ void Image::readHeader(QIODevice &file, qint64 fileSize, const QString &path)
         d->progressive = header.progressive;
         d->storedSize = {header.width, header.height};
         d->exif = header.exif;
+        d->header = header.segments;
     } else {
         // Not a JPEG stream: a PNG, BMP or GIF saved under a .jpg name still
         // loads as that image, as it did with the platform's imaging library,
@@ -607,6 +609,16 @@ const PropertyItems &Image::propertyItems() const
     if (!d->properties)
         d->properties = PropertyItems::parse(d->exif);
     return *d->properties;
+}
+
+QByteArray Image::headerSegments() const
+{
+    return d->header;
+}
+
+QByteArray Image::iccProfile() const
+{
+    return iccProfileOf(d->header);
 }
 
 QImage &Image::mutablePixels()

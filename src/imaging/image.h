@@ -155,6 +155,13 @@ public:
     [[nodiscard]] int propertyItemSize(quint32 tag) const;
     [[nodiscard]] const PropertyItems &propertyItems() const;
 
+    // A JPEG file's bytes before its first scan, as read with its header:
+    // where its EXIF, XMP, IPTC, comments and colour profile lie. Empty for
+    // anything else.
+    [[nodiscard]] QByteArray headerSegments() const;
+    // The colour profile those carry (see iccProfileOf); empty when none.
+    [[nodiscard]] QByteArray iccProfile() const;
+
     // Write access for drawing; decodes first if needed. From then on the
     // pixels are the image's own, no longer the file's.
     [[nodiscard]] QImage &mutablePixels();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imaging/jpeg_codec.h"
 
+#include "imaging/colour_profile.h"
+
 #include "imaging/decode_budget.h"
 #include "imaging/jpeg_header.h"
 
@@ -73,6 +75,13 @@ void cmykToRgbInPlace(QImage &image)
             out[x] = qRgb(scale(in[0], k), scale(in[1], k), scale(in[2], k));
         }
     }
+}
+
+// Through the stream's own CMYK profile where it has one lcms can use.
+void cmykToRgb(QImage &image, const QByteArray &data)
+{
+    if (!convertCmykToSrgb(image, iccProfileOf(data)))
+        cmykToRgbInPlace(image);
 }
 
 enum class Attempt { Clean, Damaged, Retry, Failed };
@@ -182,7 +191,7 @@ QImage decodeScaled(const QByteArray &data, int eighths, DecodeStatus &outcome)
         if (!dc.isEmpty()) {
             if (decompress(tj.get(), dc, image, cmyk) == 0) {
                 if (cmyk)
-                    cmykToRgbInPlace(image);
+                    cmykToRgb(image, data);
                 outcome = DecodeStatus::Clean;
                 return image;
             }
@@ -206,7 +215,7 @@ QImage decodeScaled(const QByteArray &data, int eighths, DecodeStatus &outcome)
     if (attempt != Attempt::Clean && attempt != Attempt::Damaged)
         return {};
     if (cmyk)
-        cmykToRgbInPlace(image);
+        cmykToRgb(image, data);
     outcome = attempt == Attempt::Clean && !shortened ? DecodeStatus::Clean : DecodeStatus::Damaged;
     return image;
 }

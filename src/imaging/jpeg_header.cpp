@@ -178,11 +178,75 @@ JpegHeader readJpegHeader(QIODevice &device)
         data += more;
         HeaderParse state;
         JpegHeader header = parseJpegHeader(data, &state);
-        if (state != HeaderParse::NeedMore || more.isEmpty())
-            return state == HeaderParse::Complete ? header : JpegHeader{};
+        if (state != HeaderParse::NeedMore || more.isEmpty()) {
+            if (state != HeaderParse::Complete)
+                return {};
+            header.segments = data.left(header.firstScan);
+            return header;
+        }
         chunk = qMin<qint64>(chunk * 2, 16 * 1024 * 1024);
     }
     return {};
+}
+
+QList<HeaderSegment> segmentsBeforeScan(const QByteArray &data)
+{
+    QList<HeaderSegment> segments;
+    if (data.size() < 2 || quint8(data[0]) != 0xFF || quint8(data[1]) != 0xD8)
+        return segments;
+    qsizetype at = 2;
+    while (true) {
+        while (at < data.size() && quint8(data[at]) != 0xFF)
+            ++at;
+        if (at + 4 > data.size())
+            return segments;
+        const int marker = quint8(data[at + 1]);
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        if (marker == 0x00 || isStandalone(marker)) {
+            at += 2;
+            continue;
+        }
+        if (marker == 0xDA || !isKnownSegment(marker))
+            return segments;
+        const int length = u16(data, at + 2);
+        if (length < 2 || at + 2 + length > data.size())
+            return segments;
+        segments.append({quint8(marker), at + 4, qsizetype(length - 2)});
+        at += 2 + length;
+    }
+}
+
+QByteArray iccProfileOf(const QByteArray &data)
+{
+    // "ICC_PROFILE\0", the chunk's number (from 1) and the count.
+    static const QByteArray kSignature("ICC_PROFILE\0", 12);
+    constexpr qsizetype kChunkHeader = 14;
+    QList<QByteArray> chunks;
+    QList<bool> seen;
+    for (const HeaderSegment &segment : segmentsBeforeScan(data)) {
+        if (segment.marker != 0xE2 || segment.length < kChunkHeader ||
+            data.mid(segment.body, 12) != kSignature)
+            continue;
+        const int number = quint8(data[segment.body + 12]);
+        const int count = quint8(data[segment.body + 13]);
+        if (seen.isEmpty()) {
+            chunks.resize(count);
+            seen.resize(count, false);
+        }
+        if (count == 0 || count != seen.size() || number == 0 || number > count || seen[number - 1])
+            return {};
+        seen[number - 1] = true;
+        chunks[number - 1] = data.mid(segment.body + kChunkHeader, segment.length - kChunkHeader);
+    }
+    if (seen.contains(false))
+        return {};
+    QByteArray profile;
+    for (const QByteArray &chunk : chunks)
+        profile += chunk;
+    return profile;
 }
 
 QList<qsizetype> markersFromFirstScan(const QByteArray &data, qsizetype firstScan)

@@ -24,6 +24,9 @@ struct JpegHeader {
     // Components of the first scan, 0 when the stream ends before it says.
     int firstScanComponents = 0;
     QByteArray exif; // body of the first APP1 "Exif" segment, or empty
+    // Every byte before the first scan, where the photo's metadata lies
+    // (set by readJpegHeader only).
+    QByteArray segments;
 
     [[nodiscard]] bool isValid() const { return width > 0 && height > 0 && components > 0; }
     // Whether the decoder must hold every coefficient of the picture until
@@ -45,6 +48,22 @@ enum class HeaderParse { Complete, NeedMore, Invalid };
 // Reads from the start of the file only as much as the header needs.
 [[nodiscard]] JpegHeader readJpegHeader(const QString &path);
 [[nodiscard]] JpegHeader readJpegHeader(QIODevice &device);
+
+// A marker segment ahead of the first scan: its marker (0xE1 for APP1...)
+// and where its body (the bytes after the length) lies in the data.
+struct HeaderSegment {
+    quint8 marker = 0;
+    qsizetype body = 0;
+    qsizetype length = 0;
+};
+// The whole segments of `data` from its start up to the first scan or the
+// first marker that is no segment.
+[[nodiscard]] QList<HeaderSegment> segmentsBeforeScan(const QByteArray &data);
+
+// The ICC profile the APP2 segments of `data` carry, its chunks put in the
+// order their numbers give (as libjpeg does); empty when there is none or a
+// chunk is missing, doubled or numbered beyond the count.
+[[nodiscard]] QByteArray iccProfileOf(const QByteArray &data);
 
 // Offsets of the markers from the first scan on (scans, tables between
 // them, the end marker), in stream order; the last one may be a segment that

@@ -233,6 +233,7 @@ void TestCommandLine::helpNamesEveryOption()
           "--keep-tree", "--progressive", "--optimize",    "--subsampling", "--dry-run",
           "--shard",     "--report",      "--name-template", "--keep-dates"})
         QVERIFY2(help.contains(QLatin1StringView(option)), option);
+    QVERIFY(help.contains(QLatin1StringView("--no-auto-orient")));
     // Examples, and what the exit statuses mean.
     QVERIFY(help.contains(
         QStringLiteral("jpegbatch --convert --longest 800 --quality 75 --output out/ photos/")));
@@ -277,6 +278,11 @@ void TestCommandLine::optionsBeyondTheWindow()
     QCOMPARE(named.nameTemplate, QStringLiteral("{custom}_{taken}"));
     QCOMPARE(named.customText, QStringLiteral("trip"));
     QVERIFY(named.options.keepDates);
+    // Upright unless asked otherwise; the last of the two words counts.
+    QVERIFY(plain.options.autoOrient);
+    QVERIFY(!ParseCommandLine(args("--convert --no-auto-orient -o o x")).options.autoOrient);
+    QVERIFY(ParseCommandLine(args("--convert --no-auto-orient --auto-orient -o o x"))
+                .options.autoOrient);
 }
 
 void TestCommandLine::optionsBeyondTheWindowErrors_data()

@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImageReader>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -88,6 +89,7 @@ private slots:
     void autoOrient_data();
     void autoOrient();
     void keepMetadata();
+    void metadataLeftOutIsNamed();
     void jpegLayout_data();
     void jpegLayout();
     void optimizedTablesChangeNoPixel();
@@ -104,25 +106,47 @@ private slots:
 void TestTerminalOptions::autoOrient_data()
 {
     QTest::addColumn<int>("orientation");
-    QTest::addColumn<QSize>("upright");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("corner");
+    QTest::addColumn<int>("recorded"); // the output's EXIF orientation, 0 for no EXIF
 
     // A 256 x 160 photo at --longest 80; the stored top-left corner is red.
-    QTest::newRow("1 upright") << 1 << QSize(80, 50) << int(TopLeft);
-    QTest::newRow("2 mirrored") << 2 << QSize(80, 50) << int(TopRight);
-    QTest::newRow("3 upside down") << 3 << QSize(80, 50) << int(BottomRight);
-    QTest::newRow("4 flipped") << 4 << QSize(80, 50) << int(BottomLeft);
-    QTest::newRow("5 transposed") << 5 << QSize(50, 80) << int(TopLeft);
-    QTest::newRow("6 turned left") << 6 << QSize(50, 80) << int(TopRight);
-    QTest::newRow("7 transversed") << 7 << QSize(50, 80) << int(BottomRight);
-    QTest::newRow("8 turned right") << 8 << QSize(50, 80) << int(BottomLeft);
+    struct Stored {
+        const char *name;
+        QSize upright;
+        Corner corner;
+    };
+    const Stored stored[] = {
+        {"1 upright", {80, 50}, TopLeft},         {"2 mirrored", {80, 50}, TopRight},
+        {"3 upside down", {80, 50}, BottomRight}, {"4 flipped", {80, 50}, BottomLeft},
+        {"5 transposed", {50, 80}, TopLeft},      {"6 turned left", {50, 80}, TopRight},
+        {"7 transversed", {50, 80}, BottomRight}, {"8 turned right", {50, 80}, BottomLeft},
+    };
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        const Stored &row = stored[orientation - 1];
+        // Upright by default: nothing would say how to turn it otherwise.
+        QTest::addRow("%s, default", row.name)
+            << orientation << QStringList() << row.upright << int(row.corner) << 0;
+        // Kept, and saying upright now.
+        QTest::addRow("%s, keep metadata", row.name)
+            << orientation << QStringList{"--keep-metadata"} << row.upright << int(row.corner) << 1;
+        QTest::addRow("%s, not turned", row.name)
+            << orientation << QStringList{"--no-auto-orient"} << QSize(80, 50) << int(TopLeft) << 0;
+        // As stored, and the record still says how to show it.
+        QTest::addRow("%s, not turned, keep metadata", row.name)
+            << orientation << QStringList{"--no-auto-orient", "--keep-metadata"} << QSize(80, 50)
+            << int(TopLeft) << orientation;
+    }
 }
 
 void TestTerminalOptions::autoOrient()
 {
     QFETCH(int, orientation);
-    QFETCH(QSize, upright);
+    QFETCH(QStringList, options);
+    QFETCH(QSize, size);
     QFETCH(int, corner);
+    QFETCH(int, recorded);
 
     QTemporaryDir dir;
     JpegRecipe recipe;
@@ -133,24 +157,20 @@ void TestTerminalOptions::autoOrient()
     recipe.ifd0 = {shortItem(imaging::kOrientationTag, {quint16(orientation)})};
     const QString photo = writeJpeg(dir.path(), "p.jpg", recipe);
 
-    const Run turned = runProgram({"--convert", "--auto-orient", "--keep-metadata", "--longest",
-                                   "80", "-q", "95", "-o", "up", photo},
-                                  dir.path());
-    QCOMPARE(turned.status, 0);
-    const imaging::Image out = imaging::Image::load(dir.filePath("up/0_p.jpg"));
-    QCOMPARE(out.size(), upright);
+    const Run run =
+        runProgram(QStringList{"--convert", "--longest", "80", "-q", "95", "-o", "out"} + options +
+                       QStringList{photo},
+                   dir.path());
+    QCOMPARE(run.status, 0);
+    const imaging::Image out = imaging::Image::load(dir.filePath("out/0_p.jpg"));
+    QCOMPARE(out.size(), size);
     QCOMPARE(int(redCorner(out.pixels())), corner);
-    // Kept, and saying upright now.
-    QCOMPARE(imaging::exifOrientation(out), 1);
-    QVERIFY(out.propertyItem(imaging::kOrientationTag));
-
-    // Without the option: as stored, and the record still says how to show it.
-    const Run asStored = runProgram(
-        {"--convert", "--keep-metadata", "--longest", "80", "-o", "stored", photo}, dir.path());
-    QCOMPARE(asStored.status, 0);
-    const imaging::Image stored = imaging::Image::load(dir.filePath("stored/0_p.jpg"));
-    QCOMPARE(stored.size(), QSize(80, 50));
-    QCOMPARE(imaging::exifOrientation(stored), orientation);
+    if (recorded == 0) {
+        QVERIFY(out.propertyItems().isEmpty());
+    } else {
+        QVERIFY(out.propertyItem(imaging::kOrientationTag));
+        QCOMPARE(imaging::exifOrientation(out), recorded);
+    }
 }
 
 void TestTerminalOptions::keepMetadata()
@@ -191,8 +211,7 @@ void TestTerminalOptions::keepMetadata()
     }
 
     const Run run = runProgram(
-        {"--convert", "--keep-metadata", "--auto-orient", "--longest", "100", "-o", "out", photo},
-        dir.path());
+        {"--convert", "--keep-metadata", "--longest", "100", "-o", "out", photo}, dir.path());
     QCOMPARE(run.status, 0);
     const QString written = dir.filePath("out/0_p.jpg");
 
@@ -228,6 +247,45 @@ void TestTerminalOptions::keepMetadata()
     const imaging::Image plain = imaging::Image::load(dir.filePath("plain/0_p.jpg"));
     QVERIFY(plain.propertyItems().isEmpty());
     QVERIFY(!QImageReader(dir.filePath("plain/0_p.jpg")).read().colorSpace().iccProfile().size());
+}
+
+// XMP that must change and no longer fits its segment once written again:
+// the photo is written all the same, with its EXIF, and the part left out is
+// named on the terminal and in the report.
+void TestTerminalOptions::metadataLeftOutIsNamed()
+{
+    QTemporaryDir dir;
+    QByteArray keywords;
+    for (int i = 0; keywords.size() < 64000; ++i)
+        keywords += "<rdf:li>keyword " + QByteArray::number(i) + "</rdf:li>";
+    JpegRecipe recipe;
+    recipe.ifd0 = {asciiItem(0x010F, "Maker"), shortItem(imaging::kOrientationTag, {6})};
+    recipe.segments = {
+        {0xE1, QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) +
+                   "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+                   "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+                   "<rdf:Description rdf:about=\"\" xmlns:tiff=\"http://ns.adobe.com/tiff/1.0/\" "
+                   "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" tiff:Orientation=\"6\">"
+                   "<dc:subject><rdf:Bag>" +
+                   keywords + "</rdf:Bag></dc:subject></rdf:Description></rdf:RDF></x:xmpmeta>"}};
+    const QString photo = writeJpeg(dir.path(), "p.jpg", recipe);
+
+    const Run run = runProgram({"--convert", "--keep-metadata", "--longest", "64", "--report",
+                                "r.json", "-o", "out", photo},
+                               dir.path());
+    QCOMPARE(run.status, 0);
+    const QString said = run.out + run.err;
+    QVERIFY2(said.contains(QStringLiteral("注意：")) &&
+                 said.contains(QStringLiteral("未能保留这些图片信息：XMP [metadata-dropped]")),
+             qPrintable(said));
+    const imaging::Image out = imaging::Image::load(dir.filePath("out/0_p.jpg"));
+    QCOMPARE(out.size(), QSize(48, 64));
+    QCOMPARE(out.propertyItem(0x010F)->value.left(5), QByteArray("Maker"));
+
+    const QJsonObject line = QJsonDocument::fromJson(readAll(dir.filePath("r.json"))).object();
+    QCOMPARE(line.value("status").toString(), QStringLiteral("written"));
+    QCOMPARE(line.value("reason").toString(), QStringLiteral("metadata-dropped"));
+    QCOMPARE(line.value("dropped").toArray().toVariantList(), QVariantList{"XMP"});
 }
 
 void TestTerminalOptions::jpegLayout_data()

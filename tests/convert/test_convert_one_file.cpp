@@ -4,6 +4,7 @@
 #include "fixture_jpeg.h"
 #include "imaging/encoders.h"
 #include "imaging/image.h"
+#include "platform/local_file_name.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -28,7 +30,8 @@ private slots:
     void interpolationForQuality();
     void convertsWithTheQualitysFilter_data();
     void convertsWithTheQualitysFilter();
-    void orientationAndMetadataDoNotCarryOver();
+    void turnedUprightWithoutMetadata();
+    void metadataOfTheNameNotItsTwin();
     void failures_data();
     void failures();
     void listedPhotoIsNeverReplaced_data();
@@ -96,7 +99,9 @@ void TestConvertOneFile::convertsWithTheQualitysFilter()
     }
 }
 
-void TestConvertOneFile::orientationAndMetadataDoNotCarryOver()
+// Stored turned left (orientation 6): written upright, and sized as upright
+// (50 % of 40 x 60), with none of the photo's EXIF.
+void TestConvertOneFile::turnedUprightWithoutMetadata()
 {
     testkit::JpegRecipe fixture;
     fixture.width = 60;
@@ -105,10 +110,59 @@ void TestConvertOneFile::orientationAndMetadataDoNotCarryOver()
     fixture.exifIfd = {testkit::rationalItem(33434, {{1, 250}})};
     const QString source = testkit::writeJpeg(m_dir.path(), QStringLiteral("turned.jpg"), fixture);
     const QString output = m_dir.filePath(QStringLiteral("turned-out.jpg"));
-    QVERIFY(ConvertOneFile(source, output, SizeRule{3, 50, 50}, 75, {}).ok());
-    const Image written = Image::load(output);
-    QCOMPARE(written.size(), QSize(30, 20));
+    const ConvertResult result = ConvertOneFile(source, output, SizeRule{3, 50, 50}, 75, {});
+    QVERIFY(result.ok());
+    QCOMPARE(result.newSize, QSize(20, 30));
+    Image written = Image::load(output);
+    QCOMPARE(written.size(), QSize(20, 30));
     QVERIFY(written.propertyItems().isEmpty());
+    // The photo's first stored column is the output's first row.
+    Image photo = Image::load(source);
+    photo.rotateFlip(imaging::Rotate90FlipNone);
+    QVERIFY(testkit::meanAbsoluteDifference(written.pixels(),
+                                            photo.pixels().scaled(20, 30, Qt::IgnoreAspectRatio,
+                                                                  Qt::SmoothTransformation)) < 12);
+}
+
+// A name that is no valid UTF-8 ("caf\xE9.jpg") next to the file its text
+// form would be written back as (U+FFFD's bytes): the metadata is the
+// photo's own, never its twin's with its position.
+void TestConvertOneFile::metadataOfTheNameNotItsTwin()
+{
+#ifdef Q_OS_UNIX
+    const QString path =
+        platform::decodeLocalFileName(QFile::encodeName(m_dir.path()) + "/caf\xE9.jpg");
+    const QByteArray twin = QFile::encodeName(path);
+    QVERIFY(twin != platform::encodeLocalFileName(path));
+
+    const auto writeBytes = [](const QByteArray &name, const QByteArray &bytes) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const bool done = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) ==
+                                         ssize_t(bytes.size());
+        return ::close(fd) == 0 && done;
+    };
+    testkit::JpegRecipe own;
+    own.ifd0 = {testkit::asciiItem(0x0110, "Own camera")};
+    testkit::JpegRecipe other;
+    // Where the twin was taken, as a photo's position might be written.
+    other.ifd0 = {testkit::asciiItem(0x0110, "Twin camera"),
+                  testkit::asciiItem(0x013B, "48.8584 N 2.2945 E")};
+    QVERIFY(writeBytes(platform::encodeLocalFileName(path), testkit::makeJpeg(own)));
+    QVERIFY(writeBytes(twin, testkit::makeJpeg(other)));
+
+    PhotoOptions options;
+    options.keepMetadata = true;
+    const PreparedPhoto prepared = PreparePhoto(path, SizeRule{1, 32, 32}, 75, options);
+    QVERIFY(prepared.result.ok());
+    QCOMPARE(prepared.result.metadataDropped.toInt(), 0);
+    const QString written = m_dir.filePath(QStringLiteral("from-own.jpg"));
+    testkit::writeFile(m_dir.path(), QStringLiteral("from-own.jpg"), prepared.jpeg);
+    const Image out = Image::load(written);
+    QCOMPARE(out.propertyItem(0x0110)->value.left(10), QByteArray("Own camera"));
+    QVERIFY(!out.propertyItem(0x013B));
+#else
+    QSKIP("file names are bytes on Unix only");
+#endif
 }
 
 void TestConvertOneFile::failures_data()

@@ -263,6 +263,9 @@ QByteArray makeJpeg(const JpegRecipe &fixture)
     info.restart_in_rows = fixture.restartRows;
     if (fixture.progressive)
         jpeg_simple_progression(&info);
+    info.density_unit = UINT8(fixture.densityUnit);
+    info.X_density = UINT16(fixture.xDensity);
+    info.Y_density = UINT16(fixture.yDensity);
     jpeg_start_compress(&info, TRUE);
 
     if (!fixture.rawApp1.isEmpty()) {
@@ -276,6 +279,9 @@ QByteArray makeJpeg(const JpegRecipe &fixture)
         jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(exif.constData()),
                           unsigned(exif.size()));
     }
+    for (const auto &[marker, body] : fixture.segments)
+        jpeg_write_marker(&info, marker, reinterpret_cast<const JOCTET *>(body.constData()),
+                          unsigned(body.size()));
 
     std::vector<unsigned char> row(size_t(width) * 4);
     while (info.next_scanline < info.image_height) {

@@ -38,6 +38,13 @@ struct JpegRecipe {
     // An APP1 body written as it is instead of the items above, for
     // malformed EXIF.
     QByteArray rawApp1;
+    // Further segments after the EXIF, each a marker (0xE1 for APP1...) and
+    // its body: XMP, ICC profile chunks in any order, IPTC, comments.
+    QList<QPair<quint8, QByteArray>> segments;
+    // The JFIF density: unit (0 none, 1 per inch, 2 per cm), x and y.
+    int densityUnit = 0;
+    int xDensity = 1;
+    int yDensity = 1;
 };
 
 // A colourful pattern with sharp edges and gradients, the same for the same size.

@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What carrying metadata and converting colours cost a conversion, CPU time
+// of PreparePhoto (read, decode, draw, encode in memory) at the default
+// settings (longest side 800, quality 75), medians of rounds taking turns:
+//   - camera-like photos (EXIF with a 40 KB maker note and a thumbnail,
+//     8 KB of XMP, IPTC, orientation 6) plain and with --keep-metadata;
+//   - the same pictures untagged, tagged sRGB and tagged Adobe RGB (the
+//     last converted to sRGB).
+//
+//   cmake --build build --target metadata_bench && build/bench/metadata_bench [PHOTOS] [ROUNDS]
+//
+// PHOTOS (default 6) photos of 4000 x 3000 are made in a temporary folder.
+#include "bench_timing.h"
+#include "convert/convert_one_file.h"
+#include "fixture_jpeg.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <lcms2.h>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+QByteArray profileBytes(cmsHPROFILE profile)
+{
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    QByteArray bytes(qsizetype(size), '\0');
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+QByteArray adobeRgb()
+{
+    const cmsCIExyY white{0.3127, 0.3290, 1.0};
+    const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
+    cmsToneCurve *gamma = cmsBuildGamma(nullptr, 563.0 / 256.0);
+    cmsToneCurve *curves[3] = {gamma, gamma, gamma};
+    const QByteArray bytes = profileBytes(cmsCreateRGBProfile(&white, &primaries, curves));
+    cmsFreeToneCurve(gamma);
+    return bytes;
+}
+
+QPair<quint8, QByteArray> iccSegment(const QByteArray &profile)
+{
+    return {0xE2, QByteArray("ICC_PROFILE\0", 12) + char(1) + char(1) + profile};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int photos = argc > 1 ? std::max(1, atoi(argv[1])) : 6;
+    const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
+    QTemporaryDir dir;
+
+    testkit::JpegRecipe base;
+    base.width = 4000;
+    base.height = 3000;
+    base.quality = 92;
+    QByteArray keywords;
+    for (int i = 0; keywords.size() < 8000; ++i)
+        keywords += "<rdf:li>keyword " + QByteArray::number(i) + "</rdf:li>";
+    const QByteArray xmp =
+        QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) +
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+        "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
+        "rdf:about=\"\" xmlns:tiff=\"http://ns.adobe.com/tiff/1.0/\" "
+        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" tiff:Orientation=\"6\"><dc:subject>"
+        "<rdf:Bag>" +
+        keywords + "</rdf:Bag></dc:subject></rdf:Description></rdf:RDF></x:xmpmeta>";
+    const QByteArray iptc = QByteArray("Photoshop 3.0\0", 14) + "8BIM\x04\x04\0\0\0\0\0\x0C" +
+                            "\x1C\x02\x69\x00\x07Headline";
+    testkit::JpegRecipe thumb;
+    thumb.width = 160;
+    thumb.height = 120;
+
+    std::map<QString, QStringList> sets;
+    for (int i = 0; i < photos; ++i) {
+        testkit::JpegRecipe recipe = base;
+        recipe.pixels = testkit::noisyPhoto(base.width, base.height);
+        const auto add = [&](const QString &set, const testkit::JpegRecipe &r) {
+            sets[set].append(
+                testkit::writeJpeg(dir.path(), QStringLiteral("%1-%2.jpg").arg(set).arg(i), r));
+        };
+        add("untagged", recipe);
+        testkit::JpegRecipe srgb = recipe;
+        srgb.segments = {iccSegment(profileBytes(cmsCreate_sRGBProfile()))};
+        add("srgb", srgb);
+        testkit::JpegRecipe adobe = recipe;
+        adobe.segments = {iccSegment(adobeRgb())};
+        add("adobe", adobe);
+        testkit::JpegRecipe camera = recipe;
+        camera.ifd0 = {testkit::asciiItem(0x010F, "Canon"), testkit::asciiItem(0x0110, "Camera"),
+                       testkit::shortItem(0x0112, {6})};
+        camera.exifIfd = {testkit::undefinedItem(0x927C, QByteArray(40000, '\x11')),
+                          testkit::longItem(0xA002, {4000}), testkit::longItem(0xA003, {3000})};
+        camera.exifThumbnail = testkit::makeJpeg(thumb);
+        camera.segments = {{0xE1, xmp}, {0xED, iptc}};
+        add("camera", camera);
+    }
+
+    const convert::SizeRule rule{1, 800, 800};
+    convert::PhotoOptions keep;
+    keep.keepMetadata = true;
+    struct Run {
+        const char *name;
+        QString set;
+        convert::PhotoOptions options;
+    };
+    const Run runs[] = {{"camera photos, plain", "camera", {}},
+                        {"camera photos, --keep-metadata", "camera", keep},
+                        {"untagged", "untagged", {}},
+                        {"tagged sRGB", "srgb", {}},
+                        {"tagged Adobe RGB (converted)", "adobe", {}}};
+    std::map<QString, std::vector<double>> cpu;
+    for (int round = 0; round < rounds; ++round) {
+        for (const Run &run : runs) {
+            const double start = benchkit::cpuMilliseconds();
+            for (const QString &photo : sets[run.set])
+                (void)convert::PreparePhoto(photo, rule, 75, run.options);
+            cpu[run.name].push_back(benchkit::cpuMilliseconds() - start);
+        }
+    }
+    std::printf(
+        "%d photos of 4000x3000 to 800, quality 75; CPU ms per photo, median of %d rounds\n",
+        photos, rounds);
+    for (const Run &run : runs)
+        std::printf("  %-34s %8.1f\n", run.name, benchkit::median(cpu[run.name]) / photos);
+    const auto ratio = [&](const char *a, const char *b) {
+        return benchkit::median(cpu[a]) / benchkit::median(cpu[b]);
+    };
+    std::printf("  --keep-metadata / plain:          %.3f\n",
+                ratio("camera photos, --keep-metadata", "camera photos, plain"));
+    std::printf("  sRGB-tagged / untagged:           %.3f\n", ratio("tagged sRGB", "untagged"));
+    std::printf("  Adobe RGB / untagged:             %.3f\n",
+                ratio("tagged Adobe RGB (converted)", "untagged"));
+    return 0;
+}

@@ -1,0 +1,331 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// New files show the photo's colours: a photo in another colour space is
+// written in sRGB (or keeps its profile with its metadata); untagged and
+// sRGB photos are written exactly as before.
+#include "convert/convert_one_file.h"
+#include "fixture_jpeg.h"
+#include "imaging/colour_profile.h"
+#include "imaging/image.h"
+#include "imaging/jpeg_header.h"
+#include "test_helpers.h"
+
+#include <QColorSpace>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <lcms2.h>
+#include <turbojpeg.h>
+
+#include <cmath>
+
+#include <memory>
+#include <vector>
+
+using namespace testkit;
+
+namespace {
+
+QByteArray savedProfile(cmsHPROFILE profile)
+{
+    // Sized through a null handler: asking the memory writer for the size
+    // gives 0 for a profile built tag by tag.
+    cmsIOHANDLER *sizing = cmsOpenIOhandlerFromNULL(nullptr);
+    cmsUInt32Number size = cmsSaveProfileToIOhandler(profile, sizing);
+    cmsCloseIOhandler(sizing);
+    QByteArray bytes(qsizetype(size), '\0');
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+// Adobe RGB (1998): its primaries, D65 and a gamma of 563/256.
+QByteArray adobeRgbProfile()
+{
+    const cmsCIExyY white{0.3127, 0.3290, 1.0};
+    const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
+    cmsToneCurve *gamma = cmsBuildGamma(nullptr, 563.0 / 256.0);
+    cmsToneCurve *curves[3] = {gamma, gamma, gamma};
+    const QByteArray bytes = savedProfile(cmsCreateRGBProfile(&white, &primaries, curves));
+    cmsFreeToneCurve(gamma);
+    return bytes;
+}
+
+QByteArray linearGreyProfile()
+{
+    cmsToneCurve *linear = cmsBuildGamma(nullptr, 1.0);
+    const QByteArray bytes = savedProfile(cmsCreateGrayProfile(cmsD50_xyY(), linear));
+    cmsFreeToneCurve(linear);
+    return bytes;
+}
+
+// A CMYK press profile in miniature: inks that print darker than their
+// plain complements (a curve of 1.6) over a black that shares them.
+QByteArray cmykProfile()
+{
+    static cmsHTRANSFORM toLab = [] {
+        cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+        cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+        cmsHTRANSFORM t = cmsCreateTransform(srgb, TYPE_RGB_DBL, lab, TYPE_Lab_DBL,
+                                             INTENT_RELATIVE_COLORIMETRIC, 0);
+        cmsCloseProfile(lab);
+        cmsCloseProfile(srgb);
+        return t;
+    }();
+    const auto sampler = [](const cmsUInt16Number in[], cmsUInt16Number out[], void *) -> int {
+        const double k = in[3] / 65535.0;
+        double rgb[3];
+        for (int i = 0; i < 3; ++i)
+            rgb[i] = std::pow(1.0 - in[i] / 65535.0, 1.6) * (1.0 - k);
+        cmsCIELab lab;
+        cmsDoTransform(toLab, rgb, &lab, 1);
+        cmsFloat2LabEncoded(out, &lab);
+        return 1;
+    };
+    cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(profile, 4.3);
+    cmsSetDeviceClass(profile, cmsSigInputClass);
+    cmsSetColorSpace(profile, cmsSigCmykData);
+    cmsSetPCS(profile, cmsSigLabData);
+    cmsPipeline *pipeline = cmsPipelineAlloc(nullptr, 4, 3);
+    cmsStage *grid = cmsStageAllocCLut16bit(nullptr, 9, 4, 3, nullptr);
+    cmsStageSampleCLut16bit(grid, sampler, nullptr, 0);
+    cmsPipelineInsertStage(pipeline, cmsAT_BEGIN, grid);
+    // A v4 table has curves before and after its grid.
+    cmsPipelineInsertStage(pipeline, cmsAT_BEGIN, cmsStageAllocToneCurves(nullptr, 4, nullptr));
+    cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
+    cmsWriteTag(profile, cmsSigAToB0Tag, pipeline);
+    cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    cmsPipelineFree(pipeline);
+    return savedProfile(profile);
+}
+
+// A CMYK stream's samples as stored (inverted), in the Format_RGB32 shape.
+QImage storedCmyk(const QByteArray &jpeg)
+{
+    tjhandle tj = tjInitDecompress();
+    int width = 0, height = 0, sampling = 0, space = 0;
+    tjDecompressHeader3(tj, reinterpret_cast<const uchar *>(jpeg.constData()),
+                        (unsigned long)jpeg.size(), &width, &height, &sampling, &space);
+    QImage samples(width, height, QImage::Format_RGB32);
+    tjDecompress2(tj, reinterpret_cast<const uchar *>(jpeg.constData()), (unsigned long)jpeg.size(),
+                  samples.bits(), width, int(samples.bytesPerLine()), height, TJPF_CMYK,
+                  TJFLAG_ACCURATEDCT);
+    tjDestroy(tj);
+    return samples;
+}
+
+QList<QPair<quint8, QByteArray>> iccSegments(const QByteArray &profile)
+{
+    return {{0xE2, QByteArray("ICC_PROFILE\0", 12) + char(1) + char(1) + profile}};
+}
+
+// Saturated colours and greys, where a colour space shows most.
+QImage colourfulPattern()
+{
+    QImage image(96, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 96; ++x)
+            image.setPixel(
+                x, y,
+                QColor::fromHsv((x / 8) * 30 % 360, 255 - (y / 16) * 60, 255 - (x % 8) * 8).rgb());
+    return image;
+}
+
+// The pixels `from` its profile to sRGB, as lcms converts them on its own.
+QImage referenceConversion(const QImage &pixels, const QByteArray &profile)
+{
+    cmsHPROFILE source =
+        cmsOpenProfileFromMem(profile.constData(), cmsUInt32Number(profile.size()));
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM transform =
+        cmsCreateTransform(source, TYPE_BGRA_8, srgb, TYPE_BGRA_8, INTENT_RELATIVE_COLORIMETRIC, 0);
+    QImage out = pixels.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y)
+        cmsDoTransform(transform, out.scanLine(y), out.scanLine(y), cmsUInt32Number(out.width()));
+    cmsDeleteTransform(transform);
+    cmsCloseProfile(srgb);
+    cmsCloseProfile(source);
+    return out;
+}
+
+// Mean CIEDE2000 difference of two sRGB pictures of one size.
+double meanDeltaE2000(const QImage &a, const QImage &b)
+{
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+    cmsHTRANSFORM toLab =
+        cmsCreateTransform(srgb, TYPE_BGRA_8, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
+    const QImage ra = a.convertToFormat(QImage::Format_RGB32);
+    const QImage rb = b.convertToFormat(QImage::Format_RGB32);
+    std::vector<cmsCIELab> la(size_t(a.width())), lb(size_t(a.width()));
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        cmsDoTransform(toLab, ra.constScanLine(y), la.data(), cmsUInt32Number(a.width()));
+        cmsDoTransform(toLab, rb.constScanLine(y), lb.data(), cmsUInt32Number(a.width()));
+        for (int x = 0; x < a.width(); ++x)
+            sum += cmsCIE2000DeltaE(&la[size_t(x)], &lb[size_t(x)], 1, 1, 1);
+    }
+    cmsDeleteTransform(toLab);
+    cmsCloseProfile(lab);
+    cmsCloseProfile(srgb);
+    return sum / (double(a.width()) * a.height());
+}
+
+} // namespace
+
+class TestColourOutput : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void adobeRgbWrittenInSrgb();
+    void srgbAndUntaggedUnchanged_data();
+    void srgbAndUntaggedUnchanged();
+    void greyProfileApplied();
+    void cmykThroughItsProfile();
+    void uprightSrgbForAnyReader();
+
+private:
+    QTemporaryDir m_dir;
+    QString write(const QString &name, const QList<QPair<quint8, QByteArray>> &segments,
+                  bool keepMetadata = false);
+};
+
+void TestColourOutput::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+QString TestColourOutput::write(const QString &name,
+                                const QList<QPair<quint8, QByteArray>> &segments, bool keepMetadata)
+{
+    JpegRecipe recipe;
+    recipe.width = 96;
+    recipe.height = 64;
+    recipe.pixels = colourfulPattern();
+    recipe.colour = JpegRecipe::Colour::Rgb444;
+    recipe.quality = 98;
+    recipe.segments = segments;
+    const QString photo = writeJpeg(m_dir.path(), name + ".jpg", recipe);
+    convert::PhotoOptions options;
+    options.keepMetadata = keepMetadata;
+    // 100 %, quality 95: the colours are what changes.
+    const convert::PreparedPhoto prepared =
+        convert::PreparePhoto(photo, convert::SizeRule{3, 100, 100}, 95, options);
+    if (!prepared.result.ok())
+        return {};
+    return writeFile(m_dir.path(), name + "-out.jpg", prepared.jpeg);
+}
+
+void TestColourOutput::adobeRgbWrittenInSrgb()
+{
+    const QByteArray adobe = adobeRgbProfile();
+    QVERIFY(imaging::needsSrgbConversion(adobe));
+    const QString out = write("adobe", iccSegments(adobe));
+    QVERIFY(!out.isEmpty());
+    const QByteArray written = readAll(out);
+    QVERIFY(imaging::iccProfileOf(written).isEmpty());
+
+    const QImage source = decodeWithLibjpeg(readAll(m_dir.filePath("adobe.jpg")));
+    const QImage reference = referenceConversion(source, adobe);
+    const QImage output = decodeWithLibjpeg(written);
+    const double converted = meanDeltaE2000(output, reference);
+    QVERIFY2(converted <= 1.0, qPrintable(QString::number(converted)));
+    // The numbers kept as they were would be far off.
+    QVERIFY2(meanDeltaE2000(source, reference) > 3.0,
+             qPrintable(QString::number(meanDeltaE2000(source, reference))));
+
+    // With the metadata, the profile goes over and the numbers stay.
+    const QString kept = write("adobe-kept", iccSegments(adobe), true);
+    QCOMPARE(imaging::iccProfileOf(readAll(kept)), adobe);
+    QVERIFY(meanDeltaE2000(decodeWithLibjpeg(readAll(kept)), source) < 1.0);
+}
+
+void TestColourOutput::srgbAndUntaggedUnchanged_data()
+{
+    QTest::addColumn<QByteArray>("profile");
+    QTest::newRow("lcms sRGB") << savedProfile(cmsCreate_sRGBProfile());
+    QTest::newRow("Qt sRGB") << QColorSpace(QColorSpace::SRgb).iccProfile();
+    QTest::newRow("not a profile") << QByteArray(200, 'x');
+}
+
+void TestColourOutput::srgbAndUntaggedUnchanged()
+{
+    QFETCH(QByteArray, profile);
+    QVERIFY(!imaging::needsSrgbConversion(profile));
+    const QString plain = write("untagged", {});
+    const QString tagged = write("tagged", iccSegments(profile));
+    QVERIFY(!plain.isEmpty() && !tagged.isEmpty());
+    QCOMPARE(readAll(tagged), readAll(plain));
+}
+
+void TestColourOutput::greyProfileApplied()
+{
+    // Linear grey: mid levels are much lighter in sRGB.
+    const QByteArray grey = linearGreyProfile();
+    QVERIFY(imaging::needsSrgbConversion(grey));
+    QImage level(4, 1, QImage::Format_RGB32);
+    level.fill(qRgb(50, 50, 50));
+    QVERIFY(imaging::convertToSrgb(level, grey));
+    QVERIFY2(qRed(level.pixel(0, 0)) > 110 && qRed(level.pixel(0, 0)) == qBlue(level.pixel(0, 0)),
+             qPrintable(QString::number(qRed(level.pixel(0, 0)))));
+    QCOMPARE(qAlpha(level.pixel(3, 0)), 255);
+}
+
+void TestColourOutput::cmykThroughItsProfile()
+{
+    const QByteArray profile = cmykProfile();
+    QVERIFY(imaging::isCmykProfile(profile));
+    JpegRecipe recipe;
+    recipe.width = 96;
+    recipe.height = 64;
+    recipe.pixels = colourfulPattern();
+    recipe.colour = JpegRecipe::Colour::Cmyk;
+    recipe.quality = 98;
+    recipe.cmykBlack = 230;
+    recipe.segments = iccSegments(profile);
+    const QString photo = writeJpeg(m_dir.path(), "cmyk.jpg", recipe);
+    const convert::PreparedPhoto prepared =
+        convert::PreparePhoto(photo, convert::SizeRule{3, 100, 100}, 95);
+    QVERIFY(prepared.result.ok());
+
+    // The stored samples through the profile, as lcms converts them alone.
+    QImage reference = storedCmyk(readAll(photo));
+    cmsHPROFILE cmyk = cmsOpenProfileFromMem(profile.constData(), cmsUInt32Number(profile.size()));
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM transform = cmsCreateTransform(cmyk, TYPE_CMYK_8_REV, srgb, TYPE_BGRA_8,
+                                                 INTENT_RELATIVE_COLORIMETRIC, 0);
+    for (int y = 0; y < reference.height(); ++y) {
+        cmsDoTransform(transform, reference.scanLine(y), reference.scanLine(y),
+                       cmsUInt32Number(reference.width()));
+        auto *row = reinterpret_cast<QRgb *>(reference.scanLine(y));
+        for (int x = 0; x < reference.width(); ++x)
+            row[x] |= 0xFF000000u;
+    }
+    cmsDeleteTransform(transform);
+    cmsCloseProfile(srgb);
+    cmsCloseProfile(cmyk);
+
+    const double converted = meanDeltaE2000(decodeWithLibjpeg(prepared.jpeg), reference);
+    QVERIFY2(converted <= 1.0, qPrintable(QString::number(converted)));
+    // The plain complement of the inks, as an untagged CMYK photo is shown.
+    recipe.segments.clear();
+    const QImage plain =
+        imaging::Image::load(writeJpeg(m_dir.path(), "cmyk-untagged.jpg", recipe)).pixels();
+    QVERIFY2(meanDeltaE2000(plain, reference) > 3.0,
+             qPrintable(QString::number(meanDeltaE2000(plain, reference))));
+}
+
+void TestColourOutput::uprightSrgbForAnyReader()
+{
+    const QByteArray adobe = adobeRgbProfile();
+    const QImage stored = colourfulPattern();
+    const QImage upright = imaging::uprightSrgb(stored, 6, adobe);
+    QCOMPARE(upright.size(), QSize(64, 96));
+    const QImage expected = referenceConversion(stored, adobe).transformed(QTransform().rotate(90));
+    QVERIFY(meanDeltaE2000(upright, expected) < 0.5);
+    // Without a profile, only turned.
+    QCOMPARE(imaging::uprightSrgb(stored, 6, {}), stored.transformed(QTransform().rotate(90)));
+}
+
+QTEST_GUILESS_MAIN(TestColourOutput)
+#include "test_colour_output.moc"
