@@ -8,8 +8,10 @@ JPEGBATCH_PACKAGES=(
     libjpeg62-turbo-dev libexiv2-dev liblcms2-dev qt6-tools-dev qt6-l10n-tools
     fonts-arphic-uming qt6-translations-l10n
     libwebp-dev libheif-dev libpng-dev libtiff-dev
+    file
 )
 
+# (file: cpack -G DEB reads the program's type with it, see the README.)
 # Only the tests need these:
 # gsettings and GNOME's schemas let the desktop background be set for real on a
 # settings file of the test's own; the package test builds the .deb (dpkg-dev
@@ -17,9 +19,11 @@ JPEGBATCH_PACKAGES=(
 # AppStream metadata with the desktop's own validators and the package with
 # lintian; the manual page is read back by groff; the desktop checks run
 # the windows under a window manager on Xvfb (xprop to see it ready) and in a
-# headless Wayland session, with and without XWayland.
+# headless Wayland session, with and without XWayland; the command line's
+# output in a GB18030 locale is checked in one the test makes from the
+# sources in locales.
 JPEGBATCH_TEST_PACKAGES=(ccache gsettings-desktop-schemas libglib2.0-bin
-                         dpkg-dev file desktop-file-utils appstream
+                         dpkg-dev desktop-file-utils appstream locales
                          lintian groff-base
                          xvfb openbox x11-utils weston xwayland qt6-wayland)
 

@@ -27,8 +27,8 @@
         <translation>%1 is 444, 422 or 420, not "%2"</translation>
     </message>
     <message>
-        <source>%1 需要“I/N”，1 ≤ I ≤ N，而不是“%2”</source>
-        <translation>%1 needs "I/N" with 1 ≤ I ≤ N, not "%2"</translation>
+        <source>%1 需要“I/N”（1 ≤ I ≤ N）或“auto/N”，而不是“%2”</source>
+        <translation>%1 needs "I/N" with 1 ≤ I ≤ N, or "auto/N", not "%2"</translation>
     </message>
     <message>
         <source>%1 需要一个文件名</source>
@@ -254,8 +254,12 @@ Stopped; %1 photos not reached.</translation>
   --subsampling S      色度抽样 444、422 或 420（默认：质量 90 以下 420，以上 444）
   --dry-run            只列出每张图片的新文件名和新尺寸，不写任何文件
   --shard I/N          把整个列表按顺序分成 N 段连续的部分，只转换第 I 段；
-                       序号与一次转换全部时相同，N 段写入同一目录即得相同的文件
-  --report 文件        每张图片一行 JSON：input、output、status、reason
+                       序号与一次转换全部时相同，N 段写入同一目录即得相同的文件；
+                       没有图片的段以 0 结束
+  --shard auto/N       同上，第几段取自调度程序：SLURM_ARRAY_TASK_ID 或
+                       JOB_COMPLETION_INDEX（从 0 起），PARALLEL_SEQ（从 1 起）
+  --report 文件        每张图片一行 JSON：input、output、status、reason；整个写成
+                       普通文件，不写入链接、设备或管道
 </source>
         <translation>Usage:
   jpegbatch [FILE|FOLDER...]
@@ -295,8 +299,13 @@ Other conversion options:
   --dry-run            list each photo's new file and size; write nothing
   --shard I/N          split the whole list, in order, into N contiguous parts
                        and convert part I only; numbers are those of one run,
-                       so N shards into one folder give the files of one run
-  --report FILE        one JSON line per photo: input, output, status, reason
+                       so N shards into one folder give the files of one run;
+                       a part with no photos ends with status 0
+  --shard auto/N       the same, part I from the scheduler: SLURM_ARRAY_TASK_ID
+                       or JOB_COMPLETION_INDEX (from 0), PARALLEL_SEQ (from 1)
+  --report FILE        one JSON line per photo: input, output, status, reason;
+                       written whole as a regular file, never through a link
+                       or into a device or pipe
 </translation>
     </message>
     <message>
@@ -343,14 +352,16 @@ Options of the command line only:
 序号从 0 起，按列表顺序：先是命令行上的次序，目录中按名称，先文件后子目录。
 不会覆盖列表中的任何原图；同名的新图片会被替换。
 进度写到标准错误；最后列出每张未能转换的图片及原因。
-退出状态：0 全部写入，1 有图片未能转换，2 命令行有误，3 没有可转换的图片，130 被中断。
+退出状态：0 全部写入（或本段没有图片），1 有图片未能转换或报告无法写入，
+2 命令行有误，3 没有可转换的图片，130 被 Ctrl-C 中断，143 被 SIGTERM 停止，
+129 因 SIGHUP（终端或连接断开）停止；停止时当前的图片处理完，报告照样写出。
 
 例子：
   jpegbatch --convert --longest 800 --quality 75 --output out/ photos/
   jpegbatch --convert --percent 50 -o small/ *.jpg
   jpegbatch --convert --width 1024 --height 768 --custom trip -o out/ trip/
   jpegbatch --convert --fit 800x600 --shrink-only --keep-metadata -o web/ photos/
-  parallel jpegbatch --convert --jobs 1 --shard {}/4 -o out/ photos/ ::: 1 2 3 4
+  parallel -N0 jpegbatch --convert --jobs 1 --shard auto/4 -o out/ photos/ ::: 1 2 3 4
 </source>
         <translation>
   -h, --help           show this text
@@ -361,15 +372,18 @@ within a folder by name, files before subfolders.
 No photo of the list is ever replaced; a new photo of the same name is.
 Progress goes to standard error; the end lists every photo not converted,
 with the reason.
-Exit status: 0 all written, 1 some not converted, 2 mistake on the command
-line, 130 interrupted.
+Exit status: 0 all written (or no photos in this shard), 1 some not converted
+or the report not written, 2 mistake on the command line, 3 no photos to
+convert, 130 interrupted by Ctrl-C, 143 stopped by SIGTERM, 129 stopped by
+SIGHUP (terminal or connection gone); a stop finishes the photo in hand and
+still writes the report.
 
 Examples:
   jpegbatch --convert --longest 800 --quality 75 --output out/ photos/
   jpegbatch --convert --percent 50 -o small/ *.jpg
   jpegbatch --convert --width 1024 --height 768 --custom trip -o out/ trip/
   jpegbatch --convert --fit 800x600 --shrink-only --keep-metadata -o web/ photos/
-  parallel jpegbatch --convert --jobs 1 --shard {}/4 -o out/ photos/ ::: 1 2 3 4
+  parallel -N0 jpegbatch --convert --jobs 1 --shard auto/4 -o out/ photos/ ::: 1 2 3 4
 </translation>
     </message>
     <message>
@@ -535,6 +549,70 @@ Examples:
     <message>
         <source>%1 只能是 jpeg、all 或由 jpeg、png、tiff、webp、heic、avif 组成的逗号分隔列表，而不是“%2”</source>
         <translation>%1 is jpeg, all, or a comma-separated list of jpeg, png, tiff, webp, heic, avif; not &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>符号链接</source>
+        <translation>a symbolic link</translation>
+    </message>
+    <message>
+        <source>目录</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>命名管道</source>
+        <translation>a FIFO</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>a device</translation>
+    </message>
+    <message>
+        <source>套接字</source>
+        <translation>a socket</translation>
+    </message>
+    <message>
+        <source>--report 的“%1”是%2，不是普通文件：报告只写成普通文件或新的文件名</source>
+        <translation>--report "%1" is %2, not a regular file: the report is written only as a regular file or under a new name</translation>
+    </message>
+    <message>
+        <source>无法写入报告：%1%2</source>
+        <translation>cannot write the report: %1%2</translation>
+    </message>
+    <message>
+        <source>：它是%1</source>
+        <translation>: it is %1</translation>
+    </message>
+    <message>
+        <source>--shard auto/%1 从 SLURM_ARRAY_TASK_ID、JOB_COMPLETION_INDEX 或 PARALLEL_SEQ 取得段号，但它们都没有设置</source>
+        <translation>--shard auto/%1 takes the part from SLURM_ARRAY_TASK_ID, JOB_COMPLETION_INDEX or PARALLEL_SEQ, but none of them is set</translation>
+    </message>
+    <message>
+        <source>--shard auto/%1：%2=“%3”不是 %4 到 %5 之间的整数</source>
+        <translation>--shard auto/%1: %2="%3" is not a whole number from %4 to %5</translation>
+    </message>
+    <message>
+        <source>--shard auto：%1=%2（从 %3 起数），转换第 %4/%5 段</source>
+        <translation>--shard auto: %1=%2 (counted from %3), converting part %4/%5</translation>
+    </message>
+    <message>
+        <source>第 %1/%2 段没有图片：整个列表只有 %3 张。</source>
+        <translation>part %1/%2 has no photos: the whole list has %3.</translation>
+    </message>
+    <message>
+        <source>无法写出计划：标准输出%1</source>
+        <translation>cannot write the plan: standard output%1</translation>
+    </message>
+    <message>
+        <source>--naming custom 需要用 --custom 给出文字</source>
+        <translation>--naming custom needs its text from --custom</translation>
+    </message>
+    <message>
+        <source>注意：存放目录 %1 在要转换的目录 %2 之中；这次写入的新图片可能在以后的转换中被当作照片</source>
+        <translation>note: the output folder %1 is inside the folder %2 being converted; a later run may take the new photos there for photos to convert</translation>
+    </message>
+    <message>
+        <source>图片的扫描太多，无法处理</source>
+        <translation>too many scans to decode</translation>
     </message>
 </context>
 </TS>

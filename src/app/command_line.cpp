@@ -192,7 +192,7 @@ std::optional<qint64> readByteCount(const QString &text)
     return qint64(*number) * unit;
 }
 
-// "I/N" with 1 <= I <= N.
+// "I/N" with 1 <= I <= N, or "auto/N" (I 0: the scheduler's).
 std::optional<QPoint> readShard(const QString &text)
 {
     const qsizetype slash = text.indexOf(u'/');
@@ -201,6 +201,8 @@ std::optional<QPoint> readShard(const QString &text)
     const auto count = readNumber(text.mid(slash + 1), 1, 100000);
     if (!count)
         return std::nullopt;
+    if (QStringView(text).left(slash) == QLatin1StringView("auto"))
+        return QPoint(0, *count);
     const auto index = readNumber(text.left(slash), 1, *count);
     if (!index)
         return std::nullopt;
@@ -390,9 +392,10 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         case Option::Shard: {
             const std::optional<QPoint> shard = readShard(value);
             if (!shard)
-                return usageError(QCoreApplication::translate("CommandLine",
-                                                              "%1 需要“I/N”，1 ≤ I ≤ N，而不是“%2”")
-                                      .arg(written, value));
+                return usageError(
+                    QCoreApplication::translate("CommandLine",
+                                                "%1 需要“I/N”（1 ≤ I ≤ N）或“auto/N”，而不是“%2”")
+                        .arg(written, value));
             result.shardIndex = shard->x();
             result.shardCount = shard->y();
             break;
@@ -528,6 +531,12 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     if (naming && !result.nameTemplate.isEmpty())
         return usageError(QCoreApplication::translate(
             "CommandLine", "--name-template 不能与 --naming 一起使用"));
+    // The window writes "_0.JPG" for an empty custom field; a command
+    // without the text more likely forgot it (an empty one is said so:
+    // --custom "").
+    if (naming == convert::SchemeCustomAndNumber && !custom)
+        return usageError(
+            QCoreApplication::translate("CommandLine", "--naming custom 需要用 --custom 给出文字"));
     if (custom && !result.nameTemplate.isEmpty()) {
         // The text for {custom}; the scheme stays unused.
         result.customText = *custom;
@@ -594,8 +603,12 @@ QString UsageText()
         "  --subsampling S      色度抽样 444、422 或 420（默认：质量 90 以下 420，以上 444）\n"
         "  --dry-run            只列出每张图片的新文件名和新尺寸，不写任何文件\n"
         "  --shard I/N          把整个列表按顺序分成 N 段连续的部分，只转换第 I 段；\n"
-        "                       序号与一次转换全部时相同，N 段写入同一目录即得相同的文件\n"
-        "  --report 文件        每张图片一行 JSON：input、output、status、reason\n")
+        "                       序号与一次转换全部时相同，N 段写入同一目录即得相同的文件；\n"
+        "                       没有图片的段以 0 结束\n"
+        "  --shard auto/N       同上，第几段取自调度程序：SLURM_ARRAY_TASK_ID 或\n"
+        "                       JOB_COMPLETION_INDEX（从 0 起），PARALLEL_SEQ（从 1 起）\n"
+        "  --report 文件        每张图片一行 JSON：input、output、status、reason；整个写成\n"
+        "                       普通文件，不写入链接、设备或管道\n")
            + QCoreApplication::translate(
         "CommandLine",
         "\n"
@@ -622,14 +635,17 @@ QString UsageText()
         "序号从 0 起，按列表顺序：先是命令行上的次序，目录中按名称，先文件后子目录。\n"
         "不会覆盖列表中的任何原图；同名的新图片会被替换。\n"
         "进度写到标准错误；最后列出每张未能转换的图片及原因。\n"
-        "退出状态：0 全部写入，1 有图片未能转换，2 命令行有误，3 没有可转换的图片，130 被中断。\n"
+        "退出状态：0 全部写入（或本段没有图片），1 有图片未能转换或报告无法写入，\n"
+        "2 命令行有误，3 没有可转换的图片，130 被 Ctrl-C 中断，143 被 SIGTERM 停止，\n"
+        "129 因 SIGHUP（终端或连接断开）停止；停止时当前的图片处理完，报告照样写出。\n"
         "\n"
         "例子：\n"
         "  jpegbatch --convert --longest 800 --quality 75 --output out/ photos/\n"
         "  jpegbatch --convert --percent 50 -o small/ *.jpg\n"
         "  jpegbatch --convert --width 1024 --height 768 --custom trip -o out/ trip/\n"
         "  jpegbatch --convert --fit 800x600 --shrink-only --keep-metadata -o web/ photos/\n"
-        "  parallel jpegbatch --convert --jobs 1 --shard {}/4 -o out/ photos/ ::: 1 2 3 4\n");
+        "  parallel -N0 jpegbatch --convert --jobs 1 --shard auto/4 -o out/ photos/ "
+        "::: 1 2 3 4\n");
 }
 
 QString VersionText()

@@ -48,7 +48,8 @@ struct CommandLine {
     bool keepTree = false;
     // Print what would be written; write nothing.
     bool dryRun = false;
-    // This run converts slice shardIndex (1 to shardCount) of the list.
+    // This run converts slice shardIndex (1 to shardCount) of the list;
+    // shardIndex 0: the one the scheduler names (see ResolveAutoShard).
     int shardIndex = 1;
     int shardCount = 1;
     // JSON lines, one per entry of this run; empty for none.

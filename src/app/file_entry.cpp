@@ -58,7 +58,8 @@ PhotoHeader PhotoHeader::read(const QString &path)
 {
     const imaging::Image image = imaging::Image::load(path);
     return {image.size(),
-            image.isNull() && image.decodeStatus() == imaging::DecodeStatus::TooLarge};
+            image.isNull() && (image.decodeStatus() == imaging::DecodeStatus::TooLarge ||
+                               image.decodeStatus() == imaging::DecodeStatus::TooManyScans)};
 }
 
 QString UnlistableFileMessage(const QString &path, const PhotoHeader &header)

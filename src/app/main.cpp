@@ -6,10 +6,11 @@
 #include "app/opened_paths.h"
 #include "app/terminal_conversion.h"
 #include "app/terminal_interrupt.h"
+#include "app/terminal_output.h"
 #include "app/terminal_texts.h"
 #include "platform/local_file_name.h"
-#include "ui/program_icon.h"
 #include "platform/session_platform.h"
+#include "ui/program_icon.h"
 
 #include <QApplication>
 #include <QDir>
@@ -87,6 +88,7 @@ int main(int argc, char *argv[])
     // QApplication either.
     const app::CommandLine commandLine = app::ParseCommandLine(app::argumentsOf(argc, argv));
     if (commandLine.action != app::CommandLine::Action::OpenWindow && !commandLine.mayBeQtOption) {
+        app::RememberTerminalEncoding();
         QCoreApplication application(argc, argv);
         // Read again in the user's language, for the messages it may hold.
         app::InstallTerminalTexts(application);

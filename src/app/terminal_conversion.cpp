@@ -6,6 +6,7 @@
 #include "app/terminal_naming.h"
 #include "app/terminal_output.h"
 #include "app/terminal_plan.h"
+#include "convert/jpeg_saving.h"
 #include "platform/local_file_name.h"
 
 #include <QCoreApplication>
@@ -13,12 +14,11 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <cerrno>
 #include <cstdio>
 
 #ifdef Q_OS_UNIX
-#include <cerrno>
 #include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,10 +88,24 @@ void TerminalHost::restoreIdle()
 
 namespace {
 
-void printTo(FILE *stream, const QString &text)
+// False, with errno kept, when the stream could not take the text (a full
+// disk under `> file`, /dev/full).
+bool printTo(FILE *stream, const QString &text)
 {
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fflush(stream);
+    const QByteArray bytes = TerminalBytes(text);
+    errno = 0;
+    const bool written =
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size());
+    const int writeError = errno;
+    if (std::fflush(stream) != 0 || !written || std::ferror(stream)) {
+        if (written && writeError != 0)
+            errno = writeError;
+        if (errno == 0)
+            errno = EIO;
+        std::clearerr(stream);
+        return false;
+    }
+    return true;
 }
 
 bool isTerminal(FILE *stream)
@@ -138,8 +152,17 @@ QString tooLongOutputName(const convert::NamingSettings &naming, const QStringLi
     return longestBytes > limit ? longest : QString();
 }
 
-// The folders a keep-tree run writes into, made before it starts.
-bool makeSubFolders(const QString &outputFolder, const QStringList &subFolders,
+// "：磁盘空间已满 [ENOSPC]"
+QString systemReason(int error)
+{
+    return QCoreApplication::translate("CommandLine", "：%1 [%2]")
+        .arg(convert::SystemErrorText(error), convert::SystemErrorTag(error));
+}
+
+// The folders a keep-tree run writes into, made before it starts, and the
+// leftovers of a killed run removed from each. One that cannot be made (a
+// file in the way, a path too long) is said; only its own photos fail.
+void makeSubFolders(const QString &outputFolder, const QStringList &subFolders,
                     TerminalProgress &progress)
 {
     QStringList made;
@@ -148,20 +171,124 @@ bool makeSubFolders(const QString &outputFolder, const QStringList &subFolders,
             continue;
         made.append(subFolder);
         const QString folder = outputFolder + u'/' + subFolder;
-        if (!QDir().mkpath(folder)) {
+        if (const int error = platform::makeFolderPath(folder); error != 0)
             progress.print(
                 QCoreApplication::translate("CommandLine", "无法建立新图片的存放目录：%1")
-                    .arg(QDir::toNativeSeparators(folder)));
-            return false;
-        }
+                    .arg(TerminalName(folder)) +
+                systemReason(error));
+        else
+            convert::RemoveLeftoverTemporaryFiles(folder);
     }
+}
+
+// What the report's name holds now, when that is anything but a regular
+// file or nothing: the report never replaces a device, a FIFO or a folder,
+// nor writes through a link.
+QString nonRegularKind(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat status;
+    if (::lstat(platform::encodeLocalFileName(path).constData(), &status) != 0 ||
+        S_ISREG(status.st_mode))
+        return {};
+    if (S_ISLNK(status.st_mode))
+        return QCoreApplication::translate("CommandLine", "符号链接");
+    if (S_ISDIR(status.st_mode))
+        return QCoreApplication::translate("CommandLine", "目录");
+    if (S_ISFIFO(status.st_mode))
+        return QCoreApplication::translate("CommandLine", "命名管道");
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        return QCoreApplication::translate("CommandLine", "设备");
+    return QCoreApplication::translate("CommandLine", "套接字");
+#else
+    Q_UNUSED(path);
+    return {};
+#endif
+}
+
+QString nonRegularReportText(const QString &path, const QString &kind)
+{
+    return QCoreApplication::translate("CommandLine",
+                                       "--report 的“%1”是%2，不是普通文件：报告只写成普通文件"
+                                       "或新的文件名")
+        .arg(TerminalName(path), kind);
+}
+
+// The whole report, written as outputs are: complete or not at all. False
+// (and said why) when it could not be.
+bool writeReport(const QString &path, const QByteArray &lines, TerminalProgress &progress)
+{
+    const auto cannot = [&](const QString &why) {
+        progress.print(QCoreApplication::translate("CommandLine", "无法写入报告：%1%2")
+                           .arg(TerminalName(path), why));
+        return false;
+    };
+    // Checked before the run too; what took the name since is not replaced.
+    if (const QString kind = nonRegularKind(path); !kind.isEmpty())
+        return cannot(QCoreApplication::translate("CommandLine", "：它是%1").arg(kind));
+    // Shards name their reports in a folder of their own.
+    const QString folder = QFileInfo(path).path();
+    if (const int error = platform::makeFolderPath(folder); error != 0)
+        return cannot(systemReason(error));
+    const convert::SaveResult saved = convert::WriteFileAtomically(path, lines);
+    if (!saved)
+        return cannot(systemReason(saved.systemError != 0 ? saved.systemError : EIO));
     return true;
 }
 
-int convertInTerminal(const CommandLine &commandLine)
+// The entry a signal ended the run with: 128 + its number, as a shell
+// reports it.
+int interruptedStatus()
+{
+    const int signal = TerminalInterrupt::signalNumber();
+    return signal > 0 ? 128 + signal : ExitInterrupted;
+}
+
+int convertInTerminal(CommandLine commandLine)
 {
     TerminalInterrupt interrupt;
     TerminalProgress progress(stderr, isTerminal(stderr));
+
+    if (commandLine.shardIndex == 0) {
+        const convert::AutoShard shard = convert::ResolveAutoShard(
+            commandLine.shardCount, [](const char *name) { return qgetenv(name); });
+        if (shard.error != convert::AutoShard::None) {
+            QString why;
+            if (shard.error == convert::AutoShard::NotSet)
+                why = QCoreApplication::translate(
+                          "CommandLine",
+                          "--shard auto/%1 从 SLURM_ARRAY_TASK_ID、JOB_COMPLETION_INDEX 或 "
+                          "PARALLEL_SEQ 取得段号，但它们都没有设置")
+                          .arg(commandLine.shardCount);
+            else
+                why = QCoreApplication::translate(
+                          "CommandLine", "--shard auto/%1：%2=“%3”不是 %4 到 %5 之间的整数")
+                          .arg(QString::number(commandLine.shardCount), shard.variable,
+                               TerminalName(shard.value), QString::number(shard.firstIndex),
+                               QString::number(shard.firstIndex + commandLine.shardCount - 1));
+            progress.print(QCoreApplication::translate(
+                               "CommandLine", "jpegbatch：%1\n用 jpegbatch --help 查看用法。\n")
+                               .arg(why));
+            return ExitUsageError;
+        }
+        progress.print(QCoreApplication::translate(
+                           "CommandLine", "--shard auto：%1=%2（从 %3 起数），转换第 %4/%5 段")
+                           .arg(shard.variable, shard.value)
+                           .arg(shard.firstIndex)
+                           .arg(shard.index)
+                           .arg(commandLine.shardCount));
+        commandLine.shardIndex = shard.index;
+    }
+
+    const bool reporting = !commandLine.reportFile.isEmpty();
+    if (reporting) {
+        if (const QString kind = nonRegularKind(commandLine.reportFile); !kind.isEmpty()) {
+            progress.print(QCoreApplication::translate(
+                               "CommandLine", "jpegbatch：%1\n用 jpegbatch --help 查看用法。\n")
+                               .arg(nonRegularReportText(commandLine.reportFile, kind)));
+            return ExitUsageError;
+        }
+    }
 
     const QString outputFolder = QDir::cleanPath(commandLine.outputFolder);
     const TerminalInputs inputs =
@@ -176,9 +303,17 @@ int convertInTerminal(const CommandLine &commandLine)
                 QCoreApplication::translate("CommandLine", "跳过（不是 .jpg 或 .jpeg 文件）：%1")
                     .arg(TerminalName(skipped)));
     }
+    if (reportsInputs) {
+        if (const QString holder = InputFolderHolding(commandLine.inputs, outputFolder);
+            !holder.isEmpty())
+            progress.print(QCoreApplication::translate(
+                               "CommandLine", "注意：存放目录 %1 在要转换的目录 %2 之中；"
+                                              "这次写入的新图片可能在以后的转换中被当作照片")
+                               .arg(TerminalName(outputFolder), TerminalName(holder)));
+    }
     if (TerminalInterrupt::flag().load()) {
         progress.print(QCoreApplication::translate("CommandLine", "已中断，没有转换任何图片。"));
-        return ExitInterrupted;
+        return interruptedStatus();
     }
 
     // The whole list is built as one run builds it; this run takes its slice.
@@ -188,6 +323,7 @@ int convertInTerminal(const CommandLine &commandLine)
     const QStringList subFolders =
         commandLine.keepTree ? inputs.subFolders.mid(slice.first, slice.count) : QStringList();
     const QList<InputProblem> problems = reportsInputs ? inputs.problems : QList<InputProblem>();
+    const TerminalInputs *unlisted = reportsInputs ? &inputs : nullptr;
 
     convert::ConversionSettings settings;
     settings.rule = commandLine.rule;
@@ -224,37 +360,55 @@ int convertInTerminal(const CommandLine &commandLine)
     for (int n = 0; n < photos.size(); ++n)
         outputs.append(convert::OutputPathOf(settings.naming, n, photos[n]).value_or(QString()));
 
+    // More shards than photos: this one has nothing to do, which is no
+    // failure of the job. A whole list that is empty still is (status 3).
+    if (photos.isEmpty() && !inputs.photos.isEmpty()) {
+        progress.print(
+            QCoreApplication::translate("CommandLine", "第 %1/%2 段没有图片：整个列表只有 %3 张。")
+                .arg(commandLine.shardIndex)
+                .arg(commandLine.shardCount)
+                .arg(inputs.photos.size()));
+        for (const InputProblem &problem : problems)
+            progress.print(QCoreApplication::translate("CommandLine", "失败：%1：%2 [%3]")
+                               .arg(TerminalName(problem.path), InputProblemText(problem),
+                                    FailureTag(problem.kind)));
+        int status = problems.isEmpty() ? ExitAllWritten : ExitSomeFailed;
+        if (reporting &&
+            !writeReport(commandLine.reportFile, ReportLines({}, {}, {}, unlisted), progress))
+            status = ExitSomeFailed;
+        return status;
+    }
+
     if (commandLine.dryRun) {
         QString plan;
         for (int n = 0; n < photos.size(); ++n) {
             const auto output = convert::OutputPathOf(settings.naming, n, photos[n]);
             plan += DryRunLine(photos[n], output, settings.rule, settings.options) + u'\n';
         }
-        printTo(stdout, plan);
+        int status = problems.isEmpty() ? ExitAllWritten : ExitSomeFailed;
+        if (!printTo(stdout, plan)) {
+            const int error = errno;
+            progress.print(QCoreApplication::translate("CommandLine", "无法写出计划：标准输出%1")
+                               .arg(systemReason(error)));
+            status = ExitSomeFailed;
+        }
         for (const InputProblem &problem : problems)
             progress.print(QCoreApplication::translate("CommandLine", "失败：%1：%2 [%3]")
                                .arg(TerminalName(problem.path), InputProblemText(problem),
                                     FailureTag(problem.kind)));
-        return problems.isEmpty() ? ExitAllWritten : ExitSomeFailed;
+        if (reporting && !writeReport(commandLine.reportFile,
+                                      PlannedReportLines(photos, outputs, unlisted), progress))
+            status = ExitSomeFailed;
+        return status;
     }
 
-    if (!QDir().mkpath(outputFolder)) {
-        QString why;
-#ifdef Q_OS_UNIX
-        // Qt does not say why; making the last level again does.
-        if (::mkdir(platform::encodeLocalFileName(outputFolder).constData(), 0777) != 0) {
-            const int error = errno == EEXIST ? ENOTDIR : errno;
-            why = QCoreApplication::translate("CommandLine", "：%1 [%2]")
-                      .arg(convert::SystemErrorText(error), convert::SystemErrorTag(error));
-        }
-#endif
+    if (const int error = platform::makeFolderPath(outputFolder); error != 0) {
         progress.print(QCoreApplication::translate("CommandLine", "无法建立新图片的存放目录：%1")
                            .arg(TerminalName(outputFolder)) +
-                       why);
+                       systemReason(error));
         return ExitSomeFailed;
     }
-    if (!makeSubFolders(outputFolder, subFolders, progress))
-        return ExitSomeFailed;
+    makeSubFolders(outputFolder, subFolders, progress);
 
     // A custom name part the file system cannot take would fail every photo,
     // each after its decode: refused before the run, counted in bytes.
@@ -298,23 +452,17 @@ int convertInTerminal(const CommandLine &commandLine)
     progress.end();
 
     const bool interrupted = TerminalInterrupt::flag().load();
+    if (interrupted && report.count == 0)
+        report.count = int(photos.size()); // stopped before the job began
     progress.print(SummaryText(report, problems, interrupted));
     int status = ExitStatusOf(report, problems, interrupted);
-    if (!commandLine.reportFile.isEmpty()) {
-        QSaveFile file(commandLine.reportFile);
-        // Shards name their reports in a folder of their own.
-        QDir().mkpath(QFileInfo(commandLine.reportFile).absolutePath());
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(ReportLines(photos, outputs, report, reportsInputs ? &inputs : nullptr)) <
-                0 ||
-            !file.commit()) {
-            progress.print(
-                QCoreApplication::translate("CommandLine", "无法写入报告：%1（%2）")
-                    .arg(TerminalName(commandLine.reportFile), file.errorString()));
-            if (status == ExitAllWritten)
-                status = ExitSomeFailed;
-        }
-    }
+    if (interrupted)
+        status = interruptedStatus();
+    if (reporting &&
+        !writeReport(commandLine.reportFile, ReportLines(photos, outputs, report, unlisted),
+                     progress) &&
+        status == ExitAllWritten)
+        status = ExitSomeFailed;
     return status;
 }
 
@@ -324,11 +472,9 @@ int RunInTerminal(const CommandLine &commandLine)
 {
     switch (commandLine.action) {
     case CommandLine::Action::ShowHelp:
-        printTo(stdout, UsageText());
-        return ExitAllWritten;
+        return printTo(stdout, UsageText()) ? ExitAllWritten : ExitSomeFailed;
     case CommandLine::Action::ShowVersion:
-        printTo(stdout, VersionText());
-        return ExitAllWritten;
+        return printTo(stdout, VersionText()) ? ExitAllWritten : ExitSomeFailed;
     case CommandLine::Action::UsageError:
         printTo(stderr, QCoreApplication::translate(
                             "CommandLine", "jpegbatch：%1\n用 jpegbatch --help 查看用法。\n")

@@ -104,13 +104,23 @@ TerminalInputs CollectInputs(const QStringList &inputs, const std::atomic<bool> 
             // only a search never enters the output folder on its own.
             // As the folder search: other names are passed over silently.
             const QDir root(QFileInfo(path).absoluteFilePath());
+            // The folder below `path` by the text of the paths found, which
+            // keeps every byte of a name (Qt's own file paths do not).
+            const auto subFolderOf = [&](const QString &found) {
+                const QString folder = found.left(qMax<qsizetype>(0, found.lastIndexOf(u'/')));
+                if (folder == path)
+                    return QString();
+                if (found.startsWith(path + u'/'))
+                    return folder.mid(path.size() + 1);
+                const QString relative = root.relativeFilePath(QFileInfo(found).absolutePath());
+                return relative == u'.' ? QString() : relative;
+            };
             WalkFolderTree(
                 path, stop,
                 [&](const QString &found) {
                     if (!wanted(found))
                         return;
-                    const QString folder = root.relativeFilePath(QFileInfo(found).absolutePath());
-                    addPhoto(found, folder == u'.' ? QString() : folder);
+                    addPhoto(found, subFolderOf(found));
                 },
                 unreadable, isOutput);
         } else if (error == ENOENT) {
@@ -122,6 +132,34 @@ TerminalInputs CollectInputs(const QStringList &inputs, const std::atomic<bool> 
         }
     }
     return result;
+}
+
+QString InputFolderHolding(const QStringList &inputs, const QString &outputFolder)
+{
+    // The output folder and each folder above it that exists, by identity.
+    QList<platform::FileIdentity> above;
+    QString path = QDir::cleanPath(QFileInfo(outputFolder).absoluteFilePath());
+    while (!path.isEmpty()) {
+        if (const auto identity = platform::fileIdentityOf(path))
+            above.append(*identity);
+        const qsizetype slash = path.lastIndexOf(u'/');
+        if (slash <= 0) {
+            if (path != u'/' && slash == 0)
+                path = QStringLiteral("/");
+            else
+                break;
+        } else {
+            path.truncate(slash);
+        }
+    }
+    for (const QString &input : inputs) {
+        if (imaging::regularFileError(QDir::cleanPath(input)) != EISDIR)
+            continue;
+        const auto identity = platform::fileIdentityOf(input);
+        if (identity && above.contains(*identity))
+            return input;
+    }
+    return {};
 }
 
 QString InputProblemText(const InputProblem &problem)

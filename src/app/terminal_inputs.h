@@ -60,4 +60,9 @@ struct TerminalInputs {
 // "图片太大，无法处理", "无法读取：没有权限"...
 [[nodiscard]] QString InputProblemText(const InputProblem &problem);
 
+// The first folder of `inputs` that holds `outputFolder` (made yet or not),
+// or is it, as given; empty for none. A later run over that folder may
+// take this run's outputs for photos.
+[[nodiscard]] QString InputFolderHolding(const QStringList &inputs, const QString &outputFolder);
+
 } // namespace app

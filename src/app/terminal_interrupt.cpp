@@ -15,17 +15,26 @@ namespace app {
 namespace {
 
 std::atomic<bool> g_interrupted{false};
+std::atomic<int> g_signal{0};
 
 #ifdef Q_OS_UNIX
 int g_pipe[2] = {-1, -1};
 
-void onSignal(int)
+void onSignal(int signal)
 {
-    // Only what a signal handler may do: a lock-free store and a write.
+    // Only what a signal handler may do: lock-free stores and a write. The
+    // first signal names the exit status.
+    int none = 0;
+    g_signal.compare_exchange_strong(none, signal);
     g_interrupted.store(true);
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
 }
+
+// A signal ignored when the program started (nohup, a shell's background
+// job) stays ignored.
+bool g_ignored[3] = {};
+constexpr int kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
 
 void setHandler(void (*handler)(int))
 {
@@ -34,8 +43,15 @@ void setHandler(void (*handler)(int))
     sigemptyset(&action.sa_mask);
     // Once only: the next signal ends the program as usual.
     action.sa_flags = handler == SIG_DFL ? 0 : int(SA_RESETHAND);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        if (handler != SIG_DFL) {
+            struct sigaction before = {};
+            sigaction(kSignals[i], nullptr, &before);
+            g_ignored[i] = before.sa_handler == SIG_IGN;
+        }
+        if (!g_ignored[i])
+            sigaction(kSignals[i], &action, nullptr);
+    }
 }
 #endif
 
@@ -44,6 +60,7 @@ void setHandler(void (*handler)(int))
 TerminalInterrupt::TerminalInterrupt(QObject *parent) : QObject(parent)
 {
     g_interrupted = false;
+    g_signal = 0;
 #ifdef Q_OS_UNIX
     if (::pipe(g_pipe) != 0)
         return;
@@ -94,6 +111,11 @@ void ProtectStandardStreams()
 const std::atomic<bool> &TerminalInterrupt::flag()
 {
     return g_interrupted;
+}
+
+int TerminalInterrupt::signalNumber()
+{
+    return g_signal.load();
 }
 
 } // namespace app

@@ -10,11 +10,13 @@ class QSocketNotifier;
 
 namespace app {
 
-// While it lives, the first Ctrl-C (SIGINT) or SIGTERM does not end the
+// While it lives, the first Ctrl-C (SIGINT), SIGTERM (how schedulers stop a
+// job) or SIGHUP (a terminal or ssh connection gone) does not end the
 // program: it raises flag() at once, and interrupted() follows through the
-// event loop, so that a run can stop after the photo in hand and leave no
-// half-written file behind. A second one ends the program as usual. Unix
-// only; elsewhere it never fires. One at a time.
+// event loop, so that a run can stop after the photo in hand, leave no
+// half-written file behind and still write its report. A second signal of
+// the same kind ends the program as usual. Unix only; elsewhere it never
+// fires. One at a time.
 class TerminalInterrupt : public QObject {
     Q_OBJECT
 public:
@@ -23,6 +25,8 @@ public:
 
     // Readable from any thread, also while the event loop is not running.
     [[nodiscard]] static const std::atomic<bool> &flag();
+    // The signal that raised the flag; 0 while it is down.
+    [[nodiscard]] static int signalNumber();
 
 signals:
     void interrupted();

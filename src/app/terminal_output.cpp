@@ -7,7 +7,14 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <clocale>
+#include <iconv.h>
+#include <langinfo.h>
+#endif
 
 namespace app {
 
@@ -33,6 +40,8 @@ QString FailureTag(convert::ConvertFailure reason)
         return QStringLiteral("invalid-name");
     case ConvertFailure::TooLarge:
         return QStringLiteral("too-large");
+    case ConvertFailure::TooManyScans:
+        return QStringLiteral("too-many-scans");
     case ConvertFailure::DamagedData:
         return QStringLiteral("damaged");
     case ConvertFailure::CannotRead:
@@ -102,6 +111,75 @@ QString TerminalName(const QString &path)
             shown += c;
     }
     return shown;
+}
+
+namespace {
+
+// The terminal's character set, as the locale named it before Qt switched
+// its own to UTF-8; empty for UTF-8 (or none: plain C gets UTF-8 too).
+QByteArray &terminalCodeset()
+{
+    static QByteArray codeset;
+    return codeset;
+}
+
+} // namespace
+
+void RememberTerminalEncoding()
+{
+#ifdef Q_OS_UNIX
+    ::setlocale(LC_ALL, "");
+    const char *codeset = ::nl_langinfo(CODESET);
+    if (!codeset || !*codeset || qstricmp(codeset, "UTF-8") == 0 ||
+        qstricmp(codeset, "ANSI_X3.4-1968") == 0)
+        return;
+    terminalCodeset() = codeset;
+    // Qt takes every locale for UTF-8 and says so at length when it is not;
+    // the character type is given as UTF-8 instead, the language kept.
+    if (const QByteArray all = qgetenv("LC_ALL"); !all.isEmpty()) {
+        qunsetenv("LC_ALL");
+        qputenv("LANG", all);
+        qputenv("LC_MESSAGES", all);
+    }
+    qputenv("LC_CTYPE", "C.UTF-8");
+#endif
+}
+
+QByteArray TerminalBytes(const QString &text)
+{
+    QByteArray utf8 = text.toUtf8();
+#ifdef Q_OS_UNIX
+    const QByteArray &codeset = terminalCodeset();
+    if (codeset.isEmpty())
+        return utf8;
+    const iconv_t convert = ::iconv_open((codeset + "//TRANSLIT").constData(), "UTF-8");
+    if (convert == iconv_t(-1))
+        return utf8;
+    QByteArray out(utf8.size() * 4 + 16, Qt::Uninitialized);
+    char *in = utf8.data();
+    size_t inLeft = size_t(utf8.size());
+    char *to = out.data();
+    size_t toLeft = size_t(out.size());
+    while (inLeft > 0) {
+        if (::iconv(convert, &in, &inLeft, &to, &toLeft) != size_t(-1))
+            break;
+        if (errno != EILSEQ || toLeft == 0)
+            break;
+        // A character the locale cannot show: a question mark for it.
+        *to++ = '?';
+        --toLeft;
+        do {
+            ++in;
+            --inLeft;
+        } while (inLeft > 0 && (quint8(*in) & 0xC0) == 0x80);
+    }
+    ::iconv(convert, nullptr, nullptr, &to, &toLeft);
+    ::iconv_close(convert);
+    out.truncate(to - out.data());
+    return out;
+#else
+    return utf8;
+#endif
 }
 
 QString ProgressLine(int done, int count, const QString &path)
@@ -237,7 +315,8 @@ void TerminalProgress::write(const QString &text)
 {
     // A closed or broken stream (the reader of a pipe gone) is no reason to
     // stop converting: what cannot be written is dropped.
-    std::fputs(text.toLocal8Bit().constData(), m_stream);
+    const QByteArray bytes = TerminalBytes(text);
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), m_stream);
     std::fflush(m_stream);
     std::clearerr(m_stream);
 }

@@ -35,6 +35,13 @@ enum ExitStatus {
 // UTF-8 as backslash-x and two (caf\xE9.jpg).
 [[nodiscard]] QString TerminalName(const QString &path);
 
+// Text as the terminal's locale encodes it (GB18030 under zh_CN.GB18030),
+// UTF-8 where that is the locale's or it names none. The locale is the one
+// RememberTerminalEncoding found; call that first thing, before the
+// application object exists (Qt then takes UTF-8 for its own).
+[[nodiscard]] QByteArray TerminalBytes(const QString &text);
+void RememberTerminalEncoding();
+
 // "[3/120] photos/IMG_0003.JPG": entry `done` of `count` has begun.
 [[nodiscard]] QString ProgressLine(int done, int count, const QString &path);
 // "[#########...............]  45/120" with a bar of `width` signs.

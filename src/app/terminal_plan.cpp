@@ -5,6 +5,8 @@
 #include "imaging/exif_orientation.h"
 #include "imaging/image.h"
 #include "imaging/other_formats.h"
+#include "platform/local_file_name.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
@@ -16,9 +18,28 @@ namespace app {
 
 namespace {
 
-QJsonValue pathValue(const QString &path)
+// A name as text: a byte that is no UTF-8 shows as U+FFFD, which every
+// JSON reader takes; the bytes themselves go beside it (see addPath).
+QString pathText(const QString &path)
 {
-    return path.isEmpty() ? QJsonValue() : QJsonValue(QDir::toNativeSeparators(path));
+    QString text = QDir::toNativeSeparators(path);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (platform::escapedByteAt(text, i) >= 0)
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
+// "input": the text, null when there is none; and "input_bytes": the name's
+// exact bytes in base64, only where the text cannot hold them.
+void addPath(QJsonObject &object, const QString &key, const QString &path)
+{
+    object.insert(key, path.isEmpty() ? QJsonValue() : QJsonValue(pathText(path)));
+    if (platform::hasEscapedBytes(path))
+        object.insert(
+            key + QStringLiteral("_bytes"),
+            QString::fromLatin1(
+                platform::encodeLocalFileName(QDir::toNativeSeparators(path)).toBase64()));
 }
 
 // `quality`: the one a byte limit chose; none below 0.
@@ -27,8 +48,8 @@ QByteArray line(const QString &input, const QString &output, const char *status,
                 imaging::MetadataParts dropped = {})
 {
     QJsonObject object;
-    object.insert(QStringLiteral("input"), pathValue(input));
-    object.insert(QStringLiteral("output"), pathValue(output));
+    addPath(object, QStringLiteral("input"), input);
+    addPath(object, QStringLiteral("output"), output);
     object.insert(QStringLiteral("status"), QString::fromLatin1(status));
     object.insert(QStringLiteral("reason"), reason.isEmpty() ? QJsonValue() : QJsonValue(reason));
     if (quality >= 0)
@@ -40,12 +61,24 @@ QByteArray line(const QString &input, const QString &output, const char *status,
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
+QByteArray unlistedLines(const TerminalInputs *unlisted)
+{
+    QByteArray lines;
+    if (unlisted) {
+        for (const QString &skipped : unlisted->skipped)
+            lines += line(skipped, {}, "skipped", QStringLiteral("not-jpeg"));
+        for (const InputProblem &problem : unlisted->problems)
+            lines += line(problem.path, {}, "failed", FailureTag(problem.kind));
+    }
+    return lines;
+}
+
 } // namespace
 
 QString DryRunLine(const QString &photo, const std::optional<QString> &output,
                    const convert::SizeRule &rule, const convert::PhotoOptions &options)
 {
-    const QString input = QDir::toNativeSeparators(photo);
+    const QString input = TerminalName(photo);
     if (!output)
         return QCoreApplication::translate("CommandLine", "%1 → （文件名无效）").arg(input);
     const imaging::Image header = imaging::Image::load(photo);
@@ -66,7 +99,7 @@ QString DryRunLine(const QString &photo, const std::optional<QString> &output,
     if (planned.keptOwnSize)
         size += QCoreApplication::translate("CommandLine", "（保持原尺寸）");
     return QCoreApplication::translate("CommandLine", "%1 → %2  %3")
-        .arg(input, QDir::toNativeSeparators(*output), size);
+        .arg(input, TerminalName(*output), size);
 }
 
 QByteArray ReportLines(const QStringList &photos, const QStringList &outputs,
@@ -82,13 +115,7 @@ QByteArray ReportLines(const QStringList &photos, const QStringList &outputs,
     for (const convert::ConversionFailureEntry &entry : report.metadataDropped)
         dropped.insert(entry.index, entry.dropped);
 
-    QByteArray lines;
-    if (unlisted) {
-        for (const QString &skipped : unlisted->skipped)
-            lines += line(skipped, {}, "skipped", QStringLiteral("not-jpeg"));
-        for (const InputProblem &problem : unlisted->problems)
-            lines += line(problem.path, {}, "failed", FailureTag(problem.kind));
-    }
+    QByteArray lines = unlistedLines(unlisted);
     for (int n = 0; n < photos.size(); ++n) {
         const QString output = outputs.value(n);
         if (n >= report.begun)
@@ -103,6 +130,19 @@ QByteArray ReportLines(const QStringList &photos, const QStringList &outputs,
             lines += line(photos[n], output, "written",
                           FailureTag(convert::ConvertFailure::MetadataNotCarried),
                           report.qualities.value(n, -1), dropped.value(n));
+    }
+    return lines;
+}
+
+QByteArray PlannedReportLines(const QStringList &photos, const QStringList &outputs,
+                              const TerminalInputs *unlisted)
+{
+    QByteArray lines = unlistedLines(unlisted);
+    for (int n = 0; n < photos.size(); ++n) {
+        const QString output = outputs.value(n);
+        lines += output.isEmpty() ? line(photos[n], {}, "failed",
+                                         FailureTag(convert::ConvertFailure::InvalidName))
+                                  : line(photos[n], output, "planned", {});
     }
     return lines;
 }

@@ -15,7 +15,8 @@ namespace app {
 // What a command-line run plans and what it leaves for scripts: the lines of
 // --dry-run and of --report.
 
-// One line of --dry-run: "photos/a.jpg → out/0_a.jpg  800×600", with the
+// One line of --dry-run: "photos/a.jpg → out/0_a.jpg  800×600" (names shown
+// as TerminalName shows them), with the
 // size the photo will be written at; "（保持原尺寸）" after it when
 // shrink-only keeps it, a reason in the place of the output or the size
 // when there is none. Reads the photo's header only.
@@ -31,8 +32,16 @@ namespace app {
 // an entry written from damaged data, else "metadata-dropped" for one
 // written without some of its metadata, whose "dropped" lists the parts:
 // "EXIF", "XMP", "IPTC", "ICC"). Each line ends in "\n".
+// A name that is not valid UTF-8 reads with U+FFFD for each stray byte in
+// "input" or "output", and its exact bytes, base64, follow in "input_bytes"
+// or "output_bytes"; the keys are there for such names only.
 [[nodiscard]] QByteArray ReportLines(const QStringList &photos, const QStringList &outputs,
                                      const convert::ConversionReport &report,
                                      const TerminalInputs *unlisted);
+
+// The lines of --dry-run --report: as ReportLines, each photo "planned"
+// (or "failed" with "invalid-name" where no output name can be built).
+[[nodiscard]] QByteArray PlannedReportLines(const QStringList &photos, const QStringList &outputs,
+                                            const TerminalInputs *unlisted);
 
 } // namespace app

@@ -31,6 +31,8 @@ QString FailureReasonText(ConvertFailure reason)
         return QCoreApplication::translate("CommandLine", "文件名无效");
     case ConvertFailure::TooLarge:
         return QCoreApplication::translate("CommandLine", "图片太大，无法处理");
+    case ConvertFailure::TooManyScans:
+        return QCoreApplication::translate("CommandLine", "图片的扫描太多，无法处理");
     case ConvertFailure::CannotRead:
         return QCoreApplication::translate("CommandLine", "无法读取");
     case ConvertFailure::MetadataNotCarried:

@@ -54,11 +54,18 @@ ConvertResult WritePreparedPhoto(const QString &OutputPath, const ListedPhotoGua
 
 namespace {
 
-// Why a photo gave no pixels: too large to decode, or not decodable at all.
+// Why a photo gave no pixels: too large to decode, too many scans, or not
+// decodable at all.
 ConvertFailure decodeFailureOf(const imaging::Image &photo)
 {
-    return photo.decodeStatus() == imaging::DecodeStatus::TooLarge ? ConvertFailure::TooLarge
-                                                                   : ConvertFailure::Undecodable;
+    switch (photo.decodeStatus()) {
+    case imaging::DecodeStatus::TooLarge:
+        return ConvertFailure::TooLarge;
+    case imaging::DecodeStatus::TooManyScans:
+        return ConvertFailure::TooManyScans;
+    default:
+        return ConvertFailure::Undecodable;
+    }
 }
 
 } // namespace

@@ -33,6 +33,7 @@ enum class ConvertFailure {
     WouldReplaceListedPhoto, // the output path names a photo of the list
     InvalidName,             // no usable output path (set by the job)
     TooLarge,                // decoding it would exceed the memory budget
+    TooManyScans,            // refused for scans far beyond any camera's
     DamagedData,             // written, but from data cut short or damaged (see
                              // ConversionReport::damaged)
     CannotRead,              // the photo could not be opened (see systemError)

@@ -21,6 +21,12 @@ namespace imaging {
 
 namespace {
 
+// A decode refused on purpose, which says more than "failed".
+bool isRefusal(DecodeStatus status)
+{
+    return status == DecodeStatus::TooLarge || status == DecodeStatus::TooManyScans;
+}
+
 // Largest file read into memory for decoding. A JPEG of kMaxPixels at the
 // highest quality stays well below it.
 constexpr qint64 kMaxFileBytes = qint64(1) << 30;
@@ -317,8 +323,7 @@ QImage Image::pixels() const
         // A file changed since it was loaded no longer matches this image.
         if (full.size() != d->storedSize)
             full = QImage();
-        noteDecode(full.isNull() && status != DecodeStatus::TooLarge ? DecodeStatus::Failed
-                                                                     : status);
+        noteDecode(full.isNull() && !isRefusal(status) ? DecodeStatus::Failed : status);
         d->decoded = applyRotateFlip(full, d->orientation);
         d->decodeFailed = d->decoded.isNull();
         d->reduced = QImage();
@@ -361,8 +366,7 @@ Image::Reduced Image::reducedPixels(QSize minimum) const
         d->reduced = decodeFile(d->path, d->fileBytes, true, denominator, status);
         if (d->reduced.size() != expected)
             d->reduced = QImage();
-        noteDecode(d->reduced.isNull() && status != DecodeStatus::TooLarge ? DecodeStatus::Failed
-                                                                           : status);
+        noteDecode(d->reduced.isNull() && !isRefusal(status) ? DecodeStatus::Failed : status);
         d->reducedDenominator = denominator;
     }
     if (d->reduced.isNull())
@@ -411,8 +415,7 @@ Image::Covering Image::pixelsCovering(QSize minimum) const
         QImage scaled = decodeJpegInEighths(data, eighths, &status);
         if (scaled.size() != scaledDecodeSizeInEighths(d->storedSize, eighths))
             scaled = QImage();
-        noteDecode(scaled.isNull() && status != DecodeStatus::TooLarge ? DecodeStatus::Failed
-                                                                       : status);
+        noteDecode(scaled.isNull() && !isRefusal(status) ? DecodeStatus::Failed : status);
         if (scaled.isNull())
             return {};
         // The decoded frame covers whole blocks; find where the photo sits in

@@ -124,7 +124,7 @@ std::unique_ptr<DecodeReservation> reserveDecode(const QByteArray &data, const J
         return nullptr;
     }
     if (tooMuchScanWork(data, header)) {
-        status = DecodeStatus::TooLarge;
+        status = DecodeStatus::TooManyScans;
         return nullptr;
     }
     auto reservation = std::make_unique<DecodeReservation>(

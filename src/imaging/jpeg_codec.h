@@ -25,6 +25,7 @@ enum class DecodeStatus {
     Clean,    // every scan read without a warning
     Damaged,  // decoded as far as the data allowed: cut short or corrupt
     TooLarge, // refused: it would take more than decodeMemoryBudget()
+    TooManyScans, // refused: scans far beyond any camera's (see tooMuchScanWork)
     Failed,   // nothing could be decoded
 };
 

@@ -1,7 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/local_file_name.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace platform {
 
@@ -112,6 +119,42 @@ QByteArray encodeLocalFileName(const QString &name)
     }
     bytes += QStringView(name).mid(run).toUtf8();
     return bytes;
+}
+
+int makeFolderPath(const QString &folder)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray path = encodeLocalFileName(folder);
+    if (path.isEmpty())
+        return ENOENT;
+    // From the top down, as mkdir -p: each level made, or there already.
+    for (qsizetype at = 1; at <= path.size(); ++at) {
+        if (at < path.size() && path.at(at) != '/')
+            continue;
+        if (path.at(at - 1) == '/')
+            continue;
+        const QByteArray level = path.left(at);
+        if (::mkdir(level.constData(), 0777) == 0)
+            continue;
+        const int error = errno;
+        struct stat status;
+        if (error == EEXIST || error == EACCES || error == EROFS || error == EPERM) {
+            // There already (or not ours to make): fine if it is a folder.
+            if (::stat(level.constData(), &status) == 0) {
+                if (S_ISDIR(status.st_mode))
+                    continue;
+                return ENOTDIR;
+            }
+            if (error != EEXIST)
+                return error;
+            return errno;
+        }
+        return error;
+    }
+    return 0;
+#else
+    return QDir().mkpath(folder) ? 0 : EIO;
+#endif
 }
 
 } // namespace platform

@@ -18,6 +18,12 @@ namespace platform {
 
 // Whether `name` holds a byte that decodeLocalFileName had to keep escaped.
 [[nodiscard]] bool hasEscapedBytes(const QString &name);
+// Makes `folder` and the folders above it that are missing, by the bytes of
+// its name (Qt's own mkpath would turn an escaped byte into U+FFFD).
+// Returns 0, or the system's reason (errno) for the first level that could
+// not be made: ENOTDIR when a file is in the way.
+[[nodiscard]] int makeFolderPath(const QString &folder);
+
 // The escaped byte the character at `i` stands for, or -1 for any other
 // character. Escapes share their range with the second half of some
 // characters beyond U+FFFF (U+1F4F7 "📷" ends in U+DCF7), so a half that

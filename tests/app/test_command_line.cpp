@@ -161,6 +161,9 @@ void TestCommandLine::usageErrors_data()
         "--naming 只能是 name、date 或 custom，而不是“number”");
     row("custom text with another scheme", args("--convert --naming date --custom a -o o x"),
         "--custom 只能与 --naming custom 一起使用");
+    // The window's empty custom field; on the command line a forgotten text.
+    row("custom naming without its text", args("--convert --naming custom -o o x"),
+        "--naming custom 需要用 --custom 给出文字");
     row("forbidden character", QStringList{"--convert", "--custom", "a/b", "-o", "o", "x"},
         "--custom 的文字最多 250 个字符，且不能含有 \\ / : * < > ? \" | 或控制字符");
     row("control character", QStringList{"--convert", "--custom", "a\tb", "-o", "o", "x"},
@@ -283,6 +286,11 @@ void TestCommandLine::optionsBeyondTheWindow()
     QVERIFY(!ParseCommandLine(args("--convert --no-auto-orient -o o x")).options.autoOrient);
     QVERIFY(ParseCommandLine(args("--convert --no-auto-orient --auto-orient -o o x"))
                 .options.autoOrient);
+    // The index from the scheduler, when the run starts.
+    const CommandLine automatic = ParseCommandLine(args("--convert --shard auto/200 -o o x"));
+    QCOMPARE(automatic.action, Action::Convert);
+    QCOMPARE(automatic.shardIndex, 0);
+    QCOMPARE(automatic.shardCount, 200);
 }
 
 void TestCommandLine::optionsBeyondTheWindowErrors_data()
@@ -302,11 +310,13 @@ void TestCommandLine::optionsBeyondTheWindowErrors_data()
         "尺寸规则只能选一种：--longest、--width 和/或 --height、--percent、--fit");
     row("unknown subsampling", "--convert --subsampling 411 -o o x",
         "--subsampling 只能是 444、422 或 420，而不是“411”");
-    row("shard beyond its count", "--convert --shard 4/3 -o o x",
-        "--shard 需要“I/N”，1 ≤ I ≤ N，而不是“4/3”");
-    row("shard zero", "--convert --shard 0/3 -o o x", "--shard 需要“I/N”，1 ≤ I ≤ N，而不是“0/3”");
-    row("shard without a count", "--convert --shard 2 -o o x",
-        "--shard 需要“I/N”，1 ≤ I ≤ N，而不是“2”");
+    const QString shard = QString::fromUtf8("--shard 需要“I/N”（1 ≤ I ≤ N）或“auto/N”，而不是“%1”");
+    row("shard beyond its count", "--convert --shard 4/3 -o o x", shard.arg("4/3"));
+    row("shard zero", "--convert --shard 0/3 -o o x", shard.arg("0/3"));
+    row("shard without a count", "--convert --shard 2 -o o x", shard.arg("2"));
+    row("auto shard without a count", "--convert --shard auto -o o x", shard.arg("auto"));
+    row("auto shard with a zero count", "--convert --shard auto/0 -o o x", shard.arg("auto/0"));
+    row("auto in capitals", "--convert --shard AUTO/4 -o o x", shard.arg("AUTO/4"));
     row("flag with a value", "--convert --dry-run=yes -o o x", "选项 --dry-run 不带值");
     const QString badTemplate = QString::fromUtf8(
         "--name-template 的模板“%1”有误（%2）：只能含 {n} {name} {ext} {date} {taken} {w} {h} "

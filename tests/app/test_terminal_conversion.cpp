@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <unistd.h>
@@ -83,6 +85,7 @@ private slots:
     void usageErrors();
     void helpAndVersion();
     void listedPhotosAreNeverReplaced();
+    void interruptStopsAfterThePhotoInHand_data();
     void interruptStopsAfterThePhotoInHand();
     void hostileSurroundings_data();
     void hostileSurroundings();
@@ -176,8 +179,8 @@ void TestTerminalConversion::names_data()
         << QStringList{"--custom", QString::fromUtf8("假日")}
         << QStringList{QString::fromUtf8("假日_0.JPG"), QString::fromUtf8("假日_1.JPG"),
                        QString::fromUtf8("假日_2.JPG"), QString::fromUtf8("假日_3.JPG")};
-    QTest::newRow("custom, empty text")
-        << QStringList{"--naming", "custom"} << QStringList{"_0.JPG", "_1.JPG", "_2.JPG", "_3.JPG"};
+    QTest::newRow("custom, empty text") << QStringList{"--naming", "custom", "--custom", ""}
+                                        << QStringList{"_0.JPG", "_1.JPG", "_2.JPG", "_3.JPG"};
 }
 
 void TestTerminalConversion::names()
@@ -311,11 +314,32 @@ void TestTerminalConversion::listedPhotosAreNeverReplaced()
     }
 }
 
+void TestTerminalConversion::interruptStopsAfterThePhotoInHand_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("before"); // bash, before the program takes over
+    QTest::addColumn<int>("status");
+
+#ifdef Q_OS_UNIX
+    // Ctrl-C; a scheduler stopping the job; the terminal or ssh connection
+    // gone: 128 + the signal, as a shell reports it.
+    QTest::newRow("SIGINT") << int(SIGINT) << "" << 130;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << "" << 143;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << "" << 129;
+    // Under nohup a hang-up is no reason to stop.
+    QTest::newRow("SIGHUP ignored") << int(SIGHUP) << "trap '' HUP;" << 0;
+#endif
+}
+
 void TestTerminalConversion::interruptStopsAfterThePhotoInHand()
 {
 #ifndef Q_OS_UNIX
-    QSKIP("Ctrl-C is a Unix signal here");
+    QSKIP("signals are Unix ones here");
 #else
+    QFETCH(int, signal);
+    QFETCH(QString, before);
+    QFETCH(int, status);
+
     QTemporaryDir dir;
     JpegRecipe recipe;
     recipe.width = 1600;
@@ -327,8 +351,14 @@ void TestTerminalConversion::interruptStopsAfterThePhotoInHand()
     for (int i = 0; i < kCount; ++i)
         writeFile(dir.filePath("in"), QStringLiteral("%1.jpg").arg(i, 2, 10, QChar(u'0')), photo);
 
+    // Through bash's exec: the signal reaches the program itself.
     QProcess process;
-    startProgram(process, {"--convert", "--jobs", "1", "-o", "out", "in"}, dir.path());
+    process.setProcessEnvironment(withoutDisplay());
+    process.setWorkingDirectory(dir.path());
+    process.start(QStringLiteral("/bin/bash"),
+                  {"-c", before + QStringLiteral(R"(exec "$0" "$@")"),
+                   QStringLiteral(JPEGBATCH_PROGRAM), "--convert", "--jobs", "1", "--report",
+                   "r.jsonl", "-o", "out", "in"});
     QVERIFY(process.waitForStarted());
     QByteArray err;
     QVERIFY(waitUntil(
@@ -337,20 +367,34 @@ void TestTerminalConversion::interruptStopsAfterThePhotoInHand()
             return err.contains("[2/60]");
         },
         60000));
-    ::kill(pid_t(process.processId()), SIGINT);
-    QVERIFY(process.waitForFinished(60000));
+    ::kill(pid_t(process.processId()), signal);
+    QVERIFY(process.waitForFinished(120000));
     err += process.readAllStandardError();
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 130);
+    QCOMPARE(process.exitCode(), status);
 
     // Every photo begun is written whole; nothing else is left in the folder.
     const QString text = QString::fromLocal8Bit(err);
     const qsizetype begun = text.count(QStringLiteral("/60] in/"));
-    QVERIFY2(begun < kCount, qPrintable(text));
     const QStringList written = entriesOf(dir.filePath("out"));
     QCOMPARE(written.size(), begun);
     for (const QString &name : written)
         QCOMPARE(sizeOf(dir.filePath("out/" + name)), QSize(800, 600));
+    // The report is whole: what was written, then what was not reached.
+    const QList<QByteArray> lines = readAll(dir.filePath("r.jsonl")).split('\n');
+    QCOMPARE(lines.size(), kCount + 1);
+    const auto withStatus = [&](const char *status) {
+        return std::count_if(lines.begin(), lines.end(), [&](const QByteArray &line) {
+            return line.contains("\"status\":\"" + QByteArray(status) + '"');
+        });
+    };
+    QCOMPARE(withStatus("written"), begun);
+    QCOMPARE(withStatus("not-reached"), kCount - begun);
+    if (status == 0) {
+        QCOMPARE(begun, kCount);
+        return;
+    }
+    QVERIFY2(begun < kCount, qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("转换已停止，%1 张图片未处理。").arg(kCount - begun)),
              qPrintable(text));
     // It says it was stopped, not that it is done.
@@ -463,7 +507,15 @@ void TestTerminalConversion::outputFolderInsideTheInputIsNeverSearched()
                                    dir.path());
         QVERIFY2(run.status == 0, qPrintable(run.err));
         QCOMPARE(entriesOf(dir.filePath("photos/out")), (QStringList{"0_a.jpg", "1_b.jpg"}));
+        // A later run into another folder would take them for photos: said.
+        QVERIFY2(run.err.contains(QStringLiteral("注意：存放目录 %1 在要转换的目录 photos 之中")
+                                      .arg(QDir::cleanPath(QString::fromUtf8(output)))),
+                 qPrintable(run.err));
     }
+    // Beside the photos, nothing to say.
+    const Run beside = runProgram({"--convert", "-o", "out", "photos"}, dir.path());
+    QCOMPARE(beside.status, 0);
+    QVERIFY2(!beside.err.contains(QStringLiteral("注意")), qPrintable(beside.err));
     // Nothing found at all is a status of its own.
     QDir(dir.path()).mkdir("empty");
     const Run none = runProgram({"--convert", "-o", "out2", "empty"}, dir.path());

@@ -39,6 +39,8 @@ private slots:
     void sliceOfALargerList();
     void shardSlices_data();
     void shardSlices();
+    void autoShardIndex_data();
+    void autoShardIndex();
     void forbiddenCharacters();
     void customFieldDropsTypedCharacters();
     void customFieldDropsPastedCharacters();
@@ -285,6 +287,62 @@ void TestOutputNaming::shardSlices()
     QVERIFY(longest - shortest <= 1);
     QCOMPARE(ShardSlice(total, 0, count), EntrySlice());
     QCOMPARE(ShardSlice(total, count + 1, count), EntrySlice());
+}
+
+void TestOutputNaming::autoShardIndex_data()
+{
+    QTest::addColumn<QStringList>("environment"); // NAME=value
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<int>("index");
+
+    const auto row = [](const char *name, const QStringList &environment, AutoShard::Error error,
+                        const char *variable, int index) {
+        QTest::newRow(name) << environment << int(error) << QString::fromLatin1(variable) << index;
+    };
+    // Of 8 shards.
+    row("nothing set", {}, AutoShard::NotSet, "", 0);
+    row("empty counts as unset", {"SLURM_ARRAY_TASK_ID="}, AutoShard::NotSet, "", 0);
+    row("Slurm from 0", {"SLURM_ARRAY_TASK_ID=0"}, AutoShard::None, "SLURM_ARRAY_TASK_ID", 1);
+    row("Slurm last", {"SLURM_ARRAY_TASK_ID=7"}, AutoShard::None, "SLURM_ARRAY_TASK_ID", 8);
+    // sbatch --array=1-8 counts from 1: its last task is past the count.
+    row("Slurm past the count", {"SLURM_ARRAY_TASK_ID=8"}, AutoShard::OutOfRange,
+        "SLURM_ARRAY_TASK_ID", 0);
+    row("Kubernetes from 0", {"JOB_COMPLETION_INDEX=3"}, AutoShard::None, "JOB_COMPLETION_INDEX",
+        4);
+    row("GNU parallel from 1", {"PARALLEL_SEQ=1"}, AutoShard::None, "PARALLEL_SEQ", 1);
+    row("GNU parallel last", {"PARALLEL_SEQ=8"}, AutoShard::None, "PARALLEL_SEQ", 8);
+    row("GNU parallel zero", {"PARALLEL_SEQ=0"}, AutoShard::OutOfRange, "PARALLEL_SEQ", 0);
+    row("GNU parallel past the count", {"PARALLEL_SEQ=9"}, AutoShard::OutOfRange, "PARALLEL_SEQ",
+        0);
+    row("Slurm before the others", {"PARALLEL_SEQ=5", "SLURM_ARRAY_TASK_ID=2"}, AutoShard::None,
+        "SLURM_ARRAY_TASK_ID", 3);
+    row("Kubernetes before GNU parallel", {"PARALLEL_SEQ=5", "JOB_COMPLETION_INDEX=0"},
+        AutoShard::None, "JOB_COMPLETION_INDEX", 1);
+    row("a sign", {"SLURM_ARRAY_TASK_ID=+1"}, AutoShard::NotANumber, "SLURM_ARRAY_TASK_ID", 0);
+    row("a space", {"JOB_COMPLETION_INDEX= 1"}, AutoShard::NotANumber, "JOB_COMPLETION_INDEX", 0);
+    row("negative", {"PARALLEL_SEQ=-1"}, AutoShard::NotANumber, "PARALLEL_SEQ", 0);
+    row("digits without end", {"SLURM_ARRAY_TASK_ID=99999999999999999999999"},
+        AutoShard::OutOfRange, "SLURM_ARRAY_TASK_ID", 0);
+}
+
+void TestOutputNaming::autoShardIndex()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(int, error);
+    QFETCH(QString, variable);
+    QFETCH(int, index);
+    const AutoShard shard = ResolveAutoShard(8, [&](const char *name) {
+        const QString prefix = QLatin1StringView(name) + u'=';
+        for (const QString &entry : environment) {
+            if (entry.startsWith(prefix))
+                return entry.mid(prefix.size()).toUtf8();
+        }
+        return QByteArray();
+    });
+    QCOMPARE(int(shard.error), error);
+    QCOMPARE(shard.variable, variable);
+    QCOMPARE(shard.index, index);
 }
 
 void TestOutputNaming::unknownSchemeGivesNoPath()

@@ -326,7 +326,7 @@ void TestDecodeBudget::manyScansOverALargeFrameAreRefused()
     timer.start();
     DecodeStatus status = DecodeStatus::Clean;
     QVERIFY(decodeJpeg(data, 1, &status).isNull());
-    QCOMPARE(status, DecodeStatus::TooLarge);
+    QCOMPARE(status, DecodeStatus::TooManyScans);
     QVERIFY(decodeJpegPlanes(data, 8, {}, &status) == std::nullopt);
     qInfo("refused in %lld ms", timer.elapsed());
 

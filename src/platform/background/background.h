@@ -28,7 +28,8 @@
 
 namespace background {
 
-// How many threads can run at once on this machine, at least 1.
+// How many threads this process can keep running at once: the processors
+// it may use (see platform::processCpuLimit), at least 1.
 [[nodiscard]] int idealThreadCount();
 
 } // namespace background
