@@ -99,6 +99,22 @@ void FileListView::wheelEvent(QWheelEvent *event)
         QTableView::wheelEvent(event);
 }
 
+void FileListView::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    if (plain && selectedRow() >= 0 &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Delete)) {
+        event->accept();
+        if (key == Qt::Key_Delete)
+            emit removeRequested();
+        else
+            emit openRequested();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
 bool FileListView::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Wheel && applyWheelRule(static_cast<QWheelEvent *>(event)))

@@ -37,9 +37,14 @@ public:
 signals:
     // The selection changed; `row` is the selected row afterwards, or -1.
     void selectionChangedTo(int row);
+    // Return or Enter with a row selected: open it.
+    void openRequested();
+    // Delete with a row selected: take it off the list.
+    void removeRequested();
 
 protected:
     void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

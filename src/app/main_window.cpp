@@ -51,6 +51,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     GroupBox3 = new info::PreviewGroup(this);
     BuildOutputGroup();
     BuildActionGroup();
+    NameFieldsForScreenReaders();
     m_jobHost = std::make_unique<MainWindowJobHost>(*this);
     m_job = std::make_unique<convert::ConversionJob>(*m_jobHost);
     // Memory kept for the next photo goes back once the window sits idle.
@@ -106,6 +107,9 @@ void TForm1::ConnectHandlers()
     connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
     connect(ListView1, &FileListView::selectionChangedTo, this, &TForm1::ListView1SelectItem);
     connect(ListView1, &FileListView::doubleClicked, this, &TForm1::Image2Click);
+    connect(ListView1, &FileListView::openRequested, this, &TForm1::Image2Click);
+    // As "移出列表" does, and not while that button is off (a conversion).
+    connect(ListView1, &FileListView::removeRequested, SpeedButton4, &QToolButton::click);
     connect(GroupBox3, &info::PreviewGroup::image2Clicked, this, &TForm1::Image2Click);
     ConnectConversionHandlers();
 }

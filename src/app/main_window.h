@@ -171,6 +171,7 @@ private:
     void BuildOutputGroup();
     void BuildMakerPanel();
     void BuildActionGroup();
+    void NameFieldsForScreenReaders();
     void ConnectHandlers();
     void ConnectConversionHandlers();
 

@@ -26,6 +26,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include <utility>
+
 namespace app {
 
 using ui::ButtonPicture;
@@ -169,6 +171,30 @@ void TForm1::BuildOutputGroup()
     Label16->hide();
 
     BuildMakerPanel();
+}
+
+void TForm1::NameFieldsForScreenReaders()
+{
+    // Buttons, options and the check box are named by their captions; the
+    // fields by the label beside them.
+    const std::pair<QWidget *, const char16_t *> names[] = {
+        {ListView1, u"待缩放文件列表"},
+        {FlatEdit1, u"待缩放文件数量"},
+        {SpinEdit1, u"大者等于（像素）"},
+        {ComboBox1, u"强制宽度或高度"},
+        {SpinEdit2, u"强制等于（像素）"},
+        {SpinEdit3, u"原图的百分比"},
+        {SpinEdit4, u"宽度（像素）"},
+        {SpinEdit5, u"高度（像素）"},
+        {TrackBar1, u"画面质量"},
+        {Edit5, u"画面质量数值"},
+        {Edit1, u"新图片保存到"},
+        {ComboBox2, u"新图片文件名"},
+        {Edit2, u"自定义名"},
+        {ProgressBar1, u"转换进度"},
+    };
+    for (const auto &[field, name] : names)
+        field->setAccessibleName(QString::fromUtf16(name));
 }
 
 void TForm1::BuildMakerPanel()

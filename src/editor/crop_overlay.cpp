@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/crop_overlay.h"
 
+#include "platform/session_platform.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -21,9 +23,14 @@ CropOverlay::CropOverlay(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Image1"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // Holding the pointer inside the overlay needs a window of its own; made
-    // now rather than in the middle of a press.
-    setAttribute(Qt::WA_NativeWindow);
+    // Holding the pointer inside the overlay needs a window of its own on
+    // X11; made now rather than in the middle of a press. On Wayland that
+    // window would be a sub-surface, whose changes show only when the
+    // window's own surface is next drawn (a trail of outline pieces, a
+    // stale photo beside it), and nothing can hold the pointer there
+    // anyway: the overlay draws into the window's own surface.
+    if (!platform::runsOnWayland())
+        setAttribute(Qt::WA_NativeWindow);
     setMouseTracking(true);
     hide();
 }

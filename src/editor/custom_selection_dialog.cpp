@@ -51,6 +51,14 @@ TselectDlg::TselectDlg(QWidget *parent) : QDialog(parent)
     CheckBox1 = new QCheckBox(QStringLiteral("同时锁定选区比例"), GroupBox1);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setGeometry(32, 96, 161, 17);
+    FlatSpinEditInteger1->setAccessibleName(QStringLiteral("选区宽度"));
+    FlatSpinEditInteger2->setAccessibleName(QStringLiteral("选区高度"));
+    ui::setDialogButtons(this, SpeedButton1, SpeedButton3);
+    // The fields and their check box first, then the buttons beside them.
+    setTabOrder(FlatSpinEditInteger1, FlatSpinEditInteger2);
+    setTabOrder(FlatSpinEditInteger2, CheckBox1);
+    setTabOrder(CheckBox1, SpeedButton1);
+    setTabOrder(SpeedButton1, SpeedButton3);
 
     connect(SpeedButton1, &QToolButton::clicked, this, &TselectDlg::SpeedButton1Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TselectDlg::SpeedButton3Click);
@@ -82,8 +90,8 @@ bool TselectDlg::lockRatio() const
 
 void TselectDlg::SpeedButton1Click()
 {
-    // Read as typed: the buttons take no focus, so a number typed out of
-    // range has not been brought within the limits yet.
+    // Read as typed: a click (or Return) leaves the focus in the field, so
+    // a number typed out of range has not been brought within the limits yet.
     const QString problem =
         CustomSelectionSizeError(selectionWidth(), FlatSpinEditInteger1->maxValue(),
                                          selectionHeight(), FlatSpinEditInteger2->maxValue());

@@ -89,6 +89,13 @@ TSetupDlg::TSetupDlg(QWidget *parent) : QDialog(parent)
                                   QStringLiteral("放弃"),
                                   ui::buttonPicture(ui::ButtonPicture::Cancel));
 
+    Edit1->setAccessibleName(QStringLiteral("保存文件名"));
+    FlatComboBox1->setAccessibleName(QStringLiteral("图像宽度或高度"));
+    FlatSpinEditInteger1->setAccessibleName(QStringLiteral("尺寸（像素）"));
+    TrackBar1->setAccessibleName(QStringLiteral("画面质量"));
+    FlatEdit1->setAccessibleName(QStringLiteral("画面质量数值"));
+    ui::setDialogButtons(this, SpeedButton2, SpeedButton3);
+
     connect(SpeedButton1, &QToolButton::clicked, this, &TSetupDlg::SpeedButton1Click);
     connect(TrackBar1, &QSlider::valueChanged, this, &TSetupDlg::TrackBar1Change);
     connect(SpeedButton2, &QToolButton::clicked, this, &TSetupDlg::SpeedButton2Click);

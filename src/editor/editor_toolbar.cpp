@@ -7,8 +7,10 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QStyle>
+#include <QShortcut>
 #include <QToolButton>
+
+#include <utility>
 
 namespace editor {
 
@@ -47,26 +49,29 @@ EditorToolbar::EditorToolbar(QWidget *window) : QFrame(window)
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->setGeometry(40, 4, 441, 28);
 
-    QStyle *style = Panel3->style();
+    // The program's own pictures: a theme's would change with the desktop,
+    // and some themes draw the disabled ones all but like the enabled.
     SpeedButton5 = ui::flatButton(Panel3, "SpeedButton5", {0, 0, 33, 25}, {},
-                                  style->standardIcon(QStyle::SP_MediaSkipBackward));
+                                  ui::buttonPicture(ui::ButtonPicture::First), false,
+                                  QStringLiteral("第一张"));
     SpeedButton6 = ui::flatButton(Panel3, "SpeedButton6", {34, 0, 33, 25}, {},
-                                  style->standardIcon(QStyle::SP_MediaSeekBackward));
+                                  ui::buttonPicture(ui::ButtonPicture::Previous), false,
+                                  QStringLiteral("上一张"));
     SpeedButton7 = ui::flatButton(Panel3, "SpeedButton7", {68, 0, 33, 25}, {},
-                                  style->standardIcon(QStyle::SP_MediaSeekForward));
+                                  ui::buttonPicture(ui::ButtonPicture::Next), false,
+                                  QStringLiteral("下一张"));
     SpeedButton8 = ui::flatButton(Panel3, "SpeedButton8", {102, 0, 33, 25}, {},
-                                  style->standardIcon(QStyle::SP_MediaSkipForward));
-    SpeedButton5->setToolTip(QStringLiteral("第一张"));
-    SpeedButton6->setToolTip(QStringLiteral("上一张"));
-    SpeedButton7->setToolTip(QStringLiteral("下一张"));
-    SpeedButton8->setToolTip(QStringLiteral("最后一张"));
+                                  ui::buttonPicture(ui::ButtonPicture::Last), false,
+                                  QStringLiteral("最后一张"));
 
     ComboBox1 = new QComboBox(Panel3);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setGeometry(144, 0, 145, 24);
     ComboBox1->setFont(ui::songFont(16));
     ComboBox1->setFrame(false);
-    ComboBox1->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it; a click opens it without taking the focus.
+    ComboBox1->setFocusPolicy(Qt::TabFocus);
+    ComboBox1->setAccessibleName(QStringLiteral("图片方向"));
     ComboBox1->addItems(kOrientations);
     ComboBox1->setCurrentIndex(0);
 
@@ -77,6 +82,17 @@ EditorToolbar::EditorToolbar(QWidget *window) : QFrame(window)
     SpeedButton2 = ui::flatButton(Panel3, "SpeedButton2", {360, 0, 65, 22},
                                   QStringLiteral("退出"),
                                   ui::buttonPicture(ui::ButtonPicture::Exit));
+
+    // Steps through the list from anywhere in the window; the arrow keys
+    // stay with the control that has the focus. A disabled button (crop
+    // mode, or the list's end) takes no step.
+    const std::pair<Qt::Key, QToolButton *> steps[] = {
+        {Qt::Key_Home, SpeedButton5}, {Qt::Key_PageUp, SpeedButton6},
+        {Qt::Key_PageDown, SpeedButton7}, {Qt::Key_End, SpeedButton8}};
+    for (const auto &[key, button] : steps) {
+        auto *shortcut = new QShortcut(QKeySequence(key), window);
+        connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
+    }
 }
 
 void EditorToolbar::placeAt(int left, int top, int outerRight)

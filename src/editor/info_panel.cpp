@@ -49,6 +49,8 @@ QTableWidget *infoList(QWidget *parent)
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setWordWrap(false);
     list->setCornerButtonEnabled(false);
+    // Tab leaves the list for the toolbar; the arrows move within it.
+    list->setTabKeyNavigation(false);
     return list;
 }
 
@@ -72,6 +74,10 @@ InfoPanel::InfoPanel(QWidget *window) : QFrame(window)
     Edit1 = readOnlyEdit(GroupBox1, "Edit1", {88, 23, 97, 20});
     Edit2 = readOnlyEdit(GroupBox1, "Edit2", {88, 51, 97, 20});
     Edit3 = readOnlyEdit(GroupBox1, "Edit3", {88, 79, 97, 20});
+    ListView1->setAccessibleName(QStringLiteral("图片Exif信息"));
+    Edit1->setAccessibleName(QStringLiteral("选区宽"));
+    Edit2->setAccessibleName(QStringLiteral("选区高"));
+    Edit3->setAccessibleName(QStringLiteral("选区实际大小"));
     GroupBox1->setEnabled(false);
 
     Image2 = new QLabel(this);

@@ -40,9 +40,14 @@ void ApplyChosenPlatform(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", platform.toLatin1());
 }
 
+bool runsOnWayland()
+{
+    return QGuiApplication::platformName().startsWith(u"wayland");
+}
+
 bool windowsCanPlaceThemselves()
 {
-    return !QGuiApplication::platformName().startsWith(u"wayland");
+    return !runsOnWayland();
 }
 
 } // namespace platform

@@ -34,6 +34,10 @@ struct SessionVariables {
 // before the application object is made.
 void ApplyChosenPlatform(int argc, char *argv[]);
 
+// Whether the application runs on a Wayland compositor. Only valid once
+// the application object exists.
+[[nodiscard]] bool runsOnWayland();
+
 // Whether a top-level window may put itself where it likes and stay above
 // the others: false on Wayland, where the compositor places windows. Reads
 // the platform the application runs on, so only valid once it exists.

@@ -66,6 +66,32 @@ void drawFolder(QPainter &p, bool open)
     }
 }
 
+// A step through the list: a triangle, pointing left or right, with a bar
+// at its tip for the first and last.
+void drawStep(QPainter &p, bool right, bool bar, const QColor &fill, const QColor &edge)
+{
+    QPainterPath triangle;
+    const double tip = right ? 12.5 : 3.5;
+    const double base = right ? 4.5 : 11.5;
+    triangle.moveTo(base, 2.5);
+    triangle.lineTo(tip, 8.0);
+    triangle.lineTo(base, 13.5);
+    triangle.closeSubpath();
+    p.setPen(QPen(edge, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(fill);
+    p.drawPath(triangle);
+    if (bar) {
+        const double x = right ? 13.0 : 1.0;
+        p.drawRect(QRectF(x, 2.5, 2, 11));
+    }
+}
+
+bool isStep(ButtonPicture picture)
+{
+    return picture == ButtonPicture::First || picture == ButtonPicture::Previous ||
+           picture == ButtonPicture::Next || picture == ButtonPicture::Last;
+}
+
 QPixmap blank(int side)
 {
     QPixmap pixmap(side, side);
@@ -73,10 +99,29 @@ QPixmap blank(int side)
     return pixmap;
 }
 
+QPixmap stepPixmap(ButtonPicture picture, bool enabled)
+{
+    QPixmap pixmap = blank(kSide);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor fill = enabled ? QColor(40, 110, 210) : QColor(215, 215, 215);
+    const QColor edge = enabled ? QColor(15, 50, 120) : QColor(170, 170, 170);
+    const bool right = picture == ButtonPicture::Next || picture == ButtonPicture::Last;
+    const bool bar = picture == ButtonPicture::First || picture == ButtonPicture::Last;
+    drawStep(p, right, bar, fill, edge);
+    p.end();
+    return pixmap;
+}
+
 } // namespace
 
 QIcon buttonPicture(ButtonPicture picture)
 {
+    if (isStep(picture)) {
+        QIcon icon(stepPixmap(picture, true));
+        icon.addPixmap(stepPixmap(picture, false), QIcon::Disabled);
+        return icon;
+    }
     QPixmap pixmap = blank(kSide);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -186,6 +231,11 @@ QIcon buttonPicture(ButtonPicture picture)
         p.setBrush(Qt::white);
         p.drawRect(QRectF(3.5, 8.5, 9, 6)); // the label
         break;
+    case ButtonPicture::First:
+    case ButtonPicture::Previous:
+    case ButtonPicture::Next:
+    case ButtonPicture::Last:
+        break; // drawn above
     case ButtonPicture::Desktop:
         p.setPen(QPen(QColor(60, 60, 60), 1));
         p.setBrush(QColor(90, 160, 230));

@@ -24,8 +24,15 @@ enum class ButtonPicture {
     Cancel,      // a red disc with a white cross
     SaveFile,    // a blue floppy disk
     Desktop,     // a screen on its stand
+    First,       // a bar and a triangle pointing left
+    Previous,    // a triangle pointing left
+    Next,        // a triangle pointing right
+    Last,        // a triangle pointing right and a bar
 };
 
+// The navigation pictures carry a disabled state of their own, pale grey,
+// so that a disabled step never looks like an enabled one whatever the
+// desktop's theme.
 [[nodiscard]] QIcon buttonPicture(ButtonPicture picture);
 // The maker's logo, square.
 [[nodiscard]] QPixmap makerLogo(int side);

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/form_controls.h"
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QDialog>
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -25,6 +27,44 @@ public:
             centreOnScreen(static_cast<QWidget *>(watched));
         return false;
     }
+};
+
+// Return and Esc for a dialog whose buttons are no push buttons.
+class DialogButtonKeys : public QObject {
+public:
+    DialogButtonKeys(QDialog *dialog, QAbstractButton *confirm, QAbstractButton *cancel)
+        : QObject(dialog), m_dialog(dialog), m_confirm(confirm), m_cancel(cancel)
+    {
+        dialog->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Keys that no control used reach the dialog last.
+        if (watched != m_dialog || event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
+            return false;
+        QAbstractButton *pressed = nullptr;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            pressed = qobject_cast<QAbstractButton *>(m_dialog->focusWidget());
+            if (!pressed || !m_dialog->isAncestorOf(pressed))
+                pressed = m_confirm;
+        } else if (key->key() == Qt::Key_Escape) {
+            pressed = m_cancel;
+        }
+        if (!pressed)
+            return false;
+        if (pressed->isEnabled() && pressed->isVisible())
+            pressed->click();
+        return true;
+    }
+
+private:
+    QDialog *m_dialog;
+    QAbstractButton *m_confirm;
+    QAbstractButton *m_cancel;
 };
 
 } // namespace
@@ -51,7 +91,8 @@ QFrame *bevelFrame(QWidget *parent, const char *name, const QRect &place, QFrame
 }
 
 QToolButton *flatButton(QWidget *parent, const char *name, const QRect &place,
-                        const QString &caption, const QIcon &picture, bool handCursor)
+                        const QString &caption, const QIcon &picture, bool handCursor,
+                        const QString &description)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QLatin1StringView(name));
@@ -64,7 +105,15 @@ QToolButton *flatButton(QWidget *parent, const char *name, const QRect &place,
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
     button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    // For the keyboard only: a click leaves the focus where it was, so a
+    // number typed into a field is read as typed.
+    button->setFocusPolicy(Qt::TabFocus);
+    if (!caption.isEmpty()) {
+        button->setAccessibleName(caption);
+    } else if (!description.isEmpty()) {
+        button->setAccessibleName(description);
+        button->setToolTip(description);
+    }
     if (handCursor)
         button->setCursor(Qt::PointingHandCursor);
     return button;
@@ -94,10 +143,18 @@ void centreOnScreen(QWidget *window)
 void setFixedDialogFrame(QDialog *dialog, const QString &caption, const QSize &client)
 {
     dialog->setWindowTitle(caption);
-    dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // Spelled out (CustomizeWindowHint): a title, a close box and nothing
+    // else, also where the platform would add minimise and maximise buttons.
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
+                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint);
     dialog->setFixedSize(client);
     new CentreWhenShown(dialog);
+}
+
+void setDialogButtons(QDialog *dialog, QAbstractButton *confirm, QAbstractButton *cancel)
+{
+    new DialogButtonKeys(dialog, confirm, cancel);
 }
 
 QGroupBox *fillingGroupBox(QWidget *parent, const char *name)

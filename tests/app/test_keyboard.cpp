@@ -17,6 +17,7 @@
 #include "widget_helpers.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
@@ -24,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <utility>
 
 using namespace app;
 using testkit::ScriptedDialogs;
@@ -46,7 +49,7 @@ private slots:
     void everyControlIsNamed_data();
     void everyControlIsNamed();
     void stepPicturesShowTheirState();
-    void dialogsOwnTheirMessages();
+    void dialogFlagsAndOwners();
 
 private:
     void listPhotos(int count, int selected);
@@ -109,8 +112,11 @@ QWidget *TestKeyboard::showWindow(const QString &name)
         window = m_windows->SetupDlg;
     }
     window->show();
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window))
+    // A window shown beside its owner is not made active by every platform
+    // (offscreen keeps the owner's activation); the keys go where the
+    // active window is.
+    QApplication::setActiveWindow(window);
+    if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 5000))
         return nullptr;
     return window;
 }
@@ -120,7 +126,8 @@ QStringList TestKeyboard::tabChain(QWidget *window)
     QStringList chain;
     QWidget *start = QApplication::focusWidget();
     if (!start || start->window() != window)
-        return {QStringLiteral("<no focus in the window>")};
+        return {QStringLiteral("<the focus is in %1>")
+                    .arg(start ? start->window()->objectName() : QStringLiteral("no window"))};
     QWidget *at = start;
     do {
         chain.append(at->objectName());
@@ -170,7 +177,8 @@ void TestKeyboard::tabOrder()
                                first->isVisibleTo(shown) && !first->focusProxy()))
         first = first->nextInFocusChain();
     first->setFocus(Qt::TabFocusReason);
-    QCOMPARE(tabChain(shown), chain);
+    const QStringList actual = tabChain(shown);
+    QVERIFY2(actual == chain, qPrintable(actual.join(u", ")));
     // The focus is shown: a button with it draws a focus mark.
     auto *button = shown->findChild<QToolButton *>(chain.contains(u"SpeedButton2")
                                                        ? QStringLiteral("SpeedButton2")
@@ -347,15 +355,16 @@ void TestKeyboard::everyControlIsNamed()
     for (QWidget *control : shown->findChildren<QWidget *>()) {
         const bool button = qobject_cast<QAbstractButton *>(control);
         const bool takesFocus = control->focusPolicy() & Qt::TabFocus;
-        // The text field inside a spin field speaks for it; a hidden holder
-        // of a number is no control.
-        const bool inner = control->parentWidget() &&
-                           control->parentWidget()->focusProxy() == control;
-        if (inner || (!button && (!takesFocus || control->isHidden())))
+        // The text field inside a spin field speaks for it. Controls of the
+        // window itself, as it stands; its dialogs are checked as windows.
+        const bool inner = qobject_cast<QAbstractSpinBox *>(control->parentWidget());
+        if (inner || control->window() != shown || !control->isVisibleTo(shown) ||
+            (!button && !takesFocus))
             continue;
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(control);
         if (!face || face->text(QAccessible::Name).trimmed().isEmpty())
-            unnamed.append(control->objectName());
+            unnamed.append(QString::fromLatin1(control->metaObject()->className()) + u' ' +
+                           control->objectName());
     }
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", ")));
 }
@@ -381,13 +390,22 @@ void TestKeyboard::stepPicturesShowTheirState()
         QVERIFY(blue > 20);
         QCOMPARE(blueWhenOff, 0);
     }
-    // And the editor's step buttons carry them.
-    listPhotos(2, 0);
-    QCOMPARE(m_windows->showjpgDlg->SpeedButton5->icon().cacheKey() != 0, true);
-    QVERIFY(!m_windows->showjpgDlg->SpeedButton5->icon().pixmap(16, 16, QIcon::Disabled).isNull());
+    // And the editor's step buttons carry them, whatever the theme offers.
+    editor::TshowjpgDlg *editor = m_windows->showjpgDlg;
+    const std::pair<QToolButton *, ui::ButtonPicture> buttons[] = {
+        {editor->SpeedButton5, ui::ButtonPicture::First},
+        {editor->SpeedButton6, ui::ButtonPicture::Previous},
+        {editor->SpeedButton7, ui::ButtonPicture::Next},
+        {editor->SpeedButton8, ui::ButtonPicture::Last}};
+    for (const auto &[button, picture] : buttons) {
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+            QCOMPARE(button->icon().pixmap(16, 16, mode).toImage(),
+                     ui::buttonPicture(picture).pixmap(16, 16, mode).toImage());
+        }
+    }
 }
 
-void TestKeyboard::dialogsOwnTheirMessages()
+void TestKeyboard::dialogFlagsAndOwners()
 {
     // Fixed-size windows without minimise or maximise buttons, whatever the
     // platform would add, and each dialog transient for the editor.

@@ -21,6 +21,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -58,6 +60,8 @@ private slots:
     void mainWindowDialogs_data();
     void mainWindowDialogs();
     void editorAboveMainWindow();
+    void editorOnTheFreeArea_data();
+    void editorOnTheFreeArea();
     void editorCropDialogs();
 
 private:
@@ -278,6 +282,58 @@ void TestDesktopStacking::editorAboveMainWindow()
                    checkOnTop(editor, form, QStringLiteral("editor"));
                    // At the screen's top left corner, frame included.
                    QCOMPARE(m_view->frameRect(idOf(editor)).topLeft(), QPoint(0, 0));
+               });
+}
+
+void TestDesktopStacking::editorOnTheFreeArea_data()
+{
+    QTest::addColumn<int>("topPanel");
+    QTest::newRow("one screen") << 0;
+    QTest::newRow("44 px top panel") << 44;
+}
+
+void TestDesktopStacking::editorOnTheFreeArea()
+{
+    QFETCH(int, topPanel);
+    if (topPanel > 0) {
+        m_view->addTopPanel(topPanel);
+        QVERIFY(QTest::qWaitFor([&] { return m_view->workArea().top() == topPanel; }, kManaged));
+        // Qt reads the new work area from the root window.
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::primaryScreen()->availableGeometry().top(),
+                                  topPanel, kSettled);
+    }
+    const QRect freeArea = QGuiApplication::primaryScreen()->availableGeometry();
+    TForm1 *form = m_windows->Form1;
+    listPhoto();
+    auto *preview = form->findChild<QWidget *>(QStringLiteral("GroupBox3"))
+                        ->findChild<QWidget *>(QStringLiteral("Image2"));
+    whileModal([&] { QTest::mouseClick(preview, Qt::LeftButton); },
+               [&](QWidget *modal) {
+                   auto *editor = qobject_cast<editor::TshowjpgDlg *>(modal);
+                   QVERIFY(editor);
+                   QVERIFY(waitUntilManaged(editor));
+                   const xcb_window_t id = idOf(editor);
+                   // The free area's corner, frame included, and no further
+                   // than the screen less 30 pixels.
+                   const QRect screen = QGuiApplication::primaryScreen()->geometry();
+                   const QRect wanted = QRect(0, 0, screen.width(), screen.height() - 30) & freeArea;
+                   (void)QTest::qWaitFor([&] { return m_view->frameRect(id) == wanted; },
+                                         kSettled);
+                   keepScreenshot(QStringLiteral("editor"));
+                   const QRect frame = m_view->frameRect(id);
+                   QVERIFY2(frame == wanted,
+                            qPrintable(QStringLiteral("frame %1,%2 %3×%4")
+                                           .arg(frame.x())
+                                           .arg(frame.y())
+                                           .arg(frame.width())
+                                           .arg(frame.height())));
+                   // "截图" and "退出" are there to be seen.
+                   for (QWidget *button : {static_cast<QWidget *>(editor->SpeedButton1),
+                                           static_cast<QWidget *>(editor->SpeedButton2)}) {
+                       const QPoint at = button->mapTo(editor, button->rect().center());
+                       QVERIFY(freeArea.contains(m_view->clientRect(id).topLeft() + at));
+                       checkSeen(editor, at, button->objectName());
+                   }
                });
 }
 

@@ -57,6 +57,38 @@ QList<quint32> WindowManagerView::cardinals(xcb_window_t window, xcb_atom_t prop
     return values;
 }
 
+xcb_window_t WindowManagerView::addTopPanel(int height)
+{
+    const xcb_window_t panel = xcb_generate_id(m_connection);
+    const uint32_t background = 0x404040;
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, panel, m_screen->root, 0, 0,
+                      m_screen->width_in_pixels, uint16_t(height), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, m_screen->root_visual, XCB_CW_BACK_PIXEL,
+                      &background);
+    const xcb_atom_t dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, panel, atom("_NET_WM_WINDOW_TYPE"),
+                        XCB_ATOM_ATOM, 32, 1, &dock);
+    // left, right, top, bottom, then the start and end of each edge's run.
+    const uint32_t strut[12] = {0, 0, uint32_t(height), 0, 0, 0, 0, 0,
+                                0, uint32_t(m_screen->width_in_pixels - 1), 0, 0};
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, panel,
+                        atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32, 12, strut);
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, panel, atom("_NET_WM_STRUT"),
+                        XCB_ATOM_CARDINAL, 32, 4, strut);
+    xcb_map_window(m_connection, panel);
+    xcb_flush(m_connection);
+    return panel;
+}
+
+QRect WindowManagerView::workArea() const
+{
+    const QList<quint32> values =
+        cardinals(m_screen->root, atom("_NET_WORKAREA"), XCB_ATOM_CARDINAL);
+    if (values.size() < 4)
+        return {};
+    return {int(values[0]), int(values[1]), int(values[2]), int(values[3])};
+}
+
 QList<xcb_window_t> WindowManagerView::stacking() const
 {
     QList<xcb_window_t> windows;

@@ -38,6 +38,13 @@ public:
     // The largest picture in _NET_WM_ICON; empty when there is none.
     [[nodiscard]] QSize largestIcon(xcb_window_t window) const;
 
+    // A panel along the screen's top edge, `height` pixels high, that the
+    // manager keeps free of windows (a dock with a strut, as a desktop's
+    // top bar is). Gone with this view.
+    xcb_window_t addTopPanel(int height);
+    // _NET_WORKAREA of the first desktop: the area the manager leaves free.
+    [[nodiscard]] QRect workArea() const;
+
     // What the screen shows at `point`.
     [[nodiscard]] QColor screenPixel(QPoint point) const;
     // The whole screen.

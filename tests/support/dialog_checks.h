@@ -89,7 +89,8 @@ inline void addControlRow(const char *name, const QRect &place, const char *text
 // A control of a window laid out at fixed places: found by name under
 // `parent`, at `place` (only its top-left when `place` has no size), with
 // `text` as its text property (empty for controls without one). Buttons carry
-// a picture and take no focus.
+// a picture, take the focus by Tab only (a click leaves it where it was) and
+// are named by their captions.
 inline void verifyControl(QWidget *parent, const QString &name, const QRect &place,
                           const QString &text)
 {
@@ -103,7 +104,8 @@ inline void verifyControl(QWidget *parent, const QString &name, const QRect &pla
     QCOMPARE(control->property("text").toString(), text);
     if (auto *button = qobject_cast<QToolButton *>(control)) {
         QVERIFY(!button->icon().isNull());
-        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(button->focusPolicy(), Qt::TabFocus);
+        QCOMPARE(button->accessibleName(), text);
     }
 }
 
