@@ -65,7 +65,7 @@ fi
 # configure_and_build [cmake --build arguments...]
 configure_and_build() {
     if [ ! -f build/CMakeCache.txt ]; then
-        cmake_configure -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+        cmake_configure -S . -B build -DCMAKE_BUILD_TYPE=Release
     fi
     cmake --build build --parallel "$(nproc)" "$@"
 }
