@@ -1,47 +1,55 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Fails when a file in src/ includes a header of a layer above its own, or of a
-# layer beside it. Run as: cmake -DSOURCE_DIR=<src> -P check_layers.cmake
-#
-#   platform, ui -> imaging -> info, convert (apart) -> editor -> app
-#
-# A layer may include itself and the layers listed for it.
+# Fails when a file in src/ includes a header of a library its own library does
+# not compile against (see layer_rules.cmake, which derives that from the link
+# lists), or when a file of src/ belongs to no library. Run as:
+#   cmake -DSOURCE_DIR=<src> -DLAYERS_FILE=<build>/tests/layer_rules.cmake -P check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
-set(allowed_platform platform)
-set(allowed_ui platform ui)
-set(allowed_imaging platform imaging)
-set(allowed_info platform ui imaging info)
-set(allowed_convert platform ui imaging convert)
-set(allowed_editor platform ui imaging info convert editor)
-set(allowed_app platform ui imaging info convert editor app)
-set(layers platform ui imaging info convert editor app)
+include("${LAYERS_FILE}")
 
 set(faults "")
+foreach(target IN LISTS JB_TARGETS)
+  foreach(file IN LISTS JB_FILES_${target})
+    string(MAKE_C_IDENTIFIER "${file}" key)
+    if(DEFINED owner_${key})
+      # A file built into two libraries takes the rule of the lower one:
+      # neither may include more than both see.
+      continue()
+    endif()
+    set(owner_${key} ${target})
+  endforeach()
+endforeach()
+
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 foreach(source IN LISTS sources)
-  string(REGEX MATCH "^[^/]+" layer "${source}")
-  if(NOT layer IN_LIST layers)
-    if(source MATCHES "/")
-      list(APPEND faults "${source}: folder ${layer} is no layer")
-    endif()
+  string(MAKE_C_IDENTIFIER "${source}" key)
+  if(NOT DEFINED owner_${key})
+    list(APPEND faults "${source}: in no library or program")
     continue()
   endif()
+  set(library ${owner_${key}})
   file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" header "${line}")
     if(NOT header MATCHES "/")
-      list(APPEND faults "${source}: \"${header}\" names no layer")
+      list(APPEND faults "${source}: \"${header}\" names no folder")
       continue()
     endif()
-    string(REGEX MATCH "^[^/]+" target_layer "${header}")
-    if(NOT target_layer IN_LIST allowed_${layer})
-      list(APPEND faults "${source}: includes \"${header}\" (${layer} may include ${allowed_${layer}})")
+    string(MAKE_C_IDENTIFIER "${header}" header_key)
+    if(NOT DEFINED owner_${header_key})
+      list(APPEND faults "${source}: \"${header}\" belongs to no library")
+      continue()
+    endif()
+    set(header_library ${owner_${header_key}})
+    if(NOT header_library IN_LIST JB_ALLOWED_${library})
+      string(REPLACE ";" ", " seen "${JB_ALLOWED_${library}}")
+      list(APPEND faults "${source} (${library}): includes \"${header}\" of ${header_library}, which it does not link (it sees ${seen})")
     endif()
   endforeach()
 endforeach()
 
 if(faults)
   list(JOIN faults "\n  " text)
-  message(FATAL_ERROR "Includes against the layers:\n  ${text}")
+  message(FATAL_ERROR "Includes against the libraries' links:\n  ${text}")
 endif()
 list(LENGTH sources count)
-message(STATUS "${count} files follow the layers")
+message(STATUS "${count} files include only what their libraries link")
