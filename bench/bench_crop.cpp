@@ -173,9 +173,10 @@ Run runOnce(const QString &photo)
     session.drawSelection(drawn.topLeft() + third, drawn.topLeft() + 2 * third);
     session.hover(drawn.center());
     session.press(drawn.center());
-    editor->Timer1->start();
+    testkit::control<QTimer>(editor, "Timer1")->start();
     int ticks = 0;
-    QObject::connect(editor->Timer1, &QTimer::timeout, [&] { ++ticks; });
+    QObject::connect(testkit::control<QTimer>(editor, "Timer1"), &QTimer::timeout,
+                     [&] { ++ticks; });
 
     benchkit::UiHoldMeter hold;
     hold.onTick = sampleLoader;
@@ -198,7 +199,7 @@ Run runOnce(const QString &photo)
     mover.stop();
     hold.stop();
     session.release(drawn.center());
-    editor->Timer1->stop();
+    testkit::control<QTimer>(editor, "Timer1")->stop();
     run.hold = hold.longestMs();
     run.dragMove95 = percentile(moves, 0.95);
     run.moves = int(moves.size());

@@ -26,6 +26,7 @@
 #include "fixture_jpeg.h"
 #include "imaging/image.h"
 #include "scripted_dialogs.h"
+#include "widget_helpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -175,7 +176,7 @@ public:
             settle();
 
             repaint.push_back(millisecondsOf([&] { m_editor->photoView->repaint(); }));
-            auto *orientation = m_editor->ComboBox1;
+            auto *orientation = testkit::control<QComboBox>(m_editor, "ComboBox1");
             for (int index : {1, 2, 3, 0}) {
                 turn.push_back(millisecondsOf([&] {
                     orientation->setCurrentIndex(index);
@@ -203,7 +204,7 @@ public:
         open(0);
         benchkit::UiHoldMeter hold;
         hold.start();
-        auto *next = m_editor->SpeedButton7;
+        auto *next = testkit::control<QToolButton>(m_editor, "SpeedButton7");
         std::vector<double> inClick;
         for (int click = 0; click < 10; ++click) {
             spin(40);
@@ -229,7 +230,7 @@ public:
         std::printf("stepping through %lld photos: resident MB after photo",
                     qlonglong(paths.size()));
         for (int step = 1; step < paths.size(); ++step) {
-            emit m_editor->SpeedButton7->clicked();
+            emit testkit::control<QToolButton>(m_editor, "SpeedButton7")->clicked();
             while (m_editor->isLoadingPhoto())
                 spin(1);
             settle();

@@ -25,10 +25,10 @@ CropTool::CropTool(QWidget *window, PhotoView *photoView, const ViewState &view)
 {
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(kOutlineTickMs);
-    connect(m_timer, &QTimer::timeout, this, &CropTool::tick);
-    connect(m_overlay, &CropOverlay::pressed, this, &CropTool::press);
-    connect(m_overlay, &CropOverlay::moved, this, &CropTool::move);
-    connect(m_overlay, &CropOverlay::released, this, [this] { release(); });
+    connect(m_timer, &QTimer::timeout, this, &CropTool::Timer1Timer);
+    connect(m_overlay, &CropOverlay::pressed, this, &CropTool::Image1MouseDown);
+    connect(m_overlay, &CropOverlay::moved, this, &CropTool::Image1MouseMove);
+    connect(m_overlay, &CropOverlay::released, this, [this] { Image1MouseUp(); });
 }
 
 void CropTool::activate()
@@ -53,22 +53,22 @@ void CropTool::deactivate()
     repaintWindowRegion(outline);
 }
 
-void CropTool::press(QPoint clientPos, Qt::MouseButton button)
+void CropTool::Image1MouseDown(QPoint clientPos, Qt::MouseButton button)
 {
     apply(PointerPress(m_crop, m_view, clientPos, button));
 }
 
-void CropTool::move(QPoint clientPos, Qt::MouseButtons buttons)
+void CropTool::Image1MouseMove(QPoint clientPos, Qt::MouseButtons buttons)
 {
     apply(PointerMove(m_crop, m_view, clientPos, buttons));
 }
 
-void CropTool::release()
+void CropTool::Image1MouseUp()
 {
     apply(PointerRelease(m_crop, m_view));
 }
 
-void CropTool::tick()
+void CropTool::Timer1Timer()
 {
     if (!m_view.FCropMode)
         return;

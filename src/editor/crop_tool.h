@@ -37,7 +37,6 @@ public:
     CropTool(QWidget *window, PhotoView *photoView, const ViewState &view);
 
     [[nodiscard]] CropOverlay *overlay() const { return m_overlay; }
-    [[nodiscard]] QTimer *timer() const { return m_timer; }
     [[nodiscard]] const CropState &state() const { return m_crop; }
 
     // Covers the drawn photo with a snapshot of it and starts the outline;
@@ -56,12 +55,13 @@ public:
     // The pointer move a closing dialog leaves over the overlay is no drag.
     void skipNextMove();
 
-    // Pointer events on the overlay, in window client coordinates.
-    void press(QPoint clientPos, Qt::MouseButton button);
-    void move(QPoint clientPos, Qt::MouseButtons buttons);
-    void release();
-    // One step of the marching outline.
-    void tick();
+    // The overlay's pointer events, in window client coordinates: where
+    // they go, and nowhere else.
+    void Image1MouseDown(QPoint clientPos, Qt::MouseButton button);
+    void Image1MouseMove(QPoint clientPos, Qt::MouseButtons buttons);
+    void Image1MouseUp();
+    // The outline timer's tick: one step of the marching outline.
+    void Timer1Timer();
 
 signals:
     // The check mark of "锁定选区比例" after each step.

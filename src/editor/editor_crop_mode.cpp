@@ -1,22 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Crop mode as the window sees it: the toolbar while it is on, and the
-// handlers that hand the pointer, the timer and the menu to the crop tool.
+// Crop mode as the window sees it: the toolbar while it is on; the crop
+// tool takes the overlay's pointer and timer itself.
 #include "editor/editor_window.h"
 
 #include "editor/crop_tool.h"
 #include "editor/editor_toolbar.h"
 #include "editor/info_panel.h"
+#include "editor/view_loader.h"
 
 namespace editor {
-
-namespace {
-
-// How long entering crop mode waits for a photo still on its way, so that
-// the snapshot shows what the window says it shows.
-constexpr int kPhotoWaitMs = 10000;
-
-} // namespace
 
 void TshowjpgDlg::SpeedButton1Click()
 {
@@ -28,13 +21,16 @@ void TshowjpgDlg::SpeedButton1Click()
 
 void TshowjpgDlg::EnterCropMode()
 {
-    if (isLoadingPhoto())
-        waitForPhoto(kPhotoWaitMs);
+    // The snapshot shows what the caption names: SpeedButton1 waits, disabled,
+    // until the photo asked for is shown sharp (see the loader's
+    // loadingChanged).
+    if (m_loader->loading().onItsWay)
+        return;
     m_toolbar->setViewControlsEnabled(false);
     m_toolbar->showCropMode(true);
     m_view.FCropMode = true;
     m_cropTool->activate();
-    Panel1->raise();
+    m_toolbar->raise();
 }
 
 void TshowjpgDlg::LeaveCropMode()
@@ -47,26 +43,6 @@ void TshowjpgDlg::LeaveCropMode()
     // The view comes back as the file is now.
     if (isVisible())
         LoadPhoto(selectedCaption());
-}
-
-void TshowjpgDlg::Image1MouseDown(QPoint clientPos, Qt::MouseButton button)
-{
-    m_cropTool->press(clientPos, button);
-}
-
-void TshowjpgDlg::Image1MouseMove(QPoint clientPos, Qt::MouseButtons buttons)
-{
-    m_cropTool->move(clientPos, buttons);
-}
-
-void TshowjpgDlg::Image1MouseUp(QPoint, Qt::MouseButton)
-{
-    m_cropTool->release();
-}
-
-void TshowjpgDlg::Timer1Timer()
-{
-    m_cropTool->tick();
 }
 
 const CropState &TshowjpgDlg::cropState() const

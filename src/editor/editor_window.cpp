@@ -4,6 +4,7 @@
 #include "editor/crop_overlay.h"
 #include "editor/crop_tool.h"
 #include "editor/editor_placing.h"
+#include "editor/editor_toolbar.h"
 #include "editor/escape_key.h"
 #include "editor/info_panel.h"
 #include "editor/navigation_states.h"
@@ -32,14 +33,18 @@ TshowjpgDlg::TshowjpgDlg(QWidget *parent)
 {
     FormCreate();
     m_commands = new SelectionCommands(this, *m_cropTool, m_view, [this] {
-        const QStringList guarded = FFileList
-                                        ? ProtectedPhotoPaths(*FFileList, m_loading.shownPath)
-                                        : QStringList{m_loading.shownPath};
+        const QString shown = m_loader->loading().shownPath;
+        const QStringList guarded =
+            FFileList ? ProtectedPhotoPaths(*FFileList, shown) : QStringList{shown};
         return CutSource{selectedCaption(),
-                                 imaging::rotateFlipTypeAt(ComboBox1->currentIndex()), guarded};
+                         imaging::rotateFlipTypeAt(m_toolbar->ComboBox1->currentIndex()), guarded};
     });
     BuildPopupMenu();
     connect(m_loader, &ViewLoader::shown, this, &TshowjpgDlg::ShowPhoto);
+    // Crop mode freezes what is shown: not before the photo asked for is.
+    connect(m_loader, &ViewLoader::loadingChanged, this, [this](const ViewLoading &loading) {
+        m_toolbar->SpeedButton1->setEnabled(!loading.onItsWay);
+    });
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this](const QString &path) {
         // Written over or replaced: show it as it is now.
         if (isVisible() && !m_view.FCropMode && path == selectedCaption())
@@ -47,13 +52,14 @@ TshowjpgDlg::TshowjpgDlg(QWidget *parent)
     });
     // Only a choice of the user's turns the view; setting the box back to
     // "正常" while stepping through the list does not.
-    connect(ComboBox1, &QComboBox::activated, this, &TshowjpgDlg::ComboBox1Change);
-    connect(SpeedButton5, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton5Click);
-    connect(SpeedButton6, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton6Click);
-    connect(SpeedButton7, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton7Click);
-    connect(SpeedButton8, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton8Click);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton2Click);
+    const EditorToolbar &bar = *m_toolbar;
+    connect(bar.ComboBox1, &QComboBox::activated, this, &TshowjpgDlg::ComboBox1Change);
+    connect(bar.SpeedButton5, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton5Click);
+    connect(bar.SpeedButton6, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton6Click);
+    connect(bar.SpeedButton7, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton7Click);
+    connect(bar.SpeedButton8, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton8Click);
+    connect(bar.SpeedButton1, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton1Click);
+    connect(bar.SpeedButton2, &QToolButton::clicked, this, &TshowjpgDlg::SpeedButton2Click);
     connect(m_cropTool, &CropTool::readOutsChanged, m_infoPanel,
             &InfoPanel::showReadOuts);
 }
@@ -80,10 +86,10 @@ void TshowjpgDlg::SelectionMoved(const PhotoList &list)
 {
     const NavigationStates states =
         NavigationStatesFor(list.selectedRow(), list.count());
-    SpeedButton5->setEnabled(states.first);
-    SpeedButton6->setEnabled(states.previous);
-    SpeedButton7->setEnabled(states.next);
-    SpeedButton8->setEnabled(states.last);
+    m_toolbar->SpeedButton5->setEnabled(states.first);
+    m_toolbar->SpeedButton6->setEnabled(states.previous);
+    m_toolbar->SpeedButton7->setEnabled(states.next);
+    m_toolbar->SpeedButton8->setEnabled(states.last);
 }
 
 QString TshowjpgDlg::selectedCaption() const
@@ -99,7 +105,7 @@ void TshowjpgDlg::LoadPhoto(const QString &FileName)
     // In crop mode the view stands still under the crop overlay.
     if (m_view.FCropMode || FileName.isEmpty())
         return;
-    const auto orientation = imaging::rotateFlipTypeAt(ComboBox1->currentIndex());
+    const auto orientation = imaging::rotateFlipTypeAt(m_toolbar->ComboBox1->currentIndex());
     if (const std::optional<ShownPhoto> photo = m_loader->request(FileName, orientation))
         ShowPhoto(*photo);
 }
@@ -107,11 +113,6 @@ void TshowjpgDlg::LoadPhoto(const QString &FileName)
 bool TshowjpgDlg::isLoadingPhoto() const
 {
     return m_loader->isLoading();
-}
-
-bool TshowjpgDlg::waitForPhoto(int milliseconds)
-{
-    return m_loader->waitForRequest(milliseconds);
 }
 
 bool TshowjpgDlg::isReadingAhead() const
@@ -129,19 +130,18 @@ void TshowjpgDlg::ShowPhoto(const ShownPhoto &photo)
     m_view.FPhotoWidth = displayed.width();
     Edit4->setText(QString::number(m_view.FPhotoWidth));
     WatchFile(photo.path);
-    m_loading = m_loading.after(photo.path, photo.isReadable(), photo.preliminary);
     // A photo that cannot be read leaves the picture as it was.
     if (photo.isReadable()) {
         const QSize area = m_loader->area();
-        const QRect place = FitPicture(displayed.width(), displayed.height(),
-                                               area.width(), area.height(), Panel2->width());
+        const QRect place = FitPicture(displayed.width(), displayed.height(), area.width(),
+                                       area.height(), m_infoPanel->width());
         photoView->setPicture(photo.picture, place);
         m_view.FPicLeft = place.left();
         m_view.FPicTop = place.top();
         m_view.FPicRight = place.left() + place.width();
         m_view.FPicBottom = place.top() + place.height();
     }
-    if (isVisible() && m_loading.isFinal())
+    if (isVisible() && m_loader->loading().isFinal())
         ReadNeighboursAhead();
 }
 
@@ -175,7 +175,7 @@ void TshowjpgDlg::ComboBox1Change()
 
 void TshowjpgDlg::ShowSelectedUpright()
 {
-    ComboBox1->setCurrentIndex(0);
+    m_toolbar->ComboBox1->setCurrentIndex(0);
     LoadPhoto(selectedCaption());
 }
 

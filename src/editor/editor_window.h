@@ -8,18 +8,10 @@
 
 #include <QDialog>
 
-
 class QAction;
-class QComboBox;
 class QFileSystemWatcher;
-class QFrame;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QMenu;
-class QTableWidget;
-class QTimer;
-class QToolButton;
 
 namespace editor {
 class CropOverlay;
@@ -69,38 +61,21 @@ public:
     void LoadPhoto(const QString &FileName);
     // A photo on its way is being read.
     [[nodiscard]] bool isLoadingPhoto() const;
-    // Waits up to `milliseconds` for the photo on its way and shows it.
-    bool waitForPhoto(int milliseconds);
     // The reading ahead of neighbours has finished.
     [[nodiscard]] bool isReadingAhead() const;
 
-    // --- Controls -----------------------------------------------------------
-    QFrame *Panel2;          // information panel along the left edge
-    QLabel *Label3;          // "图片Exif信息"
-    QTableWidget *ListView1; // the information list
-    QGroupBox *GroupBox1;    // "选区": the selection's size
-    QLineEdit *Edit1, *Edit2, *Edit3;
-    QLabel *Image2; // the maker's logo
-    QLabel *Label1, *Label2;
-    QFrame *Panel1; // toolbar strip under the picture
-    QFrame *Panel3; // the toolbar buttons, centred in Panel1
-    // Navigation through FFileList: first, previous, next, last row,
-    // enabled by the selected row's place (SelectionMoved).
-    QToolButton *SpeedButton5;
-    QToolButton *SpeedButton6;
-    QToolButton *SpeedButton7;
-    QToolButton *SpeedButton8;
-    QComboBox *ComboBox1;      // orientation of the view
-    QToolButton *SpeedButton1; // crop mode on and off
-    QToolButton *SpeedButton2; // "退出"
-    QLabel *Image3, *Image4;   // the crop toggle's two pictures
-    QLineEdit *Edit4;          // FPhotoWidth as text
-    QTimer *Timer1;            // crop mode's outline timer
-    CropOverlay *Image1; // the crop overlay
-    QMenu *PopupMenu1;           // the crop overlay's menu
-    QAction *N1;                 // the "保存" sub-menu
-    QAction *N9;                 // the "选区－>桌面" sub-menu
-    QAction *N21;                // "锁定选区比例": its check mark is the ratio lock
+    // --- Parts ----------------------------------------------------------------
+    // Their controls keep their window names as object names.
+    [[nodiscard]] InfoPanel *infoPanel() const { return m_infoPanel; }
+    [[nodiscard]] EditorToolbar *toolbar() const { return m_toolbar; }
+    [[nodiscard]] CropTool *cropTool() const { return m_cropTool; }
+
+    // --- Controls -------------------------------------------------------------
+    QLineEdit *Edit4;  // FPhotoWidth as text
+    QMenu *PopupMenu1; // the crop overlay's menu
+    QAction *N1;       // the "保存" sub-menu
+    QAction *N9;       // the "选区－>桌面" sub-menu
+    QAction *N21;      // "锁定选区比例": its check mark is the ratio lock
     PhotoView *photoView;
 
     // --- Handlers -------------------------------------------------------------
@@ -111,30 +86,8 @@ public:
     void SpeedButton8Click();
     void SpeedButton1Click();
     void SpeedButton2Click();
-    // Crop mode.
-    void Image1MouseDown(QPoint clientPos, Qt::MouseButton button);
-    void Image1MouseMove(QPoint clientPos, Qt::MouseButtons buttons);
-    void Image1MouseUp(QPoint clientPos, Qt::MouseButton button);
-    void Timer1Timer();
-    // The pop-up menu: "保存" ...
-    void N6Click();
-    void N7Click();
-    void N14Click();
-    // ... "选区" ...
-    void N16101Click();
-    void N1691Click();
-    void N431Click();
-    void N321Click();
-    void N111Click();
-    void N4Click();
-    void N18Click();
-    void N5Click();
-    void N21Click();
-    // ... and "选区－>桌面".
-    void N12Click();
-    void N10Click();
-    void N11Click();
-    void N17Click();
+    // The crop overlay's pointer and timer go to the crop tool, its pop-up
+    // menu's commands to the crop tool and the selection commands.
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -169,7 +122,6 @@ private:
     TselectDlg *m_selectDlg = nullptr;
     ViewLoader *m_loader;
     QFileSystemWatcher *m_watcher;
-    ViewLoading m_loading;
     EditorPlacing *m_placing = nullptr;
 };
 

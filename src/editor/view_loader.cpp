@@ -194,6 +194,7 @@ ViewLoader::ViewLoader(QObject *parent)
     : QObject(parent), m_cache(std::make_shared<Cache>()), m_worker(new LatestRequestWorker(this))
 {
     qRegisterMetaType<editor::ShownPhoto>();
+    qRegisterMetaType<editor::ViewLoading>();
 }
 
 ViewLoader::~ViewLoader()
@@ -207,9 +208,12 @@ void ViewLoader::setArea(QSize area)
         return;
     m_area = area;
     m_worker->cancel();
-    std::lock_guard lock(m_cache->mutex);
-    m_cache->area = area;
-    m_cache->entries.clear();
+    {
+        std::lock_guard lock(m_cache->mutex);
+        m_cache->area = area;
+        m_cache->entries.clear();
+    }
+    followWorker();
 }
 
 std::optional<ShownPhoto> ViewLoader::request(const QString &path, RotateFlipType orientation)
@@ -218,17 +222,21 @@ std::optional<ShownPhoto> ViewLoader::request(const QString &path, RotateFlipTyp
     m_currentDecode.reset();
     const int sides = sidesClass(orientation);
     const std::optional<platform::FileStamp> stamp = platform::fileStampOf(path);
+    std::optional<ShownPhoto> atOnce;
     {
         std::lock_guard lock(m_cache->mutex);
         m_cache->wanted.insert(path);
         const auto it = m_cache->entries.constFind(path);
         const bool known = stamp && it != m_cache->entries.cend() && it->stamp == *stamp;
         // A file that cannot be reached needs no thread to say so.
-        if (!stamp || (known && (it->fit[sides] || it->stored.isEmpty()))) {
-            // Whatever was on its way for an earlier request is not wanted now.
-            m_worker->cancel();
-            return shownPhoto(path, orientation, known ? *it : Fitted());
-        }
+        if (!stamp || (known && (it->fit[sides] || it->stored.isEmpty())))
+            atOnce = shownPhoto(path, orientation, known ? *it : Fitted());
+    }
+    if (atOnce) {
+        // Whatever was on its way for an earlier request is not wanted now.
+        m_worker->cancel();
+        setLoading(m_loading.after(path, atOnce->isReadable(), false));
+        return atOnce;
     }
 
     std::array<bool, 2> classes{};
@@ -241,7 +249,7 @@ std::optional<ShownPhoto> ViewLoader::request(const QString &path, RotateFlipTyp
         return [this, photo, decoded] {
             if (photo.path == m_current)
                 m_currentDecode = decoded;
-            emit shown(photo);
+            deliver(photo);
         };
     });
     m_worker->firstLook([this, path, orientation, area = m_area]() -> LatestRequestWorker::Delivery {
@@ -256,8 +264,9 @@ std::optional<ShownPhoto> ViewLoader::request(const QString &path, RotateFlipTyp
         photo.facts = info::ReadPhotoFacts(image);
         photo.picture = imaging::applyRotateFlip(look, orientation);
         photo.preliminary = true;
-        return [this, photo] { emit shown(photo); };
+        return [this, photo] { deliver(photo); };
     });
+    followWorker();
     return std::nullopt;
 }
 
@@ -269,6 +278,31 @@ bool ViewLoader::isLoading() const
 bool ViewLoader::waitForRequest(int milliseconds)
 {
     return m_worker->waitForRequest(milliseconds);
+}
+
+void ViewLoader::deliver(const ShownPhoto &photo)
+{
+    const ViewLoading before = m_loading;
+    // Whoever draws the photo reads the state it brings.
+    m_loading = m_loading.after(photo.path, photo.isReadable(), photo.preliminary);
+    emit shown(photo);
+    if (m_loading != before)
+        emit loadingChanged(m_loading);
+}
+
+void ViewLoader::setLoading(const ViewLoading &loading)
+{
+    if (loading == m_loading)
+        return;
+    m_loading = loading;
+    emit loadingChanged(m_loading);
+}
+
+void ViewLoader::followWorker()
+{
+    ViewLoading next = m_loading;
+    next.onItsWay = m_worker->isAwaitingRequest();
+    setLoading(next);
 }
 
 void ViewLoader::readAhead(const QStringList &paths)
@@ -302,10 +336,13 @@ void ViewLoader::forgetNeighbours()
 {
     m_worker->cancel();
     m_currentDecode.reset();
-    std::lock_guard lock(m_cache->mutex);
-    m_cache->wanted = {m_current};
-    for (auto it = m_cache->entries.begin(); it != m_cache->entries.end();)
-        it = it.key() == m_current ? std::next(it) : m_cache->entries.erase(it);
+    {
+        std::lock_guard lock(m_cache->mutex);
+        m_cache->wanted = {m_current};
+        for (auto it = m_cache->entries.begin(); it != m_cache->entries.end();)
+            it = it.key() == m_current ? std::next(it) : m_cache->entries.erase(it);
+    }
+    followWorker();
 }
 
 bool ViewLoader::isIdle() const

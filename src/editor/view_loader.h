@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "editor/view_loading.h"
 #include "imaging/rotate_flip.h"
 #include "info/photo_info_rows.h"
 #include "platform/file_identity.h"
@@ -65,6 +66,9 @@ struct ShownPhoto {
 // meanwhile), and sharp once read. Memory stays at a few pictures of the
 // area's size.
 //
+// The loader keeps the view's loading state (see ViewLoading) and says each
+// change of it after the photo that made it, so the window only draws it.
+//
 // Used from one thread (the UI thread); results arrive there.
 class ViewLoader : public QObject {
     Q_OBJECT
@@ -83,6 +87,8 @@ public:
     std::optional<ShownPhoto> request(const QString &path, imaging::RotateFlipType orientation);
     // A request is on its way (also while its first look is shown).
     [[nodiscard]] bool isLoading() const;
+    // Where the view stands with the photo asked for last.
+    [[nodiscard]] const ViewLoading &loading() const { return m_loading; }
     // Waits up to `milliseconds` for the request on its way and emits
     // `shown` for it before returning, if it comes in time.
     bool waitForRequest(int milliseconds);
@@ -101,8 +107,17 @@ public:
 
 signals:
     void shown(const editor::ShownPhoto &photo);
+    // After `shown` for the photo that moved it, or when a request starts or
+    // is dropped.
+    void loadingChanged(const editor::ViewLoading &loading);
 
 private:
+    // `shown` for a photo, with the state it brings.
+    void deliver(const ShownPhoto &photo);
+    void setLoading(const ViewLoading &loading);
+    // The state after the worker took or dropped a request.
+    void followWorker();
+
     QSize m_area;
     QString m_current;
     std::shared_ptr<Cache> m_cache;
@@ -110,8 +125,10 @@ private:
     // its other orientation class.
     std::shared_ptr<const Decoded> m_currentDecode;
     background::LatestRequestWorker *m_worker;
+    ViewLoading m_loading;
 };
 
 } // namespace editor
 
 Q_DECLARE_METATYPE(editor::ShownPhoto)
+Q_DECLARE_METATYPE(editor::ViewLoading)

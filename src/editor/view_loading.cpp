@@ -6,8 +6,8 @@ namespace editor {
 ViewLoading ViewLoading::after(const QString &path, bool readable, bool firstLook) const
 {
     if (!readable)
-        return {LoadingState::Failed, shownPath};
-    return {firstLook ? LoadingState::FirstLook : LoadingState::Sharp, path};
+        return {LoadingState::Failed, shownPath, false};
+    return {firstLook ? LoadingState::FirstLook : LoadingState::Sharp, path, firstLook};
 }
 
 } // namespace editor

@@ -102,6 +102,9 @@ QWidget *TestKeyboard::showWindow(const QString &name)
     } else if (name == u"showjpgDlg") {
         m_windows->Form1->Image2Click();
         window = m_windows->showjpgDlg;
+        // The crop toggle takes the focus only once the photo is shown.
+        if (!testkit::waitUntil([this] { return !m_windows->showjpgDlg->isLoadingPhoto(); }))
+            return nullptr;
     } else if (name == u"selectDlg") {
         m_windows->selectDlg->Prepare(400, 300);
         ui::userDialogs().runDialog(m_windows->selectDlg, m_windows->showjpgDlg);
@@ -392,12 +395,13 @@ void TestKeyboard::stepPicturesShowTheirState()
     }
     // And the editor's step buttons carry them, whatever the theme offers.
     editor::TshowjpgDlg *editor = m_windows->showjpgDlg;
-    const std::pair<QToolButton *, ui::ButtonPicture> buttons[] = {
-        {editor->SpeedButton5, ui::ButtonPicture::First},
-        {editor->SpeedButton6, ui::ButtonPicture::Previous},
-        {editor->SpeedButton7, ui::ButtonPicture::Next},
-        {editor->SpeedButton8, ui::ButtonPicture::Last}};
-    for (const auto &[button, picture] : buttons) {
+    const std::pair<const char *, ui::ButtonPicture> buttons[] = {
+        {"SpeedButton5", ui::ButtonPicture::First},
+        {"SpeedButton6", ui::ButtonPicture::Previous},
+        {"SpeedButton7", ui::ButtonPicture::Next},
+        {"SpeedButton8", ui::ButtonPicture::Last}};
+    for (const auto &[name, picture] : buttons) {
+        QToolButton *button = testkit::control<QToolButton>(editor, name);
         for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
             QCOMPARE(button->icon().pixmap(16, 16, mode).toImage(),
                      ui::buttonPicture(picture).pixmap(16, 16, mode).toImage());

@@ -350,7 +350,10 @@ void TestDesktopStacking::editorCropDialogs()
             auto *editor = qobject_cast<editor::TshowjpgDlg *>(modal);
             QVERIFY(editor);
             QVERIFY(waitUntilManaged(editor));
-            QTest::mouseClick(editor->SpeedButton1, Qt::LeftButton); // "截图"
+            // "截图", once the photo is shown: the toggle waits for it, disabled.
+            auto *crop = testkit::control<QToolButton>(editor, "SpeedButton1");
+            QVERIFY(testkit::waitUntil([crop] { return crop->isEnabled(); }));
+            QTest::mouseClick(crop, Qt::LeftButton);
             QVERIFY(editor->viewState().FCropMode);
             auto *custom = editor->findChild<QAction *>(QStringLiteral("N18"));
             auto *all = editor->findChild<QAction *>(QStringLiteral("N4"));
@@ -393,7 +396,7 @@ void TestDesktopStacking::editorCropDialogs()
                                });
                            QTest::mouseClick(setup->SpeedButton3, Qt::LeftButton); // "放弃"
                        });
-            QTest::mouseClick(editor->SpeedButton1, Qt::LeftButton); // "还原"
+            QTest::mouseClick(crop, Qt::LeftButton); // "还原"
         });
 }
 

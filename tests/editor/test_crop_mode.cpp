@@ -121,6 +121,11 @@ private:
         return overlayShows(editor::OutlinePass(selection, m_editor->cropState().AntsPhase));
     }
     [[nodiscard]] QList<QWidget *> lockedControls() const;
+    // The editor's control of that window name.
+    template <typename T> [[nodiscard]] T *control(const char *name) const
+    {
+        return testkit::control<T>(m_editor, name);
+    }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<EditorSession> m_session;
@@ -179,8 +184,9 @@ Selection TestCropMode::selection(int x1, int y1, int x2, int y2) const
 
 QString TestCropMode::overlayShows(const std::vector<editor::AntsPixel> &outline) const
 {
-    const QRect place = m_editor->Image1->geometry();
-    QImage expected = m_editor->Image1->snapshot().convertToFormat(QImage::Format_RGB32);
+    const QRect place = control<editor::CropOverlay>("Image1")->geometry();
+    QImage expected =
+        control<editor::CropOverlay>("Image1")->snapshot().convertToFormat(QImage::Format_RGB32);
     for (const editor::AntsPixel &pixel : outline) {
         if (place.contains(pixel.at))
             expected.setPixel(pixel.at - place.topLeft(), pixel.white ? 0xFFFFFFFF : 0xFF000000);
@@ -200,8 +206,9 @@ QString TestCropMode::overlayShows(const std::vector<editor::AntsPixel> &outline
 
 QList<QWidget *> TestCropMode::lockedControls() const
 {
-    return {m_editor->SpeedButton5, m_editor->SpeedButton6, m_editor->SpeedButton7,
-            m_editor->SpeedButton8, m_editor->ComboBox1};
+    return {control<QToolButton>("SpeedButton5"), control<QToolButton>("SpeedButton6"),
+            control<QToolButton>("SpeedButton7"), control<QToolButton>("SpeedButton8"),
+            control<QComboBox>("ComboBox1")};
 }
 
 // --- Entering and leaving -----------------------------------------------------
@@ -210,8 +217,8 @@ void TestCropMode::enterAndLeave()
 {
     // The first of two rows: the main window disables "first" and "previous".
     openOn({photo("a.jpg"), photo("b.jpg")});
-    QVERIFY(!m_editor->SpeedButton5->isEnabled());
-    QVERIFY(m_editor->SpeedButton7->isEnabled());
+    QVERIFY(!control<QToolButton>("SpeedButton5")->isEnabled());
+    QVERIFY(control<QToolButton>("SpeedButton7")->isEnabled());
     // The image area: the toolbar below it changes with the buttons' states.
     const QRect area(201, 0, m_editor->width() - 201, m_editor->height() - 40);
     const QImage before = m_session->screen().copy(area);
@@ -219,18 +226,18 @@ void TestCropMode::enterAndLeave()
 
     m_session->toggleCropMode(false);
     QVERIFY(m_editor->viewState().FCropMode);
-    QVERIFY(m_editor->Timer1->isActive());
-    QCOMPARE(m_editor->Timer1->interval(), 100);
-    m_editor->Timer1->stop();
+    QVERIFY(control<QTimer>("Timer1")->isActive());
+    QCOMPARE(control<QTimer>("Timer1")->interval(), 100);
+    control<QTimer>("Timer1")->stop();
     for (QWidget *control : lockedControls())
         QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
-    QCOMPARE(m_editor->SpeedButton1->text(), QStringLiteral("还原"));
-    QCOMPARE(m_editor->SpeedButton1->icon().pixmap(16, 16).toImage(),
-             m_editor->Image4->pixmap().toImage());
+    QCOMPARE(control<QToolButton>("SpeedButton1")->text(), QStringLiteral("还原"));
+    QCOMPARE(control<QToolButton>("SpeedButton1")->icon().pixmap(16, 16).toImage(),
+             control<QLabel>("Image4")->pixmap().toImage());
 
     // The overlay: one pixel wider and higher than the photo, its snapshot
     // the drawn photo with its frame lines, and the screen unchanged.
-    auto *overlay = m_editor->Image1;
+    auto *overlay = control<editor::CropOverlay>("Image1");
     QVERIFY(overlay->isVisible());
     const QRect overlayPlace(place.topLeft(), place.size() + QSize(1, 1));
     QCOMPARE(overlay->geometry(), overlayPlace);
@@ -248,24 +255,25 @@ void TestCropMode::enterAndLeave()
     QCOMPARE(current(), (Selection{-1, -1, -1, -1}));
 
     m_session->tick();
-    QCOMPARE(m_editor->Edit1->text(), QStringLiteral("0"));
-    QCOMPARE(m_editor->Edit2->text(), QStringLiteral("0"));
-    QCOMPARE(m_editor->Edit3->text(), QString());
+    QCOMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("0"));
+    QCOMPARE(control<QLineEdit>("Edit2")->text(), QStringLiteral("0"));
+    QCOMPARE(control<QLineEdit>("Edit3")->text(), QString());
     m_session->drawSelection(at(10, 10), at(110, 60));
     m_session->tick();
-    QCOMPARE(m_editor->Edit3->text(), QStringLiteral("100×50"));
+    QCOMPARE(control<QLineEdit>("Edit3")->text(), QStringLiteral("100×50"));
 
     m_session->toggleCropMode();
     QVERIFY(!m_editor->viewState().FCropMode);
-    QVERIFY(!m_editor->Timer1->isActive());
+    QVERIFY(!control<QTimer>("Timer1")->isActive());
     QVERIFY(!overlay->isVisible());
     // All five enabled, whatever the row.
     for (QWidget *control : lockedControls())
         QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
-    QCOMPARE(m_editor->SpeedButton1->text(), QStringLiteral("截图"));
-    QCOMPARE(m_editor->SpeedButton1->icon().pixmap(16, 16).toImage(),
-             m_editor->Image3->pixmap().toImage());
-    for (QLineEdit *edit : {m_editor->Edit1, m_editor->Edit2, m_editor->Edit3})
+    QCOMPARE(control<QToolButton>("SpeedButton1")->text(), QStringLiteral("截图"));
+    QCOMPARE(control<QToolButton>("SpeedButton1")->icon().pixmap(16, 16).toImage(),
+             control<QLabel>("Image3")->pixmap().toImage());
+    for (QLineEdit *edit :
+         {control<QLineEdit>("Edit1"), control<QLineEdit>("Edit2"), control<QLineEdit>("Edit3")})
         QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
     QVERIFY(m_session->settle());
     // The photo drawn again, and no outline left.
@@ -304,15 +312,15 @@ void TestCropMode::closingLeavesCropModeFirst()
     watcher.editor = m_editor;
     m_editor->installEventFilter(&watcher);
     if (byExitButton)
-        QTest::mouseClick(m_editor->SpeedButton2, Qt::LeftButton);
+        QTest::mouseClick(control<QToolButton>("SpeedButton2"), Qt::LeftButton);
     else
         m_editor->close();
     m_editor->removeEventFilter(&watcher);
     QVERIFY(watcher.hidden);
     QVERIFY(!watcher.cropModeWhenHidden);
-    QVERIFY(!m_editor->Image1->isVisible());
-    QVERIFY(!m_editor->Timer1->isActive());
-    QCOMPARE(m_editor->SpeedButton1->text(), QStringLiteral("截图"));
+    QVERIFY(!control<editor::CropOverlay>("Image1")->isVisible());
+    QVERIFY(!control<QTimer>("Timer1")->isActive());
+    QCOMPARE(control<QToolButton>("SpeedButton1")->text(), QStringLiteral("截图"));
     for (QWidget *control : lockedControls())
         QVERIFY(control->isEnabled());
 
@@ -320,7 +328,7 @@ void TestCropMode::closingLeavesCropModeFirst()
     m_session->dialogs.leaveDialogsOpen = true;
     QVERIFY(m_session->open());
     QVERIFY(!m_editor->viewState().FCropMode);
-    QVERIFY(!m_editor->Image1->isVisible());
+    QVERIFY(!control<editor::CropOverlay>("Image1")->isVisible());
 }
 
 // With crop mode on the view stands still: a photo written over on disk
@@ -356,20 +364,30 @@ void TestCropMode::viewStandsStillInCropMode()
     QCOMPARE(m_session->drawnPlace().size(), QSize(300, 450));
 }
 
-// "截图" right after a step to a photo still being read: the snapshot is
-// of that photo, as the window's caption says.
+// "截图" right after a step to a photo still being read: the toggle waits,
+// disabled, until that photo is shown sharp (the UI thread never waits for
+// it); the snapshot is then of that photo, as the window's caption says.
 void TestCropMode::enteringWhileAPhotoIsOnItsWay()
 {
     const QString last = photo("c.jpg", QSize(300, 450));
     openOn({photo("a.jpg"), photo("b.jpg", QSize(400, 300)), last});
-    QTest::mouseClick(m_editor->SpeedButton8, Qt::LeftButton);
+    auto *toggle = control<QToolButton>("SpeedButton1");
+    QVERIFY(toggle->isEnabled());
+    QTest::mouseClick(control<QToolButton>("SpeedButton8"), Qt::LeftButton);
     QVERIFY(m_editor->isLoadingPhoto());
+    QVERIFY(!toggle->isEnabled());
     m_session->toggleCropMode();
+    QVERIFY(!m_editor->viewState().FCropMode);
+    QVERIFY(waitUntil([toggle] { return toggle->isEnabled(); }));
+    QVERIFY(!m_editor->isLoadingPhoto());
+    m_session->toggleCropMode();
+    QVERIFY(m_editor->viewState().FCropMode);
     QCOMPARE(m_editor->windowTitle(), last);
     QCOMPARE(m_editor->viewState().FPhotoWidth, 300);
     const QRect place(m_session->drawnPlace().topLeft(), QSize(301, 451));
-    QCOMPARE(m_editor->Image1->geometry(), place);
-    const QImage snapshot = m_editor->Image1->snapshot().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(control<editor::CropOverlay>("Image1")->geometry(), place);
+    const QImage snapshot =
+        control<editor::CropOverlay>("Image1")->snapshot().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(m_session->screen().copy(place), snapshot);
     // The view shows the same once crop mode ends.
     m_session->toggleCropMode();
@@ -384,7 +402,7 @@ void TestCropMode::drawFromBottomRightToTopLeft()
     openInCropMode();
     m_session->trigger("N21"); // a new selection releases the lock
     m_session->hover(at(300, 250));
-    QCOMPARE(m_editor->Image1->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(control<editor::CropOverlay>("Image1")->cursor().shape(), Qt::ArrowCursor);
     m_session->press(at(300, 250));
     QCOMPARE(current(), selection(300, 250, 300, 250));
     QVERIFY(!m_session->action("N21")->isChecked());
@@ -392,20 +410,20 @@ void TestCropMode::drawFromBottomRightToTopLeft()
     m_session->drag(at(250, 200));
     QCOMPARE(current(), selection(300, 250, 250, 200));
     m_session->tick();
-    QCOMPARE(m_editor->Edit1->text(), QStringLiteral("50"));
-    QCOMPARE(m_editor->Edit2->text(), QStringLiteral("50"));
-    QCOMPARE(m_editor->Edit3->text(), QStringLiteral("50×50"));
+    QCOMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("50"));
+    QCOMPARE(control<QLineEdit>("Edit2")->text(), QStringLiteral("50"));
+    QCOMPARE(control<QLineEdit>("Edit3")->text(), QStringLiteral("50×50"));
 
     // Beyond the photo the rectangle stops at its border.
     m_session->drag(at(-40, -30));
     QCOMPARE(current(), selection(300, 250, 0, 0));
     m_session->tick();
-    QCOMPARE(m_editor->Edit1->text(), QStringLiteral("300"));
-    QCOMPARE(m_editor->Edit2->text(), QStringLiteral("250"));
-    QCOMPARE(m_editor->Edit3->text(), QStringLiteral("300×250"));
+    QCOMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("300"));
+    QCOMPARE(control<QLineEdit>("Edit2")->text(), QStringLiteral("250"));
+    QCOMPARE(control<QLineEdit>("Edit3")->text(), QStringLiteral("300×250"));
 
     m_session->drag(at(100, 50));
-    QCOMPARE(m_editor->Image1->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(control<editor::CropOverlay>("Image1")->cursor().shape(), Qt::ArrowCursor);
     m_session->release(at(100, 50));
     QCOMPARE(current(), selection(100, 50, 300, 250));
 }
@@ -416,9 +434,9 @@ void TestCropMode::clickWithoutDragIsEmpty()
     m_session->drawSelection(at(40, 30), at(40, 30));
     QCOMPARE(current(), selection(40, 30, 40, 30));
     m_session->tick();
-    QCOMPARE(m_editor->Edit1->text(), QStringLiteral("0"));
-    QCOMPARE(m_editor->Edit2->text(), QStringLiteral("0"));
-    QCOMPARE(m_editor->Edit3->text(), QString());
+    QCOMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("0"));
+    QCOMPARE(control<QLineEdit>("Edit2")->text(), QStringLiteral("0"));
+    QCOMPARE(control<QLineEdit>("Edit3")->text(), QString());
     QVERIFY(overlayShows({}).isEmpty());
 }
 
@@ -429,7 +447,7 @@ void TestCropMode::moveAgainstTheLeftBorderAndBack()
     openInCropMode();
     m_session->drawSelection(at(50, 50), at(150, 120));
     m_session->hover(at(100, 85));
-    QCOMPARE(m_editor->Image1->cursor().shape(), Qt::SizeAllCursor);
+    QCOMPARE(control<editor::CropOverlay>("Image1")->cursor().shape(), Qt::SizeAllCursor);
     m_session->press(at(100, 85));
     m_session->drag(at(20, 95));
     QCOMPARE(current(), selection(0, 60, 100, 130));
@@ -437,7 +455,7 @@ void TestCropMode::moveAgainstTheLeftBorderAndBack()
     QCOMPARE(current(), selection(0, 60, 100, 130));
     m_session->drag(at(10, 95));
     QCOMPARE(current(), selection(10, 60, 110, 130));
-    QCOMPARE(m_editor->Image1->cursor().shape(), Qt::SizeAllCursor);
+    QCOMPARE(control<editor::CropOverlay>("Image1")->cursor().shape(), Qt::SizeAllCursor);
     m_session->release(at(10, 95));
     QCOMPARE(current(), selection(10, 60, 110, 130));
 }
@@ -477,11 +495,11 @@ void TestCropMode::lockedEdgeDrag()
     QCOMPARE(m_editor->cropState().SelectionRatio, 0.75);
 
     m_session->hover(at(grab.x(), grab.y()));
-    QCOMPARE(m_editor->Image1->cursor().shape(), cursor);
+    QCOMPARE(control<editor::CropOverlay>("Image1")->cursor().shape(), cursor);
     m_session->press(at(grab.x(), grab.y()));
     QCOMPARE(current(), selection(start.FSelX1, start.FSelY1, start.FSelX2, start.FSelY2));
     m_session->drag(at(to.x(), to.y()));
-    QCOMPARE(m_editor->Image1->cursor().shape(), cursor);
+    QCOMPARE(control<editor::CropOverlay>("Image1")->cursor().shape(), cursor);
     m_session->release(at(to.x(), to.y()));
     QCOMPARE(current(),
              selection(released.FSelX1, released.FSelY1, released.FSelX2, released.FSelY2));
@@ -516,7 +534,7 @@ void TestCropMode::cursorByHoverZone()
     openInCropMode();
     m_session->drawSelection(at(100, 100), at(300, 250));
     m_session->hover(at(pointer.x(), pointer.y()));
-    QCOMPARE(m_editor->Image1->cursor().shape(), cursor);
+    QCOMPARE(control<editor::CropOverlay>("Image1")->cursor().shape(), cursor);
     if (cursor == Qt::SplitHCursor)
         QCOMPARE(m_editor->cropState().FGrabX1, grabsFirst);
     if (cursor == Qt::SplitVCursor)
@@ -663,23 +681,23 @@ void TestCropMode::readOutsRefreshOnEachTick()
 {
     openInCropMode();
     m_session->tick();
-    QCOMPARE(m_editor->Edit1->text(), QStringLiteral("0"));
+    QCOMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("0"));
     m_session->drawSelection(at(10, 10), at(110, 60));
-    QCOMPARE(m_editor->Edit1->text(), QStringLiteral("0"));
+    QCOMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("0"));
     m_session->tick();
-    QCOMPARE(m_editor->Edit1->text(), QStringLiteral("100"));
-    QCOMPARE(m_editor->Edit2->text(), QStringLiteral("50"));
-    QCOMPARE(m_editor->Edit3->text(), QStringLiteral("100×50"));
+    QCOMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("100"));
+    QCOMPARE(control<QLineEdit>("Edit2")->text(), QStringLiteral("50"));
+    QCOMPARE(control<QLineEdit>("Edit3")->text(), QStringLiteral("100×50"));
     m_session->trigger("N4");
-    QCOMPARE(m_editor->Edit1->text(), QStringLiteral("100"));
+    QCOMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("100"));
     m_session->tick();
-    QCOMPARE(m_editor->Edit1->text(), QStringLiteral("520"));
-    QCOMPARE(m_editor->Edit2->text(), QStringLiteral("400"));
-    QCOMPARE(m_editor->Edit3->text(), QStringLiteral("520×400"));
+    QCOMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("520"));
+    QCOMPARE(control<QLineEdit>("Edit2")->text(), QStringLiteral("400"));
+    QCOMPARE(control<QLineEdit>("Edit3")->text(), QStringLiteral("520×400"));
     m_session->trigger("N5");
     m_session->tick();
-    QCOMPARE(m_editor->Edit1->text(), QStringLiteral("0"));
-    QCOMPARE(m_editor->Edit3->text(), QString());
+    QCOMPARE(control<QLineEdit>("Edit1")->text(), QStringLiteral("0"));
+    QCOMPARE(control<QLineEdit>("Edit3")->text(), QString());
 }
 
 // --- The pop-up menu ----------------------------------------------------------------
@@ -720,10 +738,11 @@ void TestCropMode::menuOpensOnTheOverlay()
 {
     openInCropMode();
     m_session->drawSelection(at(100, 100), at(300, 250));
-    const QPoint local = at(200, 175) - m_editor->Image1->pos();
+    const QPoint local = at(200, 175) - control<editor::CropOverlay>("Image1")->pos();
     m_session->press(at(200, 175), Qt::RightButton);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, local, m_editor->Image1->mapToGlobal(local));
-    QCoreApplication::sendEvent(m_editor->Image1, &event);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, local,
+                            control<editor::CropOverlay>("Image1")->mapToGlobal(local));
+    QCoreApplication::sendEvent(control<editor::CropOverlay>("Image1"), &event);
     m_session->release(at(200, 175), Qt::RightButton);
     QVERIFY(waitUntil([this] { return m_editor->PopupMenu1->isVisible(); }));
     m_editor->PopupMenu1->close();
@@ -873,7 +892,7 @@ void TestCropMode::saveDialogSkipsTheNextMove()
     QFETCH(bool, skipAfter);
     openInCropMode();
     m_session->drawSelection(at(100, 100), at(300, 250));
-    QCOMPARE(m_editor->Image1->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(control<editor::CropOverlay>("Image1")->cursor().shape(), Qt::ArrowCursor);
     EditorSession &session = *m_session;
     if (skipBefore) {
         session.dialogs.saveAnswers.enqueue(m_dir->filePath(QStringLiteral("first.JPG")));
@@ -900,10 +919,11 @@ void TestCropMode::saveDialogSkipsTheNextMove()
 
     // Inside the selection: the four-way cursor, unless the move is skipped.
     session.hover(at(200, 175));
-    QCOMPARE(m_editor->Image1->cursor().shape(), skipAfter ? Qt::ArrowCursor : Qt::SizeAllCursor);
+    QCOMPARE(control<editor::CropOverlay>("Image1")->cursor().shape(),
+             skipAfter ? Qt::ArrowCursor : Qt::SizeAllCursor);
     QVERIFY(!m_editor->cropState().FSkipMouseMove);
     session.hover(at(201, 175));
-    QCOMPARE(m_editor->Image1->cursor().shape(), Qt::SizeAllCursor);
+    QCOMPARE(control<editor::CropOverlay>("Image1")->cursor().shape(), Qt::SizeAllCursor);
 }
 
 QTEST_MAIN(TestCropMode)

@@ -219,15 +219,16 @@ void TestEditorDialogs::escape()
     // window.
     QWidget *target = m_editor->focusWidget() ? m_editor->focusWidget() : m_editor;
     if (fromInfoList)
-        target = m_editor->ListView1;
+        target = testkit::control<QTableWidget>(m_editor, "ListView1");
     QTest::keyClick(target, Qt::Key_Escape);
     QCoreApplication::processEvents();
     QVERIFY(!m_editor->viewState().FCropMode);
-    QVERIFY(!m_editor->Image1->isVisible());
+    QVERIFY(!testkit::control<editor::CropOverlay>(m_editor, "Image1")->isVisible());
     QCOMPARE(m_editor->isVisible(), cropMode);
     if (cropMode) {
-        QCOMPARE(m_editor->SpeedButton1->text(), QStringLiteral("截图"));
-        QVERIFY(m_editor->ComboBox1->isEnabled());
+        QCOMPARE(testkit::control<QToolButton>(m_editor, "SpeedButton1")->text(),
+                 QStringLiteral("截图"));
+        QVERIFY(testkit::control<QComboBox>(m_editor, "ComboBox1")->isEnabled());
         // A second Esc, now outside crop mode, closes it.
         QTest::keyClick(target, Qt::Key_Escape);
         QVERIFY(!m_editor->isVisible());

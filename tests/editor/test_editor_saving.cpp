@@ -192,8 +192,8 @@ void TestEditorSaving::cleanup()
 
 void TestEditorSaving::turn(int index)
 {
-    m_editor->ComboBox1->setCurrentIndex(index);
-    emit m_editor->ComboBox1->activated(index);
+    testkit::control<QComboBox>(m_editor, "ComboBox1")->setCurrentIndex(index);
+    emit testkit::control<QComboBox>(m_editor, "ComboBox1")->activated(index);
     QVERIFY(m_session->settle());
 }
 
@@ -222,7 +222,7 @@ void TestEditorSaving::select(QSize size, QPoint moveBy)
     // The read-out names the size the photo-scale save writes.
     m_session->tick();
     const QRect source = expectedSource();
-    QCOMPARE(m_editor->Edit3->text(),
+    QCOMPARE(testkit::control<QLineEdit>(m_editor, "Edit3")->text(),
              QStringLiteral("%1×%2").arg(source.width()).arg(source.height()));
 }
 

@@ -12,8 +12,10 @@
 #include <QTest>
 
 using namespace testkit;
+using editor::LoadingState;
 using editor::ShownPhoto;
 using editor::ViewLoader;
+using editor::ViewLoading;
 
 namespace {
 
@@ -32,6 +34,7 @@ private slots:
     void unchangedFileComesFromMemory();
     void latestRequestIsShown();
     void unreachableFileAtOnce();
+    void loadingStateFollowsTheRequests();
 
 private:
     QString photo(const QString &name, QSize size, bool progressive, QColor colour = Qt::red);
@@ -238,6 +241,38 @@ void TestViewLoader::unreachableFileAtOnce()
     QVERIFY(!shown->isReadable());
     QCOMPARE(shown->stored, QSize(0, 0));
     QVERIFY(shown->picture.isNull());
+}
+
+// The loader keeps the view's loading state and says each change after the
+// photo that brought it: on its way, then sharp (perhaps a first look
+// between); from memory nothing changes; a file gone fails, and the picture
+// before it stays the one shown.
+void TestViewLoader::loadingStateFollowsTheRequests()
+{
+    const QString path = photo("state.jpg", {2400, 1800}, true);
+    ViewLoader loader;
+    loader.setArea(kArea);
+    QList<ViewLoading> said;
+    connect(&loader, &ViewLoader::loadingChanged, this,
+            [&](const ViewLoading &loading) { said.append(loading); });
+    QList<ViewLoading> atShown;
+    connect(&loader, &ViewLoader::shown, this, [&] { atShown.append(loader.loading()); });
+
+    QVERIFY(!loader.request(path, imaging::RotateNoneFlipNone));
+    QCOMPARE(said, (QList<ViewLoading>{{LoadingState::NothingShown, {}, true}}));
+    QVERIFY(waitUntil([&] { return !said.last().onItsWay; }));
+    QCOMPARE(said.last(), (ViewLoading{LoadingState::Sharp, path, false}));
+    QCOMPARE(loader.loading(), said.last());
+    // Each photo shown brought its change, and whoever drew it saw it.
+    QCOMPARE(atShown, said.mid(1));
+
+    const qsizetype before = said.size();
+    QVERIFY(loader.request(path, imaging::Rotate180FlipNone));
+    QCOMPARE(said.size(), before);
+
+    QVERIFY(
+        loader.request(m_dir.filePath(QStringLiteral("gone.jpg")), imaging::RotateNoneFlipNone));
+    QCOMPARE(said.last(), (ViewLoading{LoadingState::Failed, path, false}));
 }
 
 QTEST_MAIN(TestViewLoader)

@@ -52,6 +52,7 @@ void TestViewLoading::after()
     QCOMPARE(next.state, expected.state);
     QCOMPARE(next.shownPath, expected.shownPath);
     QCOMPARE(next.isFinal(), final);
+    QCOMPARE(next.onItsWay, !final);
 }
 
 QTEST_GUILESS_MAIN(TestViewLoading)

@@ -14,6 +14,7 @@
 #include "editor/editor_window.h"
 #include "scripted_dialogs.h"
 #include "test_helpers.h"
+#include "widget_helpers.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -35,7 +36,7 @@ public:
         dialogs.leaveDialogsOpen = true;
         form = windows.Form1;
         editor = windows.showjpgDlg;
-        overlay = editor->Image1;
+        overlay = testkit::control<editor::CropOverlay>(editor, "Image1");
         form->show();
     }
 
@@ -71,9 +72,9 @@ public:
     // caller steps the dash phase itself with tick(), never racing it.
     void toggleCropMode(bool stopTimer = true)
     {
-        QTest::mouseClick(editor->SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(testkit::control<QToolButton>(editor, "SpeedButton1"), Qt::LeftButton);
         if (stopTimer)
-            editor->Timer1->stop();
+            testkit::control<QTimer>(editor, "Timer1")->stop();
         QCoreApplication::processEvents();
     }
 
@@ -81,7 +82,8 @@ public:
     void tick(int count = 1)
     {
         for (int i = 0; i < count; ++i)
-            QMetaObject::invokeMethod(editor->Timer1, "timeout", Qt::DirectConnection);
+            QMetaObject::invokeMethod(testkit::control<QTimer>(editor, "Timer1"), "timeout",
+                                      Qt::DirectConnection);
     }
 
     [[nodiscard]] QRect drawnPlace() const
