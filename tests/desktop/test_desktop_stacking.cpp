@@ -328,8 +328,8 @@ void TestDesktopStacking::editorOnTheFreeArea()
                                            .arg(frame.width())
                                            .arg(frame.height())));
                    // "截图" and "退出" are there to be seen.
-                   for (QWidget *button : {static_cast<QWidget *>(editor->SpeedButton1),
-                                           static_cast<QWidget *>(editor->SpeedButton2)}) {
+                   for (QWidget *button : {static_cast<QWidget *>(testkit::control<QToolButton>(editor, "SpeedButton1")),
+                                           static_cast<QWidget *>(testkit::control<QToolButton>(editor, "SpeedButton2"))}) {
                        const QPoint at = button->mapTo(editor, button->rect().center());
                        QVERIFY(freeArea.contains(m_view->clientRect(id).topLeft() + at));
                        checkSeen(editor, at, button->objectName());

@@ -11,6 +11,7 @@
 #include "editor/editor_window.h"
 #include "editor/photo_view.h"
 #include "fixture_jpeg.h"
+#include "widget_helpers.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -72,13 +73,16 @@ void TestWaylandEditor::editorFillsTheScreen()
         drawnWidth = editor->viewState().drawnWidth();
 
         // Crop mode: the overlay is drawn in the window's own surface.
-        QTest::mouseClick(editor->SpeedButton1, Qt::LeftButton);
-        overlayShown = editor->Image1->isVisible();
+        // The toggle waits for the sharp view of the photo asked for.
+        auto *cropToggle = testkit::control<QToolButton>(editor, "SpeedButton1");
+        (void)QTest::qWaitFor([&] { return cropToggle->isEnabled(); }, 20000);
+        QTest::mouseClick(cropToggle, Qt::LeftButton);
+        overlayShown = testkit::control<editor::CropOverlay>(editor, "Image1")->isVisible();
         for (const QWidget *child : editor->findChildren<QWidget *>()) {
             if (!child->isWindow() && child->internalWinId())
                 nativeChildren.append(child->objectName());
         }
-        QTest::mouseClick(editor->SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(testkit::control<QToolButton>(editor, "SpeedButton1"), Qt::LeftButton);
 
         // "next": the view paints the portrait photo.
         struct PaintCount : QObject {
@@ -90,7 +94,7 @@ void TestWaylandEditor::editorFillsTheScreen()
             }
         } count;
         editor->photoView->installEventFilter(&count);
-        QTest::mouseClick(editor->SpeedButton7, Qt::LeftButton);
+        QTest::mouseClick(testkit::control<QToolButton>(editor, "SpeedButton7"), Qt::LeftButton);
         steppedPictureShown = QTest::qWaitFor(
             [&] {
                 return count.paints > 0 && editor->photoView->place().height() >
