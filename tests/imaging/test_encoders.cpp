@@ -16,12 +16,17 @@ using namespace imaging;
 
 namespace {
 
+// Reads past the end give 0, so that a short file fails its comparison.
 quint16 le16(const QByteArray &b, int at)
 {
+    if (b.size() < at + 2)
+        return 0;
     return qFromLittleEndian<quint16>(b.constData() + at);
 }
 quint32 le32(const QByteArray &b, int at)
 {
+    if (b.size() < at + 4)
+        return 0;
     return qFromLittleEndian<quint32>(b.constData() + at);
 }
 
