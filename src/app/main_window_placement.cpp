@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace app {
@@ -11,10 +12,24 @@ namespace {
 
 // Centres the window again once its frame's size is known: the window
 // manager puts the frame around the window where it stands, without moving
-// it, so no move tells of it; the first activation or paint after does.
+// it, so no move tells of it. Qt learns the frame's size from a property
+// change it passes to no widget, and that may come after the first
+// activation and paint; so the frame is also looked at for a short while.
 class Recentring : public QObject {
 public:
-    explicit Recentring(QWidget *window) : QObject(window), m_window(window) {}
+    explicit Recentring(QWidget *window) : QObject(window), m_window(window)
+    {
+        m_poll.setInterval(kPollMs);
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            if (++m_polls > kPolls) {
+                m_poll.stop();
+                return;
+            }
+            if (frameChanged())
+                centre();
+        });
+        m_poll.start();
+    }
 
     void centre()
     {
@@ -29,6 +44,7 @@ public:
         m_window->move(frame.topLeft());
         // Framed and centred: later moves are the user's.
         if (!m_frame.isNull()) {
+            m_poll.stop();
             m_window->removeEventFilter(this);
             deleteLater();
         }
@@ -42,7 +58,7 @@ protected:
         case QEvent::Resize:
         case QEvent::WindowActivate:
         case QEvent::Paint:
-            if (watched == m_window && m_window->frameGeometry().size() - m_window->size() != m_frame)
+            if (watched == m_window && frameChanged())
                 centre();
             break;
         default:
@@ -52,8 +68,16 @@ protected:
     }
 
 private:
+    // Without a window manager no frame ever comes: the looking stops.
+    static constexpr int kPollMs = 50;
+    static constexpr int kPolls = 60;
+
+    bool frameChanged() const { return m_window->frameGeometry().size() - m_window->size() != m_frame; }
+
     QWidget *m_window;
     QSize m_frame;
+    QTimer m_poll;
+    int m_polls = 0;
 };
 
 } // namespace
