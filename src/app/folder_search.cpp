@@ -6,10 +6,10 @@
 
 namespace app {
 
-FolderSearch::FolderSearch(QObject *parent, const QString &folder, std::atomic<bool> &stop,
-                           const std::atomic<bool> &checkRepeats, Handlers handlers)
-    : QObject(parent), m_folder(folder), m_stop(stop), m_checkRepeats(checkRepeats),
-      m_handlers(std::move(handlers)), m_job(QStringLiteral("FolderSearch"), nullptr, &stop)
+FolderSearch::FolderSearch(const QString &folder, const std::atomic<bool> &checkRepeats,
+                           Handlers handlers)
+    : m_folder(folder), m_checkRepeats(checkRepeats), m_handlers(std::move(handlers)),
+      m_job(QStringLiteral("FolderSearch"), nullptr, &StopSearchRequested)
 {
     connect(&m_job, &background::OwnedJob::finished, this, &FolderSearch::finished);
 }
@@ -42,7 +42,7 @@ bool FolderSearch::handOver(const std::function<void()> &work)
     if (handOver.call(work))
         return true;
     if (handOver.failed())
-        m_stop = true;
+        StopSearchRequested = true;
     return false;
 }
 
@@ -57,7 +57,7 @@ constexpr qsizetype kBatchFiles = 64;
 void FolderSearch::run()
 {
     WalkFolderTree(
-        m_folder, m_stop, [this](const QString &path) { visit(path); },
+        m_folder, StopSearchRequested, [this](const QString &path) { visit(path); },
         [this](const QString &folder, int error) {
             m_unreadable.append({folder, error});
         });
@@ -94,7 +94,7 @@ void FolderSearch::handOverCandidates()
     QElapsedTimer sinceHandOver;
     sinceHandOver.start();
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        if (m_stop.load() || m_job.handOver().isCancelled())
+        if (StopSearchRequested.load() || m_job.handOver().isCancelled())
             break;
         m_found.append(
             {paths[i], repeats[i] ? std::nullopt : std::optional(PhotoHeader::read(paths[i]))});
@@ -110,12 +110,12 @@ void FolderSearch::handOverCandidates()
 void FolderSearch::handOverFound()
 {
     // Files read but not yet handed over when a stop comes are not added.
-    if (!m_found.isEmpty() && !m_stop.load()) {
+    if (!m_found.isEmpty() && !StopSearchRequested.load()) {
         handOver([&] {
             for (const Found &found : std::as_const(m_found)) {
                 // A stop pressed meanwhile (say, while a message about the
                 // previous file was open) ends the search after that file.
-                if (m_stop.load())
+                if (StopSearchRequested.load())
                     break;
                 m_handlers.addFile(found.path, found.header);
             }

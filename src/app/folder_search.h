@@ -45,10 +45,9 @@ public:
         std::function<void(const QString &path, const std::optional<PhotoHeader> &header)> addFile;
     };
 
-    // Made on the UI thread; `stop` and `checkRepeats` outlive the search.
-    // The worker sets `stop` itself when a hand-over fails.
-    FolderSearch(QObject *parent, const QString &folder, std::atomic<bool> &stop,
-                 const std::atomic<bool> &checkRepeats, Handlers handlers);
+    // Made on the UI thread and owned by one object there; `checkRepeats`
+    // outlives the search.
+    FolderSearch(const QString &folder, const std::atomic<bool> &checkRepeats, Handlers handlers);
     // Abandons a search still running and waits for the walk to end.
     ~FolderSearch() override;
 
@@ -57,8 +56,13 @@ public:
     // From start() until finished() is emitted.
     [[nodiscard]] bool isRunning() const { return m_job.isRunning(); }
 
-    // From the UI thread: no further hand-over runs, a waiting worker returns
-    // at once. Used when the window goes away; a plain stop uses the flag.
+    // "停止搜索": the walk ends at its next test of the flag, after the file
+    // in hand.
+    void requestStop() { StopSearchRequested = true; }
+    // A stop was asked for, or a hand-over failed (the worker stops itself).
+    [[nodiscard]] bool isStopRequested() const { return StopSearchRequested.load(); }
+    // From the UI thread: a stop, and no further hand-over runs; a waiting
+    // worker returns at once. Used when the window goes away.
     void abandon();
 
     // Why the search ended early on its own; empty when it did not.
@@ -84,7 +88,8 @@ private:
     bool handOver(const std::function<void()> &work);
 
     const QString m_folder;
-    std::atomic<bool> &m_stop;
+    // False while the search may go on; read by the walk, set by either side.
+    std::atomic<bool> StopSearchRequested{false};
     const std::atomic<bool> &m_checkRepeats;
     Handlers m_handlers;
     QStringList m_candidates; // JPEG names found, not yet checked or read

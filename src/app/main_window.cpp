@@ -67,12 +67,8 @@ TForm1::~TForm1()
     // the file in hand; the host is not called again.
     m_job.reset();
     // The worker may be waiting for this thread; release it before waiting.
-    if (m_search) {
-        StopSearchRequested = true;
-        m_search->abandon();
-        delete m_search;
-        m_search = nullptr;
-    }
+    AbandonSearch();
+    m_search.reset();
 }
 
 void TForm1::setCompanions(ThelpDlg *helpDlg, editor::TshowjpgDlg *showjpgDlg)
@@ -256,35 +252,32 @@ void TForm1::StartFolderSearch(const QString &folder)
     handlers.addFile = [this](const QString &path, const std::optional<PhotoHeader> &header) {
         AddFileToList(path, header);
     };
-    m_search = new FolderSearch(this, SearchFolder, StopSearchRequested, m_rejectRepeats,
-                                std::move(handlers));
-    m_search->setParent(this);
-    connect(m_search, &FolderSearch::finished, this, &TForm1::SearchFinished);
+    m_search = std::make_unique<FolderSearch>(SearchFolder, m_rejectRepeats, std::move(handlers));
+    // Queued: its end is handled, and the search dropped, once it has
+    // returned from saying it.
+    connect(m_search.get(), &FolderSearch::finished, this, &TForm1::SearchFinished,
+            Qt::QueuedConnection);
     m_search->start();
 }
 
 void TForm1::SpeedButton9Click()
 {
-    StopSearchRequested = true;
+    if (m_search)
+        m_search->requestStop();
     // A stop ends the whole opening, not just the folder in hand.
     m_openSteps.clear();
 }
 
 void TForm1::SearchFinished()
 {
-    // Still false unless the search was stopped (by the user, or by a
-    // failure on this side).
-    const bool ranThrough = !StopSearchRequested;
+    const std::unique_ptr<FolderSearch> search = std::move(m_search);
+    m_aSearchHasEnded = true;
+    // Not stopped by the user, nor by a failure on this side.
+    const bool ranThrough = !search->isStopRequested();
     UpdateCountDisplay();
-    StopSearchRequested = true;
     LeaveSearchState();
-    const QString failure = m_search ? m_search->failureText() : QString();
-    const QList<UnreadableFolder> unreadable =
-        m_search ? m_search->unreadableFolders() : QList<UnreadableFolder>();
-    if (m_search) {
-        m_search->deleteLater();
-        m_search = nullptr;
-    }
+    const QString failure = search->failureText();
+    const QList<UnreadableFolder> unreadable = search->unreadableFolders();
     if (!failure.isEmpty() || m_closeWhenSearchEnds)
         m_openSteps.clear();
     if (!failure.isEmpty() && !m_closeWhenSearchEnds)
@@ -306,6 +299,17 @@ bool TForm1::IsSearching() const
     return m_search != nullptr;
 }
 
+bool TForm1::StopSearchRequested() const
+{
+    return m_search ? m_search->isStopRequested() : m_aSearchHasEnded;
+}
+
+void TForm1::AbandonSearch()
+{
+    if (m_search)
+        m_search->abandon();
+}
+
 // --- Window states ---------------------------------------------------------------
 
 void TForm1::EnterSearchState()
@@ -315,9 +319,6 @@ void TForm1::EnterSearchState()
     SpeedButton7->setEnabled(false);
     Label16->show();
     Bevel12->show();
-    // The worker's first steps; the flag is cleared before the stop button
-    // appears so that a stop request cannot be lost.
-    StopSearchRequested = false;
     SpeedButton9->show();
     Panel3->hide();
 }
@@ -400,8 +401,7 @@ void TForm1::closeEvent(QCloseEvent *event)
     // for it: the search is told to stop, no further file is handed over, and
     // the window closes once the worker has ended.
     if (m_search) {
-        StopSearchRequested = true;
-        m_search->abandon();
+        AbandonSearch();
         m_closeWhenSearchEnds = true;
         event->ignore();
         return;

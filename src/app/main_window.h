@@ -93,7 +93,9 @@ public:
 
     // --- Folder search state ---------------------------------------------
     QString SearchFolder;
-    std::atomic<bool> StopSearchRequested{false};
+    // False before the first search and while one may go on; true after a
+    // stop request or once a search has ended. The flag is the search's own.
+    [[nodiscard]] bool StopSearchRequested() const;
 
     // --- Controls ----------------------------------------------------------
     QGroupBox *GroupBox1;
@@ -196,7 +198,11 @@ private:
 
     ThelpDlg *m_helpDlg = nullptr;
     editor::TshowjpgDlg *m_showjpgDlg = nullptr;
-    FolderSearch *m_search = nullptr;
+    // Stops a search still running and releases a worker waiting for this
+    // thread; the window closes or goes once the worker has ended.
+    void AbandonSearch();
+    std::unique_ptr<FolderSearch> m_search;
+    bool m_aSearchHasEnded = false;
     // Mirrors CheckBox2 for the search worker, which may not read a control.
     std::atomic<bool> m_rejectRepeats{false};
     bool m_closeWhenSearchEnds = false;

@@ -140,7 +140,7 @@ void TestFolderSearch::walksInOrderAndSkipsWhatItShould()
     QCOMPARE(m_form->FlatEdit1->text(), QString::number(expected.size()));
     QCOMPARE(m_dialogs->folderTitles, QStringList({QStringLiteral("请选择")}));
     QCOMPARE(stateOf(*m_form), kIdle);
-    QVERIFY(m_form->StopSearchRequested);
+    QVERIFY(m_form->StopSearchRequested());
 }
 
 void TestFolderSearch::statesDuringAndAfter()
@@ -160,10 +160,10 @@ void TestFolderSearch::statesDuringAndAfter()
             return;
         during = stateOf(*m_form);
         label = m_form->Label16->text();
-        stopFlag = m_form->StopSearchRequested;
+        stopFlag = m_form->StopSearchRequested();
         listedDuring = m_form->ListView1->count();
     };
-    QVERIFY(!m_form->StopSearchRequested);
+    QVERIFY(!m_form->StopSearchRequested());
     search(dir.path());
     QCOMPARE(during, kSearching);
     QCOMPARE(label, bad);
@@ -179,7 +179,7 @@ void TestFolderSearch::statesDuringAndAfter()
     QCOMPARE(m_form->ListView1->count(), 2);
     QCOMPARE(m_form->ListView1->caption(0), good);
     QCOMPARE(m_form->FlatEdit1->text(), QStringLiteral("2"));
-    QVERIFY(m_form->StopSearchRequested);
+    QVERIFY(m_form->StopSearchRequested());
 }
 
 void TestFolderSearch::stopEndsAfterTheItemInHand()
@@ -191,7 +191,7 @@ void TestFolderSearch::stopEndsAfterTheItemInHand()
     makeJpeg(dir.path() + "/sub/d.jpg");
     m_dialogs->onMessage = [&](const ScriptedDialogs::Message &) {
         QTest::mouseClick(m_form->SpeedButton9, Qt::LeftButton);
-        QVERIFY(m_form->StopSearchRequested);
+        QVERIFY(m_form->StopSearchRequested());
     };
     search(dir.path());
     QCOMPARE(m_form->ListView1->count(), 1);
@@ -265,7 +265,7 @@ void TestFolderSearch::cancelledDialogChangesNothing()
     QTest::mouseClick(m_form->SpeedButton2, Qt::LeftButton);
     QCOMPARE(m_dialogs->folderTitles.size(), 1);
     QCOMPARE(stateOf(*m_form), kIdle);
-    QVERIFY(!m_form->StopSearchRequested);
+    QVERIFY(!m_form->StopSearchRequested());
     QVERIFY(m_form->SearchFolder.isEmpty());
 }
 
@@ -394,8 +394,6 @@ void TestFolderSearch::failureOnTheUiSideEndsTheSearch()
     QTemporaryDir dir;
     for (int i = 0; i < 5; ++i)
         makeJpeg(dir.path() + QStringLiteral("/p%1.jpg").arg(i));
-    QObject context;
-    std::atomic<bool> stop = false;
     const std::atomic<bool> checkRepeats = false;
     int added = 0;
     FolderSearch::Handlers handlers;
@@ -404,11 +402,11 @@ void TestFolderSearch::failureOnTheUiSideEndsTheSearch()
         ++added;
         throw std::bad_alloc();
     };
-    FolderSearch search(&context, dir.path(), stop, checkRepeats, handlers);
+    FolderSearch search(dir.path(), checkRepeats, handlers);
     search.start();
     QVERIFY(waitUntil([&] { return !search.isRunning(); }));
     QCOMPARE(added, 1);
-    QVERIFY(stop.load());
+    QVERIFY(search.isStopRequested());
     QCOMPARE(search.failureText(), QStringLiteral("内存不足"));
 }
 
