@@ -105,9 +105,10 @@ bool floorOne(const QString &source, const QString &output, const convert::SizeR
               int quality)
 {
     const imaging::Image photo = imaging::Image::load(source);
-    const auto size = convert::ComputeNewSize(rule, photo.width(), photo.height());
-    if (photo.isNull() || !size || size->isEmpty())
+    const auto newSize = convert::ComputeNewSize(rule, photo.width(), photo.height());
+    if (photo.isNull() || !newSize || newSize->size.isEmpty())
         return false;
+    const QSize *size = &newSize->size;
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -207,7 +208,7 @@ int main(int argc, char *argv[])
     const QDir output(args[1]);
     const QStringList names = input.entryList({QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")},
                                               QDir::Files, QDir::Name);
-    const convert::SizeRule rule{1, size, size};
+    const convert::SizeRule rule{convert::SizeMode::LongerSide, size, size};
 
     double megapixels = 0;
     for (const QString &name : names) {

@@ -157,8 +157,8 @@ int main(int argc, char *argv[])
         timer.start();
         const pid_t child = fork();
         if (child == 0) {
-            const convert::ConvertResult result =
-                convert::ConvertOneFile(source, output, {1, 800, 0}, 75, {});
+            const convert::ConvertResult result = convert::ConvertOneFile(
+                source, output, {convert::SizeMode::LongerSide, 800, 0}, 75, {});
             _exit(result.ok() ? (result.damagedSource ? 1 : 0) : 10 + int(result.failure));
         }
         int status = 0;

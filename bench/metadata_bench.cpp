@@ -105,7 +105,7 @@ int main(int argc, char **argv)
         add("camera", camera);
     }
 
-    const convert::SizeRule rule{1, 800, 800};
+    const convert::SizeRule rule{convert::SizeMode::LongerSide, 800, 800};
     convert::PhotoOptions keep;
     keep.keepMetadata = true;
     struct Run {

@@ -226,6 +226,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     QString firstConversionOption; // as written, for the message without --convert
     std::optional<int> longest, width, height, percent, naming;
     std::optional<QSize> fit;
+    bool shrinkOnly = false;
     std::optional<QString> custom;
     bool optionsEnded = false;
 
@@ -352,7 +353,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                         .arg(value));
             break;
         case Option::ShrinkOnly:
-            result.options.shrinkOnly = true;
+            shrinkOnly = true;
             break;
         case Option::AutoOrient:
             result.options.autoOrient = true;
@@ -510,19 +511,20 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         return usageError(QCoreApplication::translate(
             "CommandLine",
             "尺寸规则只能选一种：--longest、--width 和/或 --height、--percent、--fit"));
-    using namespace convert;
+    using convert::SizeMode;
     if (longest)
-        result.rule = {kModeLongerSide, *longest, *longest};
+        result.rule = {SizeMode::LongerSide, *longest, *longest};
     else if (width && height)
-        result.rule = {kModeExactSize, *width, *height};
+        result.rule = {SizeMode::ExactSize, *width, *height};
     else if (width)
-        result.rule = {kModeOneSide, kSideWidth, *width};
+        result.rule = {SizeMode::OneSide, convert::kSideWidth, *width};
     else if (height)
-        result.rule = {kModeOneSide, kSideHeight, *height};
+        result.rule = {SizeMode::OneSide, convert::kSideHeight, *height};
     else if (percent)
-        result.rule = {kModePercent, *percent, *percent};
+        result.rule = {SizeMode::Percent, *percent, *percent};
     else if (fit)
-        result.rule = {kModeFitBox, fit->width(), fit->height()};
+        result.rule = {SizeMode::FitBox, fit->width(), fit->height()};
+    result.rule.NeverEnlarge = shrinkOnly;
 
     if (result.options.keepMetadata &&
         result.options.format != convert::PhotoOptions::Format::Jpeg)

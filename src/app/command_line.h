@@ -30,7 +30,7 @@ struct CommandLine {
     QStringList inputs;
 
     // --convert only; the window's defaults otherwise.
-    convert::SizeRule rule{1, 800, 800};
+    convert::SizeRule rule{convert::SizeMode::LongerSide, 800, 800};
     int quality = 75;
     QString outputFolder;
     int scheme = convert::SchemeNumberAndName;

@@ -4,6 +4,7 @@
 #include "app/file_entry.h"
 #include "app/opened_paths.h"
 #include "convert/conversion_job.h"
+#include "convert/size_rules.h"
 
 #include <QSize>
 #include <QString>
@@ -188,7 +189,7 @@ private:
 
     // Conversion: the rule fields' enabling, the progress bar at the start of
     // a run, and the end of the worker.
-    void EnableRuleFields(int mode);
+    void EnableRuleFields(convert::SizeMode mode);
     void BeginConversionProgress(int entryCount);
     void ConversionFinished();
     friend class MainWindowJobHost;

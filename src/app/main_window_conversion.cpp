@@ -47,35 +47,36 @@ void TForm1::ConnectConversionHandlers()
 
 // --- Size rules -------------------------------------------------------------------
 
-void TForm1::EnableRuleFields(int mode)
+void TForm1::EnableRuleFields(convert::SizeMode mode)
 {
+    using convert::SizeMode;
     // Only the fields; the labels beside them stay enabled.
-    SpinEdit1->setEnabled(mode == 1);
-    ComboBox1->setEnabled(mode == 2);
-    SpinEdit2->setEnabled(mode == 2);
-    SpinEdit3->setEnabled(mode == 3);
-    SpinEdit4->setEnabled(mode == 4);
-    SpinEdit5->setEnabled(mode == 4);
+    SpinEdit1->setEnabled(mode == SizeMode::LongerSide);
+    ComboBox1->setEnabled(mode == SizeMode::OneSide);
+    SpinEdit2->setEnabled(mode == SizeMode::OneSide);
+    SpinEdit3->setEnabled(mode == SizeMode::Percent);
+    SpinEdit4->setEnabled(mode == SizeMode::ExactSize);
+    SpinEdit5->setEnabled(mode == SizeMode::ExactSize);
 }
 
 void TForm1::RadioButton1Click()
 {
-    EnableRuleFields(1);
+    EnableRuleFields(convert::SizeMode::LongerSide);
 }
 
 void TForm1::RadioButton2Click()
 {
-    EnableRuleFields(2);
+    EnableRuleFields(convert::SizeMode::OneSide);
 }
 
 void TForm1::RadioButton3Click()
 {
-    EnableRuleFields(3);
+    EnableRuleFields(convert::SizeMode::Percent);
 }
 
 void TForm1::RadioButton4Click()
 {
-    EnableRuleFields(4);
+    EnableRuleFields(convert::SizeMode::ExactSize);
 }
 
 // --- Output folder and naming --------------------------------------------------------

@@ -42,20 +42,21 @@ convert::ConversionSettings MainWindowJobHost::readSettings()
     settings.rule = convert::ReadSizeRule(fields);
     // The fields show the numbers the run uses.
     switch (settings.rule.Mode) {
-    case 1:
+    case convert::SizeMode::LongerSide:
         m_form.SpinEdit1->setValue(settings.rule.First);
         break;
-    case 2:
+    case convert::SizeMode::OneSide:
         m_form.SpinEdit2->setValue(settings.rule.Second);
         break;
-    case 3:
+    case convert::SizeMode::Percent:
         m_form.SpinEdit3->setValue(settings.rule.First);
         break;
-    case 4:
+    case convert::SizeMode::ExactSize:
         m_form.SpinEdit4->setValue(settings.rule.First);
         m_form.SpinEdit5->setValue(settings.rule.Second);
         break;
-    default:
+    case convert::SizeMode::FitBox:
+    case convert::SizeMode::NoRule:
         break;
     }
     settings.quality = m_form.TrackBar1->value();

@@ -26,11 +26,9 @@ PlannedSize PlanSize(const SizeRule &rule, QSize stored, int exifOrientation,
                             ? imaging::rotatedSize(stored, imaging::uprightTurnOf(exifOrientation))
                             : stored;
     PlannedSize planned;
-    planned.size = ComputeNewSize(rule, photo.width(), photo.height());
-    if (planned.size && options.shrinkOnly) {
-        const QSize kept = NeverEnlarged(*planned.size, photo);
-        planned.keptOwnSize = kept != *planned.size;
-        planned.size = kept;
+    if (const std::optional<NewSize> size = ComputeNewSize(rule, photo.width(), photo.height())) {
+        planned.size = size->size;
+        planned.keptOwnSize = size->keptOwnSize;
     }
     return planned;
 }

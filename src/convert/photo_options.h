@@ -18,7 +18,6 @@ struct PhotoOptions {
     // the photo as viewers show it (no orientation record survives without
     // keepMetadata to say how to turn it).
     bool autoOrient = true;
-    bool shrinkOnly = false;   // never enlarged (see NeverEnlarged)
     bool keepMetadata = false; // EXIF, XMP, IPTC, comment and ICC profile carried over
     bool keepDates = false;    // the output's modification time is the photo's
     imaging::JpegWriteOptions jpeg;
@@ -35,7 +34,7 @@ struct PhotoOptions {
 // written at; none when the rule gives none.
 struct PlannedSize {
     std::optional<QSize> size;
-    bool keptOwnSize = false; // shrink-only kept a photo the rule would enlarge
+    bool keptOwnSize = false; // the rule's NeverEnlarge kept the photo's own size
 };
 // The outputs' extension for a format: ".jpg", ".webp", ".avif".
 [[nodiscard]] QString ExtensionOf(PhotoOptions::Format format);

@@ -34,42 +34,47 @@ int percentOf(int side, int percent)
     return toSide(imaging::RoundHalfEven(double(product) / 100.0));
 }
 
-} // namespace
-
-std::optional<QSize> ComputeNewSize(const SizeRule &Rule, int W, int H)
+std::optional<QSize> sizeByRule(const SizeRule &Rule, int W, int H)
 {
     switch (Rule.Mode) {
-    case kModeLongerSide: {
+    case SizeMode::LongerSide: {
         const int n = Rule.First;
         if (W > H)
             return QSize(n, derivedSide(H, W, n));
         return QSize(derivedSide(W, H, n), n);
     }
-    case kModeOneSide: {
+    case SizeMode::OneSide: {
         const int n = Rule.Second;
         if (Rule.First == kSideWidth)
             return QSize(n, derivedSide(H, W, n));
         return QSize(derivedSide(W, H, n), n);
     }
-    case kModePercent:
+    case SizeMode::Percent:
         return QSize(percentOf(W, Rule.First), percentOf(H, Rule.First));
-    case kModeExactSize:
+    case SizeMode::ExactSize:
         return QSize(Rule.First, Rule.Second);
-    case kModeFitBox:
+    case SizeMode::FitBox:
         // Wider than the box (W / H >= First / Second): the width meets it.
         if (qint64(W) * Rule.Second >= qint64(H) * Rule.First)
             return QSize(Rule.First, derivedSide(H, W, Rule.First));
         return QSize(derivedSide(W, H, Rule.Second), Rule.Second);
-    default:
-        return std::nullopt;
+    case SizeMode::NoRule:
+        break;
     }
+    return std::nullopt;
 }
 
-QSize NeverEnlarged(QSize newSize, QSize photo)
+} // namespace
+
+std::optional<NewSize> ComputeNewSize(const SizeRule &Rule, int W, int H)
 {
-    if (newSize.width() > photo.width() || newSize.height() > photo.height())
-        return photo;
-    return newSize;
+    const std::optional<QSize> size = sizeByRule(Rule, W, H);
+    if (!size)
+        return std::nullopt;
+    // One side growing is enough: an exact size is never half applied.
+    if (Rule.NeverEnlarge && (size->width() > W || size->height() > H))
+        return NewSize{QSize(W, H), true};
+    return NewSize{*size, false};
 }
 
 int ReadSpinText(const QString &Text, int Minimum, int Maximum)
@@ -99,28 +104,33 @@ int ReadSpinText(const QString &Text, int Minimum, int Maximum)
 
 SizeRule ReadSizeRule(const SizeRuleFields &Fields)
 {
-    int mode = 0;
-    for (int i = 0; i < 4; ++i) {
+    // RadioButton1 to RadioButton4, in the order they are tested.
+    constexpr std::array kButtonModes{SizeMode::LongerSide, SizeMode::OneSide, SizeMode::Percent,
+                                      SizeMode::ExactSize};
+    SizeMode mode = SizeMode::NoRule;
+    for (size_t i = 0; i < kButtonModes.size(); ++i) {
         if (Fields.checked[i])
-            mode = i + 1;
+            mode = kButtonModes[i];
     }
     switch (mode) {
-    case kModeLongerSide: {
+    case SizeMode::LongerSide: {
         const int n = ReadSpinText(Fields.spinEdit1, kSpinEdit1);
-        return {kModeLongerSide, n, n};
+        return {mode, n, n};
     }
-    case kModeOneSide:
-        return {kModeOneSide, Fields.comboBox1, ReadSpinText(Fields.spinEdit2, kSpinEdit2)};
-    case kModePercent: {
+    case SizeMode::OneSide:
+        return {mode, Fields.comboBox1, ReadSpinText(Fields.spinEdit2, kSpinEdit2)};
+    case SizeMode::Percent: {
         const int p = ReadSpinText(Fields.spinEdit3, kSpinEdit3);
-        return {kModePercent, p, p};
+        return {mode, p, p};
     }
-    case kModeExactSize:
-        return {kModeExactSize, ReadSpinText(Fields.spinEdit4, kSpinEdit4),
+    case SizeMode::ExactSize:
+        return {mode, ReadSpinText(Fields.spinEdit4, kSpinEdit4),
                 ReadSpinText(Fields.spinEdit5, kSpinEdit5)};
-    default:
-        return {0, 0, 0};
+    case SizeMode::FitBox:
+    case SizeMode::NoRule:
+        break;
     }
+    return {SizeMode::NoRule, 0, 0};
 }
 
 } // namespace convert

@@ -10,32 +10,44 @@
 // How the batch job computes each photo's new size.
 namespace convert {
 
-// The rule chosen in the size group, read once when a run starts.
-//   Mode 1: longer side = First (Second is the same value)
-//   Mode 2: First 0 sets the width to Second, any other value the height
-//   Mode 3: both sides at First percent (Second is the same value)
-//   Mode 4: width First, height Second, proportions not kept
-//   Mode 5 (command line only): the largest size with the photo's
-//           proportions inside a box First wide and Second high
-inline constexpr int kModeLongerSide = 1;
-inline constexpr int kModeOneSide = 2;
-inline constexpr int kModePercent = 3;
-inline constexpr int kModeExactSize = 4;
-inline constexpr int kModeFitBox = 5;
+// Which rule a SizeRule is; the window's radio buttons give 1 to 4.
+enum class SizeMode {
+    NoRule = 0,     // no rule checked: no size, nothing written
+    LongerSide = 1, // longer side = First (Second is the same value)
+    OneSide = 2,    // First kSideWidth sets the width to Second, any other value the height
+    Percent = 3,    // both sides at First percent (Second is the same value)
+    ExactSize = 4,  // width First, height Second, proportions not kept
+    FitBox = 5,     // (command line only) the largest size with the photo's
+                    // proportions inside a box First wide and Second high
+};
 
-// First of a one-side rule: which side is fixed.
+// First of a one-side rule: which side is fixed (ComboBox1's item index).
 inline constexpr int kSideWidth = 0;
 inline constexpr int kSideHeight = 1;
 
+// The rule chosen in the size group, read once when a run starts, or the
+// one the command line asks for.
 struct SizeRule {
-    int Mode = 1;
+    SizeMode Mode = SizeMode::LongerSide;
     int First = 800;
     int Second = 800;
+    // A photo the rule would make larger in either direction keeps its own
+    // size (the command line's --shrink-only; the window always enlarges).
+    bool NeverEnlarge = false;
 
     bool operator==(const SizeRule &) const = default;
 };
 
-// The new size of a W x H photo, or none for a Mode outside 1 to 5.
+struct NewSize {
+    QSize size;
+    // NeverEnlarge kept the photo's own size instead of the rule's.
+    bool keptOwnSize = false;
+
+    bool operator==(const NewSize &) const = default;
+};
+
+// The new size of a W x H photo, or none for SizeMode::NoRule or a value
+// outside the enum. Every rule, and never-enlarge, goes through here.
 //
 // Rules 1 and 2 fix one side at N and derive the other through a ratio held
 // in single precision: r = float(W / N), other = round(float(H / r)), where
@@ -44,15 +56,11 @@ struct SizeRule {
 // 1588). Rule 3 rounds side * P / 100 (64-bit product, double quotient) the
 // same way. Rule 5 fixes the side that meets the box first as rule 2 would
 // and derives the other the same way (2560 x 1600 in 800 x 600 gives
-// 800 x 500). Photos are enlarged when smaller than the target, and a derived
-// side may be 0 (5000 x 10 at 100 gives 100 x 0): the caller decides what to
-// do with such a size. Results beyond the int range saturate at INT_MAX.
-[[nodiscard]] std::optional<QSize> ComputeNewSize(const SizeRule &Rule, int W, int H);
-
-// For a run that never enlarges: `photo` itself when `newSize` is larger
-// than it in either direction (the photo is then written at its own size),
-// otherwise `newSize`.
-[[nodiscard]] QSize NeverEnlarged(QSize newSize, QSize photo);
+// 800 x 500). Photos are enlarged when smaller than the target unless
+// NeverEnlarge says otherwise, and a derived side may be 0 (5000 x 10 at
+// 100 gives 100 x 0): the caller decides what to do with such a size.
+// Results beyond the int range saturate at INT_MAX.
+[[nodiscard]] std::optional<NewSize> ComputeNewSize(const SizeRule &Rule, int W, int H);
 
 // Limits and start-up values of the size rule's spin fields.
 struct SpinFieldSetup {
@@ -88,7 +96,7 @@ struct SizeRuleFields {
 };
 
 // The rule of the checked radio button (a later checked button overriding an
-// earlier one; Mode 0, which gives no size, when none is checked). Only the
+// earlier one; SizeMode::NoRule, which gives no size, when none is checked). Only the
 // checked rule's fields are read, each through ReadSpinText.
 [[nodiscard]] SizeRule ReadSizeRule(const SizeRuleFields &Fields);
 

@@ -42,34 +42,38 @@ void TestCommandLine::conversions_data()
     QTest::addColumn<int>("workers");
     QTest::addColumn<QStringList>("inputs");
 
-    const convert::SizeRule start{1, 800, 800};
+    const convert::SizeRule start{convert::SizeMode::LongerSide, 800, 800};
     QTest::newRow("the window's defaults") << args("--convert -o out a.jpg") << start << 75 << "out"
                                            << 0 << "" << 0 << QStringList{"a.jpg"};
     QTest::newRow("the issue's example")
         << args("--convert --longest 800 --quality 75 --output out/ photos/") << start << 75
         << "out/" << 0 << "" << 0 << QStringList{"photos/"};
-    QTest::newRow("values after =")
-        << args("--convert --longest=1024 --quality=90 --output=o x")
-        << convert::SizeRule{1, 1024, 1024} << 90 << "o" << 0 << "" << 0 << QStringList{"x"};
-    QTest::newRow("width") << args("--convert --width 640 -o o x") << convert::SizeRule{2, 0, 640}
-                           << 75 << "o" << 0 << "" << 0 << QStringList{"x"};
-    QTest::newRow("height") << args("--convert --height 480 -o o x") << convert::SizeRule{2, 1, 480}
-                            << 75 << "o" << 0 << "" << 0 << QStringList{"x"};
+    QTest::newRow("values after =") << args("--convert --longest=1024 --quality=90 --output=o x")
+                                    << convert::SizeRule{convert::SizeMode::LongerSide, 1024, 1024}
+                                    << 90 << "o" << 0 << "" << 0 << QStringList{"x"};
+    QTest::newRow("width") << args("--convert --width 640 -o o x")
+                           << convert::SizeRule{convert::SizeMode::OneSide, 0, 640} << 75 << "o"
+                           << 0 << "" << 0 << QStringList{"x"};
+    QTest::newRow("height") << args("--convert --height 480 -o o x")
+                            << convert::SizeRule{convert::SizeMode::OneSide, 1, 480} << 75 << "o"
+                            << 0 << "" << 0 << QStringList{"x"};
     QTest::newRow("width and height fix both")
-        << args("--convert --height 600 --width 800 -o o x") << convert::SizeRule{4, 800, 600} << 75
-        << "o" << 0 << "" << 0 << QStringList{"x"};
+        << args("--convert --height 600 --width 800 -o o x")
+        << convert::SizeRule{convert::SizeMode::ExactSize, 800, 600} << 75 << "o" << 0 << "" << 0
+        << QStringList{"x"};
     QTest::newRow("percent") << args("--convert --percent 150 -o o x")
-                             << convert::SizeRule{3, 150, 150} << 75 << "o" << 0 << "" << 0
-                             << QStringList{"x"};
+                             << convert::SizeRule{convert::SizeMode::Percent, 150, 150} << 75 << "o"
+                             << 0 << "" << 0 << QStringList{"x"};
     QTest::newRow("limits") << args("--convert --longest 99999 -q 0 -o o x")
-                            << convert::SizeRule{1, 99999, 99999} << 0 << "o" << 0 << "" << 0
-                            << QStringList{"x"};
-    QTest::newRow("percent limits")
-        << args("--convert --percent 999 -q 100 -o o x") << convert::SizeRule{3, 999, 999} << 100
-        << "o" << 0 << "" << 0 << QStringList{"x"};
+                            << convert::SizeRule{convert::SizeMode::LongerSide, 99999, 99999} << 0
+                            << "o" << 0 << "" << 0 << QStringList{"x"};
+    QTest::newRow("percent limits") << args("--convert --percent 999 -q 100 -o o x")
+                                    << convert::SizeRule{convert::SizeMode::Percent, 999, 999}
+                                    << 100 << "o" << 0 << "" << 0 << QStringList{"x"};
     QTest::newRow("a later value wins")
         << args("--convert --longest 100 --longest 200 -q 10 -q 20 -o a -o b x")
-        << convert::SizeRule{1, 200, 200} << 20 << "b" << 0 << "" << 0 << QStringList{"x"};
+        << convert::SizeRule{convert::SizeMode::LongerSide, 200, 200} << 20 << "b" << 0 << "" << 0
+        << QStringList{"x"};
     QTest::newRow("date naming") << args("--convert --naming date -o o x") << start << 75 << "o"
                                  << 1 << "" << 0 << QStringList{"x"};
     QTest::newRow("custom text sets the scheme")
@@ -259,8 +263,8 @@ void TestCommandLine::optionsBeyondTheWindow()
              "-o o x"));
     QCOMPARE(line.error, QString());
     QCOMPARE(line.action, Action::Convert);
-    QCOMPARE(line.rule, (convert::SizeRule{convert::kModeFitBox, 800, 600}));
-    QVERIFY(line.options.shrinkOnly && line.options.autoOrient && line.options.keepMetadata);
+    QCOMPARE(line.rule, (convert::SizeRule{convert::SizeMode::FitBox, 800, 600, true}));
+    QVERIFY(line.options.autoOrient && line.options.keepMetadata);
     QVERIFY(line.options.jpeg.progressive && line.options.jpeg.optimize);
     QCOMPARE(line.options.jpeg.chroma, imaging::JpegWriteOptions::Chroma::Half422);
     QVERIFY(line.keepTree && line.dryRun);
@@ -269,7 +273,7 @@ void TestCommandLine::optionsBeyondTheWindow()
     QCOMPARE(line.reportFile, QStringLiteral("r.json"));
 
     QCOMPARE(ParseCommandLine(args("--convert --fit=1X99999 -o o x")).rule,
-             (convert::SizeRule{convert::kModeFitBox, 1, 99999}));
+             (convert::SizeRule{convert::SizeMode::FitBox, 1, 99999}));
     QCOMPARE(ParseCommandLine(args("--convert --subsampling 444 -o o x")).options.jpeg.chroma,
              imaging::JpegWriteOptions::Chroma::Full444);
     QCOMPARE(ParseCommandLine(args("--convert --shard 1/1 -o o x")).shardCount, 1);

@@ -51,20 +51,22 @@ QStringList ruleOptions(const convert::SizeRule &rule)
 {
     const auto n = [](int value) { return QString::number(value); };
     switch (rule.Mode) {
-    case 1:
+    case convert::SizeMode::LongerSide:
         return {"--longest", n(rule.First)};
-    case 2:
-        if (rule.First == 0)
+    case convert::SizeMode::OneSide:
+        if (rule.First == convert::kSideWidth)
             return {"--width", n(rule.Second)};
-        if (rule.First == 1)
+        if (rule.First == convert::kSideHeight)
             return {"--height", n(rule.Second)};
         return {};
-    case 3:
+    case convert::SizeMode::Percent:
         return {"--percent", n(rule.First)};
-    case 4:
+    case convert::SizeMode::ExactSize:
         return {"--width", n(rule.First), "--height", n(rule.Second)};
-    case 5:
+    case convert::SizeMode::FitBox:
         return {"--fit", n(rule.First) + u'x' + n(rule.Second)};
+    case convert::SizeMode::NoRule:
+        break;
     }
     return {};
 }

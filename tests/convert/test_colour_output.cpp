@@ -209,8 +209,8 @@ QString TestColourOutput::write(const QString &name,
     convert::PhotoOptions options;
     options.keepMetadata = keepMetadata;
     // 100 %, quality 95: the colours are what changes.
-    const convert::PreparedPhoto prepared =
-        convert::PreparePhoto(photo, convert::SizeRule{3, 100, 100}, 95, options);
+    const convert::PreparedPhoto prepared = convert::PreparePhoto(
+        photo, convert::SizeRule{convert::SizeMode::Percent, 100, 100}, 95, options);
     if (!prepared.result.ok())
         return {};
     return writeFile(m_dir.path(), name + "-out.jpg", prepared.jpeg);
@@ -285,7 +285,7 @@ void TestColourOutput::cmykThroughItsProfile()
     recipe.segments = iccSegments(profile);
     const QString photo = writeJpeg(m_dir.path(), "cmyk.jpg", recipe);
     const convert::PreparedPhoto prepared =
-        convert::PreparePhoto(photo, convert::SizeRule{3, 100, 100}, 95);
+        convert::PreparePhoto(photo, convert::SizeRule{convert::SizeMode::Percent, 100, 100}, 95);
     QVERIFY(prepared.result.ok());
 
     // The stored samples through the profile, as lcms converts them alone.

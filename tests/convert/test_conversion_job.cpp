@@ -120,7 +120,7 @@ ConversionSettings settingsFor(const QString &folder, int scheme = SchemeNumberA
 {
     ConversionSettings settings;
     settings.naming = {folder, scheme, QStringLiteral("2008-12-5"), custom};
-    settings.rule = {1, 32, 32};
+    settings.rule = {SizeMode::LongerSide, 32, 32};
     settings.quality = 75;
     return settings;
 }
@@ -395,7 +395,7 @@ void TestConversionJob::existingOutputSurvivesAFailedSave()
     const QString big = testkit::writeJpeg(m_in, QStringLiteral("big.jpg"), fixture);
     FakeHost host;
     host.settings = settingsFor(m_out);
-    host.settings.rule = {3, 100, 100};
+    host.settings.rule = {SizeMode::Percent, 100, 100};
     host.settings.quality = 95;
     host.entries = {big};
     ConversionJob job(host);

@@ -85,7 +85,8 @@ void TestConvertOneFile::convertsWithTheQualitysFilter()
     QFETCH(int, mode);
     const QString output = m_dir.filePath(QStringLiteral("out-%1.jpg").arg(quality));
     const ConvertResult result =
-        ConvertOneFile(m_photo, output, SizeRule{1, 40, 40}, quality, ListedPhotoGuard({m_photo}));
+        ConvertOneFile(m_photo, output, SizeRule{SizeMode::LongerSide, 40, 40}, quality,
+                       ListedPhotoGuard({m_photo}));
     QVERIFY(result.ok());
     QCOMPARE(result.newSize, QSize(40, 30));
     QCOMPARE(int(result.interpolation), mode);
@@ -110,7 +111,8 @@ void TestConvertOneFile::turnedUprightWithoutMetadata()
     fixture.exifIfd = {testkit::rationalItem(33434, {{1, 250}})};
     const QString source = testkit::writeJpeg(m_dir.path(), QStringLiteral("turned.jpg"), fixture);
     const QString output = m_dir.filePath(QStringLiteral("turned-out.jpg"));
-    const ConvertResult result = ConvertOneFile(source, output, SizeRule{3, 50, 50}, 75, {});
+    const ConvertResult result =
+        ConvertOneFile(source, output, SizeRule{SizeMode::Percent, 50, 50}, 75, {});
     QVERIFY(result.ok());
     QCOMPARE(result.newSize, QSize(20, 30));
     Image written = Image::load(output);
@@ -152,7 +154,8 @@ void TestConvertOneFile::metadataOfTheNameNotItsTwin()
 
     PhotoOptions options;
     options.keepMetadata = true;
-    const PreparedPhoto prepared = PreparePhoto(path, SizeRule{1, 32, 32}, 75, options);
+    const PreparedPhoto prepared =
+        PreparePhoto(path, SizeRule{SizeMode::LongerSide, 32, 32}, 75, options);
     QVERIFY(prepared.result.ok());
     QCOMPARE(prepared.result.metadataDropped.toInt(), 0);
     const QString written = m_dir.filePath(QStringLiteral("from-own.jpg"));
@@ -173,21 +176,24 @@ void TestConvertOneFile::failures_data()
     QTest::addColumn<ConvertFailure>("failure");
 
     QTest::newRow("not a photo") << "text.jpg"
-                                 << "a.jpg" << SizeRule{1, 800, 800} << ConvertFailure::Undecodable;
+                                 << "a.jpg" << SizeRule{SizeMode::LongerSide, 800, 800}
+                                 << ConvertFailure::Undecodable;
     // Said with the system's reason (ENOENT), not as an unreadable photo.
     QTest::newRow("deleted after listing")
         << "missing.jpg"
-        << "b.jpg" << SizeRule{1, 800, 800} << ConvertFailure::CannotRead;
+        << "b.jpg" << SizeRule{SizeMode::LongerSide, 800, 800} << ConvertFailure::CannotRead;
     QTest::newRow("unknown rule") << "photo.jpg"
-                                  << "c.jpg" << SizeRule{0, 800, 800} << ConvertFailure::NoSize;
+                                  << "c.jpg" << SizeRule{SizeMode::NoRule, 800, 800}
+                                  << ConvertFailure::NoSize;
     QTest::newRow("height 0") << "photo.jpg"
-                              << "d.jpg" << SizeRule{3, 1, 1} << ConvertFailure::ZeroSize;
-    QTest::newRow("bitmap too large")
-        << "photo.jpg"
-        << "e.jpg" << SizeRule{4, 30000, 20000} << ConvertFailure::CannotCreateBitmap;
+                              << "d.jpg" << SizeRule{SizeMode::Percent, 1, 1}
+                              << ConvertFailure::ZeroSize;
+    QTest::newRow("bitmap too large") << "photo.jpg"
+                                      << "e.jpg" << SizeRule{SizeMode::ExactSize, 30000, 20000}
+                                      << ConvertFailure::CannotCreateBitmap;
     QTest::newRow("folder missing")
         << "photo.jpg"
-        << "gone/f.jpg" << SizeRule{1, 20, 20} << ConvertFailure::CannotWrite;
+        << "gone/f.jpg" << SizeRule{SizeMode::LongerSide, 20, 20} << ConvertFailure::CannotWrite;
 }
 
 void TestConvertOneFile::failures()
@@ -238,7 +244,8 @@ void TestConvertOneFile::listedPhotoIsNeverReplaced()
 
     const ListedPhotoGuard guard({m_photo, listed});
     QVERIFY(guard.wouldReplaceListedPhoto(output));
-    const ConvertResult result = ConvertOneFile(m_photo, output, SizeRule{1, 20, 20}, 75, guard);
+    const ConvertResult result =
+        ConvertOneFile(m_photo, output, SizeRule{SizeMode::LongerSide, 20, 20}, 75, guard);
     QCOMPARE(result.failure, ConvertFailure::WouldReplaceListedPhoto);
     QCOMPARE(readAll(listed), original);
 }
@@ -249,7 +256,7 @@ void TestConvertOneFile::unlistedFileIsReplaced()
     const ListedPhotoGuard guard({m_photo, m_dir.filePath(QStringLiteral("not-there.jpg"))});
     QVERIFY(!guard.wouldReplaceListedPhoto(other));
     QVERIFY(!guard.wouldReplaceListedPhoto(m_dir.filePath(QStringLiteral("new.jpg"))));
-    QVERIFY(ConvertOneFile(m_photo, other, SizeRule{1, 20, 20}, 75, guard).ok());
+    QVERIFY(ConvertOneFile(m_photo, other, SizeRule{SizeMode::LongerSide, 20, 20}, 75, guard).ok());
     QCOMPARE(Image::load(other).size(), QSize(20, 15));
 }
 

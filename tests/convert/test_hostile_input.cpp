@@ -257,7 +257,8 @@ void TestHostileInput::eachFileGetsAnErrorOrAnHonestReport()
     QFile::remove(output);
 
     // The default rule and quality of the batch job.
-    const ConvertResult result = ConvertOneFile(source, output, {1, 800, 0}, 75, {});
+    const ConvertResult result =
+        ConvertOneFile(source, output, {SizeMode::LongerSide, 800, 0}, 75, {});
     switch (outcome) {
     case Outcome::Written:
     case Outcome::WrittenDamaged:
@@ -289,7 +290,8 @@ void TestHostileInput::keptReproducersStayHarmless()
     for (const QString &name : names) {
         const QString source = kept.filePath(name);
         const QString output = m_dir.filePath(QStringLiteral("kept.jpg"));
-        const ConvertResult result = ConvertOneFile(source, output, {1, 800, 0}, 75, {});
+        const ConvertResult result =
+            ConvertOneFile(source, output, {SizeMode::LongerSide, 800, 0}, 75, {});
         QVERIFY2(result.ok() || !QFile::exists(output), qPrintable(name));
         QFile::remove(output);
         const imaging::Image photo = imaging::Image::load(source);

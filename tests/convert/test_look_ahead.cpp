@@ -18,7 +18,7 @@ using converttest::setModified;
 
 namespace {
 
-const SizeRule kRule{1, 32, 32};
+const SizeRule kRule{SizeMode::LongerSide, 32, 32};
 constexpr int kQuality = 75;
 
 testkit::JpegRecipe fixture(int width, int height)

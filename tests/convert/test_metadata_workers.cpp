@@ -48,7 +48,7 @@ void TestMetadataWorkers::eightWorkersKeepEveryPhotosXmp()
 
     PhotoOptions options;
     options.keepMetadata = true;
-    LookAhead lookAhead(SizeRule{1, 24, 24}, 75, 8, options);
+    LookAhead lookAhead(SizeRule{SizeMode::LongerSide, 24, 24}, 75, 8, options);
     for (int n = 0; n < kPhotos; ++n) {
         lookAhead.reach(n, photos[n], photos.mid(n + 1, lookAhead.depth()));
         const PreparedPhoto prepared = lookAhead.take(n, photos[n]);
