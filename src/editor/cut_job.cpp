@@ -14,6 +14,11 @@ CutJob::CutJob(QObject *parent) : QObject(parent)
 // flag); the job's destructor waits for it and delivers nothing.
 CutJob::~CutJob() = default;
 
+bool CutJob::start(CutOrder order)
+{
+    return start([order = std::move(order)] { return RunCutOrder(order); });
+}
+
 bool CutJob::start(std::function<CutOutcome()> work)
 {
     if (m_job.isRunning() || !work)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "editor/cut_order.h"
 #include "editor/cut_outcome.h"
 #include "platform/background/owned_job.h"
 
@@ -24,8 +25,10 @@ public:
     // outcome is not delivered.
     ~CutJob() override;
 
-    // Runs `work` on a thread of its own. False, and nothing runs, while a
-    // command is in progress.
+    // Runs `order` (RunCutOrder) on a thread of its own. False, and nothing
+    // runs, while a command is in progress.
+    bool start(CutOrder order);
+    // The same for any work that owns what it uses.
     bool start(std::function<CutOutcome()> work);
     // From start() until finished() is emitted.
     [[nodiscard]] bool isBusy() const { return m_job.isRunning(); }

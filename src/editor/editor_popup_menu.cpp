@@ -57,20 +57,21 @@ void TshowjpgDlg::BuildPopupMenu()
             crop.applySelectionCommand(SelectRatio(crop.state(), m_view, width, height));
         };
     };
+    const auto saveAt = [&commands](CutScale scale) {
+        return [&commands, scale] { commands.save(scale); };
+    };
     const auto wallpaper = [&commands](WallpaperCommand command) {
         return [&commands, command] { commands.setWallpaper(command); };
     };
 
-    QMenu *save = submenu(
-        "N1", QStringLiteral("保存"), ui::ButtonPicture::SaveFile,
-        {
-            {"N6", QStringLiteral("保存选区中的图像"), [&commands] { commands.saveAsShown(); }},
-            {"N7", QStringLiteral("选区按原图比例保存"),
-             [&commands] { commands.saveAtPhotoScale(); }},
-            {"N16", {}, {}},
-            {"N14", QStringLiteral("选区按自定义尺寸保存"),
-             [&commands] { commands.saveAtCustomSize(); }},
-        });
+    QMenu *save =
+        submenu("N1", QStringLiteral("保存"), ui::ButtonPicture::SaveFile,
+                {
+                    {"N6", QStringLiteral("保存选区中的图像"), saveAt(CutScale::AsShown)},
+                    {"N7", QStringLiteral("选区按原图比例保存"), saveAt(CutScale::PhotoScale)},
+                    {"N16", {}, {}},
+                    {"N14", QStringLiteral("选区按自定义尺寸保存"), saveAt(CutScale::CustomSize)},
+                });
     submenu("N2", QStringLiteral("选区"), ui::ButtonPicture::Crop,
             {
                 {"N16101", QStringLiteral("16:10"), ratio(16, 10)},

@@ -7,11 +7,8 @@
 #include "editor/custom_size_save_dialog.h"
 #include "editor/cut_job.h"
 #include "editor/selection_cut.h"
-#include "editor/selection_saving.h"
-#include "editor/selection_wallpaper.h"
 #include "editor/view_state.h"
 #include "platform/default_suffix.h"
-#include "platform/desktop_wallpaper.h"
 #include "ui/user_dialogs.h"
 
 #include <QScreen>
@@ -71,9 +68,9 @@ QString SelectionCommands::chooseSelectionFile()
     return fileName;
 }
 
-void SelectionCommands::start(std::function<CutOutcome()> work)
+void SelectionCommands::start(CutOrder order)
 {
-    if (m_job->start(std::move(work)))
+    if (m_job->start(std::move(order)))
         emit busyChanged(true);
 }
 
@@ -91,48 +88,55 @@ void SelectionCommands::refreshSelection()
     m_cropTool.applySelectionCommand(m_cropTool.state());
 }
 
-void SelectionCommands::saveAsShown()
+CutOrder SelectionCommands::orderForSelection() const
 {
+    const CutSource source = m_source();
+    CutOrder order;
+    order.photoPath = source.photoPath;
+    order.orientation = source.orientation;
+    order.view = m_view;
+    order.selection = m_cropTool.state().selection;
+    order.target = CutToFile{{}, source.protectedPaths};
+    return order;
+}
+
+void SelectionCommands::save(CutScale scale)
+{
+    if (scale == CutScale::CustomSize) {
+        CutOrder order = orderForSelection();
+        order.scale = scale;
+        if (askForCustomSize(order))
+            start(std::move(order));
+        return;
+    }
     const QString fileName = chooseSelectionFile();
     if (fileName.isEmpty())
         return;
-    start([snapshot = m_cropTool.overlay()->snapshot(), view = m_view,
-           selection = m_cropTool.state().selection, fileName,
-           guarded = m_source().protectedPaths] {
-        return SaveSelectionAsShown(snapshot, view, selection, fileName, guarded);
-    });
+    CutOrder order = orderForSelection();
+    order.scale = scale;
+    if (scale == CutScale::AsShown)
+        order.snapshot = m_cropTool.overlay()->snapshot();
+    std::get<CutToFile>(order.target).fileName = fileName;
+    start(std::move(order));
 }
 
-void SelectionCommands::saveAtPhotoScale()
+bool SelectionCommands::askForCustomSize(CutOrder &order)
 {
-    const QString fileName = chooseSelectionFile();
-    if (fileName.isEmpty())
-        return;
-    const CutSource source = m_source();
-    start([cut = CutSelection(source.photoPath, source.orientation, m_view,
-                              m_cropTool.state().selection),
-           fileName, guarded = source.protectedPaths] {
-        return cut.ok() ? SaveCutAtPhotoScale(cut, fileName, guarded) : FailedCut(cut);
-    });
-}
-
-void SelectionCommands::saveAtCustomSize()
-{
-    const Selection selection = m_cropTool.state().selection;
-    if (selection.isEmpty() || !m_setupDlg || isBusy())
-        return;
-    const CutSource source = m_source();
-    PhotoCut cut = CutSelection(source.photoPath, source.orientation, m_view, selection);
+    if (order.selection.isEmpty() || !m_setupDlg || isBusy())
+        return false;
+    // The dialog offers the photo's pixels under the selection.
+    const PhotoCut cut =
+        CutSelection(order.photoPath, order.orientation, order.view, order.selection);
     if (!cut.ok()) {
         ui::userDialogs().error(m_owner, CutFailureMessage(FailedCut(cut)));
         refreshSelection();
-        return;
+        return false;
     }
-    m_setupDlg->Prepare(selection.width(), cut.source.width, cut.source.height);
+    m_setupDlg->Prepare(order.selection.width(), cut.source.width, cut.source.height);
     ui::userDialogs().runDialog(m_setupDlg, m_owner);
     if (!m_setupDlg->FConfirmed) {
         refreshSelection();
-        return;
+        return false;
     }
     const QString fileName = m_setupDlg->fileName();
     const CustomSize size = CustomSaveSize(
@@ -140,12 +144,12 @@ void SelectionCommands::saveAtCustomSize()
         m_setupDlg->typedLength());
     if (!size.ok()) {
         finish({size.failure, fileName, size.size, {}});
-        return;
+        return false;
     }
-    start([cut = std::move(cut), size = size.size, quality = m_setupDlg->quality(), fileName,
-           guarded = source.protectedPaths] {
-        return SaveCutAtSize(cut, size, quality, fileName, guarded);
-    });
+    order.size = size.size;
+    order.quality = m_setupDlg->quality();
+    std::get<CutToFile>(order.target).fileName = fileName;
+    return true;
 }
 
 void SelectionCommands::setWallpaper(WallpaperCommand command)
@@ -158,16 +162,13 @@ void SelectionCommands::setWallpaper(WallpaperCommand command)
         ui::userDialogs().error(m_owner, CutFailureMessage(empty));
         return;
     }
-    QSize screenSize;
+    CutToDesktop desktop;
+    desktop.command = command;
     if (const QScreen *shown = m_owner->screen())
-        screenSize = shown->geometry().size() * shown->devicePixelRatio();
-    const CutSource source = m_source();
-    start([cut = CutSelection(source.photoPath, source.orientation, m_view,
-                              m_cropTool.state().selection),
-           command, screenSize, desktop = &platform::desktopBackground()] {
-        return cut.ok() ? SetSelectionAsWallpaper(cut, command, screenSize, *desktop)
-                        : FailedCut(cut);
-    });
+        desktop.screenSize = shown->geometry().size() * shown->devicePixelRatio();
+    CutOrder order = orderForSelection();
+    order.target = desktop;
+    start(std::move(order));
 }
 
 } // namespace editor

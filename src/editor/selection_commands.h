@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "editor/cut_order.h"
 #include "editor/cut_outcome.h"
 #include "imaging/rotate_flip.h"
 
@@ -28,12 +29,12 @@ struct CutSource {
     QStringList protectedPaths;
 };
 
-// The crop overlay's commands that write the selection: as a JPEG file in
-// three ways, and as the desktop background. Each asks for a file name or
-// a size where it needs one, then runs its work on the cut job; one command
-// runs at a time, and a failure is reported in a message owned by the
-// editor. When a command ends, the selection is shown anew as after a
-// "选区" command.
+// The crop overlay's commands that write the selection: as a JPEG file at
+// three scales, and as the desktop background. Each asks for a file name or
+// a size where it needs one, fills in a CutOrder with the answer and hands
+// it to the cut job; one command runs at a time, and a failure is reported
+// in a message owned by the editor. When a command ends, the selection is
+// shown anew as after a "选区" command.
 class SelectionCommands : public QObject {
     Q_OBJECT
 public:
@@ -48,12 +49,10 @@ public:
     void setSetupDialog(TSetupDlg *setupDlg) { m_setupDlg = setupDlg; }
     [[nodiscard]] bool isBusy() const;
 
-    // "保存选区中的图像": the pixels on the screen.
-    void saveAsShown();
-    // "选区按原图比例保存": the photo's own pixels under the selection.
-    void saveAtPhotoScale();
-    // "选区按自定义尺寸保存": scaled to a width or height typed in TSetupDlg.
-    void saveAtCustomSize();
+    // "保存选区中的图像", "选区按原图比例保存" (the file named in the save
+    // dialog) and "选区按自定义尺寸保存" (a width or height and the file typed
+    // in TSetupDlg).
+    void save(CutScale scale);
     // "选区－>桌面".
     void setWallpaper(WallpaperCommand command);
 
@@ -65,10 +64,15 @@ private:
     // The editor's save dialog: "*.JPG", the name chosen last offered again.
     // Empty when cancelled.
     QString executeSaveDialog();
-    // Where the first two saves write: none without a selection, while a
-    // command runs, or when the dialog is cancelled.
+    // The file AsShown and PhotoScale write: none without a selection, while
+    // a command runs, or when the dialog is cancelled.
     QString chooseSelectionFile();
-    void start(std::function<CutOutcome()> work);
+    // CustomSize's size, quality and file, from TSetupDlg; false when there
+    // is nothing to run (cancelled, or a failure already reported).
+    bool askForCustomSize(CutOrder &order);
+    // What to cut: the selection on the photo shown now.
+    [[nodiscard]] CutOrder orderForSelection() const;
+    void start(CutOrder order);
     void finish(const CutOutcome &outcome);
     // The selection shown anew, its outline wiped until the next tick.
     void refreshSelection();

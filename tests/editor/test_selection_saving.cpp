@@ -2,6 +2,7 @@
 // The three saves of the crop overlay's menu: what they write, and what they
 // refuse to write.
 #include "editor/custom_save_size.h"
+#include "editor/cut_order.h"
 #include "editor/photo_list.h"
 #include "editor/selection_saving.h"
 #include "editor_outputs.h"
@@ -24,6 +25,8 @@ using namespace editor;
 
 Q_DECLARE_METATYPE(editor::Selection)
 Q_DECLARE_METATYPE(editor::CustomSide)
+Q_DECLARE_METATYPE(editor::CutScale)
+Q_DECLARE_METATYPE(editor::CutFailure)
 
 namespace {
 
@@ -72,6 +75,8 @@ private slots:
     void savesAsShown();
     void shownSelectionPixels_data();
     void shownSelectionPixels();
+    void ordersRunWithoutADialog_data();
+    void ordersRunWithoutADialog();
 
     void replacesAnotherExistingFile();
     void refusesTheListedPhotos_data();
@@ -249,6 +254,74 @@ void TestSelectionSaving::shownSelectionPixels()
     QCOMPARE(failure, CutFailure::None);
     const QString difference = testkit::compareImages(shown, expected, 0);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestSelectionSaving::ordersRunWithoutADialog_data()
+{
+    QTest::addColumn<CutScale>("scale");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<CutFailure>("failure");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("quality");
+    QTest::newRow("as shown") << CutScale::AsShown << "shown.JPG" << CutFailure::None
+                              << QSize(40, 20) << kShownSaveQuality;
+    QTest::newRow("photo scale") << CutScale::PhotoScale << "photo.JPG" << CutFailure::None
+                                 << QSize(200, 100) << kPhotoScaleSaveQuality;
+    QTest::newRow("custom size") << CutScale::CustomSize << "custom.JPG" << CutFailure::None
+                                 << QSize(100, 50) << 60;
+    // The photo's own name, in the output folder too: refused by path.
+    QTest::newRow("over the photo")
+        << CutScale::PhotoScale << "" << CutFailure::WouldReplacePhoto << QSize() << 0;
+}
+
+// What the editor's commands hand to the cut job once their dialogs are
+// answered: each a value that writes its file with nothing else around.
+void TestSelectionSaving::ordersRunWithoutADialog()
+{
+    QFETCH(CutScale, scale);
+    QFETCH(QString, name);
+    QFETCH(CutFailure, failure);
+    QFETCH(QSize, size);
+    QFETCH(int, quality);
+    const QImage snapshot = testkit::testPattern(81, 61);
+    const QString path = name.isEmpty() ? m_photo : out(name);
+
+    CutOrder order;
+    order.photoPath = m_photo;
+    order.view = m_view;
+    order.selection = m_selection;
+    order.snapshot = snapshot;
+    order.scale = scale;
+    order.size = QSize(100, 50);
+    order.quality = 60;
+    order.target = CutToFile{path, {m_photo}};
+    const QByteArray photoBefore = readAll(m_photo);
+    const CutOutcome outcome = RunCutOrder(order);
+    QCOMPARE(outcome.failure, failure);
+    QCOMPARE(readAll(m_photo), photoBefore);
+    if (failure != CutFailure::None) {
+        QVERIFY(entriesOf(m_outDir.path()).isEmpty());
+        return;
+    }
+    QCOMPARE(outcome.file, path);
+    const QString problem = checkSavedJpeg(path, size, quality);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    // The pixels each scale stands for, through the same JPEG encoding,
+    // against the file's (the custom size up to the filters' differences).
+    QImage expected;
+    if (scale == CutScale::AsShown) {
+        CutFailure shownFailure = CutFailure::None;
+        expected = ShownSelectionPixels(snapshot, m_view, m_selection, &shownFailure);
+    } else {
+        expected =
+            m_pixels.copy(m_source).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    expected = testkit::decodeWithLibjpeg(
+        imaging::encodeJpeg(imaging::Image::fromQImage(expected), quality));
+    const double difference =
+        testkit::meanAbsoluteDifference(imaging::Image::load(path).pixels(), expected);
+    QVERIFY2(difference < 3, qPrintable(QString::number(difference)));
 }
 
 void TestSelectionSaving::replacesAnotherExistingFile()

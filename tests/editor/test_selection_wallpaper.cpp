@@ -219,8 +219,8 @@ void TestSelectionWallpaper::desktopFailureIsReported()
     QVERIFY(QFileInfo::exists(outcome.file));
 }
 
-// "平铺" as the editor runs it: cut on the UI thread, the rest on the
-// worker, the desktop set for real (gsettings on a settings file of the
+// "平铺" as the editor runs it: its order run by the cut job, the desktop
+// set for real (gsettings on a settings file of the
 // test's own).
 void TestSelectionWallpaper::wholeCommandOnTheWorker()
 {
@@ -231,10 +231,12 @@ void TestSelectionWallpaper::wholeCommandOnTheWorker()
 
     CutJob job;
     QSignalSpy finished(&job, &CutJob::finished);
-    const PhotoCut photoCut = cut();
-    QVERIFY(job.start([photoCut, &gnome, folder = m_folder] {
-        return SetSelectionAsWallpaper(photoCut, WallpaperCommand::Tiled, {}, gnome, folder);
-    }));
+    CutOrder order;
+    order.photoPath = m_photo;
+    order.view = m_view;
+    order.selection = m_selection;
+    order.target = CutToDesktop{WallpaperCommand::Tiled, {}, &gnome, m_folder};
+    QVERIFY(job.start(order));
     QVERIFY(finished.wait(10000));
     const auto outcome = finished.first().first().value<CutOutcome>();
     QVERIFY2(outcome.ok(), qPrintable(CutFailureMessage(outcome)));
