@@ -14,6 +14,7 @@ IdleHeapRelease::IdleHeapRelease(QObject *parent, int idleMs)
 
 void IdleHeapRelease::check()
 {
+    ++m_checks;
     const unsigned long long seen = heapWorkCount();
     if (seen != m_lastSeen) {
         m_lastSeen = seen; // still busy; look again next time

@@ -19,7 +19,9 @@ public:
     // Idle means no noteHeapWork() for at least `idleMs` (up to twice that).
     explicit IdleHeapRelease(QObject *parent = nullptr, int idleMs = 1000);
 
-    // How many releases were started; for tests.
+    // How many looks at the heap work were taken, and how many releases
+    // were started; for tests.
+    [[nodiscard]] int checks() const { return m_checks; }
     [[nodiscard]] int releases() const { return m_releases; }
 
 private:
@@ -28,6 +30,7 @@ private:
     QTimer m_timer;
     unsigned long long m_lastSeen = 0;
     bool m_released = true; // nothing to give back before any work
+    int m_checks = 0;
     int m_releases = 0;
     background::WorkerPool m_releaser; // one thread
 };

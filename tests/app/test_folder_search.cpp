@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "fixture_jpeg.h"
 #include "ordinary_user.h"
+#include "posted_events.h"
 #include "scripted_dialogs.h"
 #include "test_helpers.h"
 #include "window_texts.h"
@@ -17,6 +18,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <atomic>
+#include <memory>
+#include <optional>
 
 using namespace app;
 
@@ -325,12 +330,26 @@ void TestFolderSearch::destroyingDuringASearch()
         makeJpeg(dir.path() + QStringLiteral("/d%1/p%2.jpg").arg(i % 10).arg(i));
     m_dialogs->folderAnswers.enqueue(dir.path());
     QTest::mouseClick(m_form->SpeedButton2, Qt::LeftButton);
-    QVERIFY(m_form->IsSearching());
-    // Let some hand-overs through, then pull the window away mid-search.
-    QTest::qWait(5);
+    // Some files listed, then the window pulled away: events queued for it
+    // are dropped, nothing else runs.
+    QVERIFY(waitUntil([&] { return m_form->ListView1->count() > 0; }));
     m_form.reset();
-    // Events queued for the gone window are dropped, nothing else runs.
-    QCoreApplication::processEvents();
+    handlePostedEvents();
+
+    // The same with the search alone, its hand-overs counted: none once it
+    // is gone.
+    const std::atomic<bool> checkRepeats = false;
+    int added = 0;
+    FolderSearch::Handlers handlers;
+    handlers.isRepeat = [](const QString &) { return false; };
+    handlers.addFile = [&](const QString &, const std::optional<PhotoHeader> &) { ++added; };
+    auto search = std::make_unique<FolderSearch>(dir.path(), checkRepeats, handlers);
+    QVERIFY(search->start());
+    QVERIFY(waitUntil([&] { return added > 0; }));
+    search.reset();
+    const int addedWhileThere = added;
+    handlePostedEvents();
+    QCOMPARE(added, addedWhileThere);
 }
 
 void TestFolderSearch::listButtonsWorkBetweenAdditions()

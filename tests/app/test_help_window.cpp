@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "address_catcher.h"
 #include "app/help_text.h"
 #include "app/help_window.h"
 #include "platform/web_address.h"
@@ -14,18 +15,6 @@
 #include <QToolButton>
 
 using namespace app;
-
-namespace {
-
-class AddressCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
-
-} // namespace
 
 class TestHelpWindow : public QObject {
     Q_OBJECT
@@ -182,9 +171,7 @@ void TestHelpWindow::keepsItsScrollPosition()
 
 void TestHelpWindow::buttons()
 {
-    AddressCatcher catcher;
-    QDesktopServices::setUrlHandler(QUrl::fromUserInput(platform::MakerWebAddress).scheme(),
-                                    &catcher, "open");
+    testkit::AddressCatcher catcher;
     ThelpDlg help;
     help.show();
     QVERIFY(QTest::qWaitForWindowExposed(&help));

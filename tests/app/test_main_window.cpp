@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "address_catcher.h"
 #include "app/app_windows.h"
 #include "app/file_list_model.h"
 #include "app/file_list_view.h"
@@ -35,15 +36,6 @@ using namespace app;
 using namespace testkit;
 
 namespace {
-
-// Records the addresses handed to the desktop instead of starting a browser.
-class AddressCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 QStringList listedPaths(const TForm1 &form)
 {
@@ -128,8 +120,6 @@ void TestMainWindow::initTestCase()
     // The sorted order follows the user's locale; pin one that differs from
     // byte order.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QDesktopServices::setUrlHandler(QUrl::fromUserInput(platform::MakerWebAddress).scheme(),
-                                    &m_addresses, "open");
 }
 
 void TestMainWindow::init()

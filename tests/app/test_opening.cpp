@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/opened_paths.h"
 #include "fixture_jpeg.h"
+#include "posted_events.h"
 #include "scripted_dialogs.h"
 #include "test_helpers.h"
 #include "window_texts.h"
@@ -221,8 +222,9 @@ void TestOpening::dropIsNeverAMove()
     QCOMPARE(answer.dropAccepted, taken);
     if (taken)
         QCOMPARE(int(answer.action), action);
-    QVERIFY(waitUntil([&] { return m_form->ListView1->count() == (taken ? 1 : 0); }));
-    QTest::qWait(20);
+    QVERIFY(waitUntil(
+        [&] { return m_form->ListView1->count() == (taken ? 1 : 0) && m_form->AcceptsOpening(); }));
+    handlePostedEvents();
     QCOMPARE(m_form->ListView1->count(), taken ? 1 : 0);
     QVERIFY(QFile::exists(file));
 }
@@ -239,7 +241,7 @@ void TestOpening::dropWithoutLocalFilesIsRefused()
         QVERIFY(!answer.enterAccepted);
         QVERIFY(!answer.dropAccepted);
     }
-    QTest::qWait(20);
+    handlePostedEvents();
     QCOMPARE(m_form->ListView1->count(), 0);
 }
 
@@ -314,7 +316,7 @@ void TestOpening::refusedWhileBusy()
     QVERIFY(!opened);
     QVERIFY(!answer.enterAccepted);
     QVERIFY(!answer.dropAccepted);
-    QTest::qWait(20);
+    handlePostedEvents();
     QCOMPARE(listed(*m_form), before);
 
     // Once idle again, the same drop is taken.
@@ -347,7 +349,7 @@ void TestOpening::stopOrCloseEndsTheOpening()
     };
     QVERIFY(m_form->OpenPaths({r + "/first", r + "/second", never}));
     QVERIFY(waitForIdle());
-    QTest::qWait(20);
+    handlePostedEvents();
     QCOMPARE(m_form->ListView1->count(), 0);
     QCOMPARE(m_dialogs->messages.size(), 1);
     QCOMPARE(m_form->isVisible(), !close);

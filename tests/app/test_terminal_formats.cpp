@@ -4,6 +4,7 @@
 #include "fixture_formats.h"
 #include "fixture_jpeg.h"
 #include "imaging/image.h"
+#include "program_run.h"
 #include "test_helpers.h"
 
 #include <QDateTime>
@@ -13,8 +14,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include "program_run.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,17 +26,6 @@ using namespace testkit;
 namespace {
 
 constexpr quint32 kDateTimeOriginalTag = 0x9003;
-
-// Every file under `folder`, relative, sorted.
-QStringList filesUnder(const QString &folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(QDir(folder).relativeFilePath(it.next()));
-    files.sort();
-    return files;
-}
 
 // photos/a/x.jpg taken 2024-05-01 12:30:00 (64 x 48), photos/b/x.jpg
 // without a date (96 x 48), photos/b/y.jpg taken 2023-01-02 03:04:05.

@@ -4,6 +4,7 @@
 #include "fixture_jpeg.h"
 #include "imaging/exif_orientation.h"
 #include "imaging/image.h"
+#include "program_run.h"
 #include "test_helpers.h"
 
 #include <QColorSpace>
@@ -19,24 +20,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "program_run.h"
-
 #include <exiv2/exiv2.hpp>
 
 using namespace testkit;
 
 namespace {
-
-// Every file under `folder`, relative, sorted.
-QStringList filesUnder(const QString &folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(QDir(folder).relativeFilePath(it.next()));
-    files.sort();
-    return files;
-}
 
 // A picture with a red block in its top-left corner, grey elsewhere.
 QImage markedCorner(QSize size)

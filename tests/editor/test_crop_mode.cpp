@@ -512,17 +512,12 @@ void TestCropMode::cursorByHoverZone_data()
     QTest::addColumn<Qt::CursorShape>("cursor");
     QTest::addColumn<bool>("grabsFirst"); // FGrabX1 or FGrabY1, for the edge cursors
 
-    // The selection runs from 100, 100 to 300, 250.
+    // The zones themselves are the crop rules' (tested without a window);
+    // here the overlay shows what they choose. The selection runs from
+    // 100, 100 to 300, 250.
     QTest::newRow("inside") << QPoint(200, 175) << Qt::SizeAllCursor << false;
     QTest::newRow("on the left edge") << QPoint(100, 175) << Qt::SplitHCursor << true;
-    QTest::newRow("3 left of the left edge, 50 above")
-        << QPoint(97, 50) << Qt::SplitHCursor << true;
-    QTest::newRow("4 left of the left edge") << QPoint(96, 175) << Qt::ArrowCursor << false;
-    QTest::newRow("3 inside the right edge") << QPoint(297, 175) << Qt::SplitHCursor << false;
-    QTest::newRow("near a corner") << QPoint(103, 103) << Qt::SplitHCursor << true;
     QTest::newRow("near the top edge") << QPoint(200, 102) << Qt::SplitVCursor << true;
-    QTest::newRow("below the bottom edge, far right")
-        << QPoint(450, 253) << Qt::SplitVCursor << false;
     QTest::newRow("outside") << QPoint(450, 50) << Qt::ArrowCursor << false;
 }
 

@@ -104,6 +104,14 @@ void TestCropSelection::hoverZones_data()
     QTest::newRow("5 px wide: the left edge wins")
         << Selection{300, 200, 305, 300} << QPoint(302, 250) << DragMode::ResizeLeftRight << true
         << false;
+    QTest::newRow("on the left edge")
+        << box << QPoint(300, 250) << DragMode::ResizeLeftRight << true << false;
+    QTest::newRow("4 px left of the left edge is outside")
+        << box << QPoint(296, 250) << DragMode::NewSelection << false << false;
+    QTest::newRow("3 px inside the right edge")
+        << box << QPoint(397, 250) << DragMode::ResizeLeftRight << false << false;
+    QTest::newRow("2 px below the top edge")
+        << box << QPoint(350, 202) << DragMode::ResizeUpDown << false << true;
     QTest::newRow("4 px from the edges is inside")
         << box << QPoint(304, 204) << DragMode::Move << false << false;
     QTest::newRow("outside") << box << QPoint(500, 250) << DragMode::NewSelection << false
@@ -126,6 +134,12 @@ void TestCropSelection::hoverZones()
     QCOMPARE(update.state.FGrabY1, grabY1);
     QCOMPARE(update.state.selection, selection);
     QVERIFY(update.effects.setCursor);
+    // The cursor shows what a press would do.
+    const Qt::CursorShape cursor = mode == DragMode::ResizeLeftRight ? Qt::SplitHCursor
+                                   : mode == DragMode::ResizeUpDown  ? Qt::SplitVCursor
+                                   : mode == DragMode::Move          ? Qt::SizeAllCursor
+                                                                     : Qt::ArrowCursor;
+    QCOMPARE(CursorShapeFor(update.state.dragMode), cursor);
 }
 
 void TestCropSelection::script_data()

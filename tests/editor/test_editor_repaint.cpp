@@ -3,6 +3,7 @@
 // the window, not a fresh rendering) follows each step through the list.
 #include "editor_session.h"
 #include "fixture_jpeg.h"
+#include "solid_colour.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -19,16 +20,6 @@ private slots:
 };
 
 namespace {
-
-QString solidPhoto(const QString &folder, const QString &name, const QColor &colour)
-{
-    testkit::JpegRecipe recipe;
-    recipe.width = 320;
-    recipe.height = 240;
-    recipe.pixels = QImage(recipe.width, recipe.height, QImage::Format_RGB32);
-    recipe.pixels.fill(colour);
-    return testkit::writeJpeg(folder, name, recipe);
-}
 
 bool near(const QColor &a, const QColor &b)
 {
@@ -57,9 +48,10 @@ void TestEditorRepaint::stepShowsTheNewPhoto()
     QTemporaryDir dir;
     const QList<QColor> colours = {QColor(220, 30, 30), QColor(30, 30, 220)};
     EditorSession session;
-    session.list({solidPhoto(dir.path(), QStringLiteral("red.jpg"), colours[0]),
-                  solidPhoto(dir.path(), QStringLiteral("blue.jpg"), colours[1])},
-                 startRow);
+    session.list(
+        {testkit::writeSolidJpeg(dir.path(), QStringLiteral("red.jpg"), {320, 240}, colours[0]),
+         testkit::writeSolidJpeg(dir.path(), QStringLiteral("blue.jpg"), {320, 240}, colours[1])},
+        startRow);
     QVERIFY(session.open());
     const QPoint centre = session.drawnPlace().center();
     QScreen *screen = session.editor->screen();

@@ -4,6 +4,7 @@
 #include "editor/view_loader.h"
 #include "fixture_jpeg.h"
 #include "imaging/image.h"
+#include "solid_colour.h"
 #include "test_helpers.h"
 
 #include <QFile>
@@ -48,11 +49,7 @@ private:
 
 QString TestViewLoader::photo(const QString &name, QSize size, bool progressive, QColor colour)
 {
-    JpegRecipe fixture;
-    fixture.pixels = QImage(size, QImage::Format_RGB32);
-    fixture.pixels.fill(colour);
-    fixture.progressive = progressive;
-    return writeJpeg(m_dir.path(), name, fixture);
+    return writeSolidJpeg(m_dir.path(), name, size, colour, progressive);
 }
 
 QString TestViewLoader::photoWithThumbnail(const QString &name, QSize size, QSize thumbSize)

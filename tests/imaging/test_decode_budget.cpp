@@ -197,12 +197,15 @@ void TestDecodeBudget::imageKeepsWhatItsDecodesMet()
 void TestDecodeBudget::heapIsGivenBackWhenIdle()
 {
     IdleHeapRelease release(nullptr, 20);
-    QTest::qWait(100);
-    QCOMPARE(release.releases(), 0); // nothing was done yet
+    // Two looks at an idle heap: nothing was done yet.
+    QTRY_VERIFY(release.checks() >= 2);
+    QCOMPARE(release.releases(), 0);
     noteHeapWork();
     QTRY_COMPARE(release.releases(), 1);
-    QTest::qWait(100);
-    QCOMPARE(release.releases(), 1); // once per burst
+    // Once per burst: two more looks give nothing back again.
+    const int looked = release.checks();
+    QTRY_VERIFY(release.checks() >= looked + 2);
+    QCOMPARE(release.releases(), 1);
     (void)Image::load(writeFile(m_dir.path(), "burst.jpg", makeJpeg(JpegRecipe{})));
     QTRY_COMPARE(release.releases(), 2);
 }

@@ -5,6 +5,7 @@
 #include "imaging/regular_file.h"
 #include "platform/local_file_name.h"
 #include "test_helpers.h"
+#include "unusable_jpegs.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -209,26 +210,8 @@ void TestImageLoad::namesThatAreNotUtf8Load()
 void TestImageLoad::undecodableFilesGiveAnEmptyImage_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    JpegRecipe fixture;
-    fixture.width = 40;
-    fixture.height = 30;
-    const QByteArray jpeg = makeJpeg(fixture);
-    QByteArray random(5000, '\0');
-    QRandomGenerator generator(3);
-    for (char &c : random)
-        c = char(generator.bounded(256));
-
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("text") << QByteArray("hello");
-    QTest::newRow("random bytes") << random;
-    QTest::newRow("start marker, then random") << QByteArray("\xFF\xD8", 2) + random;
-    QTest::newRow("cut inside the header") << jpeg.left(jpeg.indexOf("\xFF\xC4") + 10);
-    QTest::newRow("no scan") << jpeg.left(jpeg.indexOf("\xFF\xDA")) + QByteArray("\xFF\xD9", 2);
-    QTest::newRow("huge header") << withFrameSize(jpeg, 65000, 65000);
-    QTest::newRow("just over the pixel bound") << withFrameSize(jpeg, 20001, 20000);
-    QTest::newRow("12-bit samples") << withPrecision(jpeg, 12);
-    QTest::newRow("lossless process") << withFrameMarker(jpeg, 0xC3);
-    QTest::newRow("a JPEG named .png-ish text") << QByteArray("/* XPM */\nstatic char *x[] = {};");
+    for (const UnusableJpeg &unusable : unusableJpegs())
+        QTest::newRow(unusable.name) << unusable.bytes;
 }
 
 void TestImageLoad::undecodableFilesGiveAnEmptyImage()

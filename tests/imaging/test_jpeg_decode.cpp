@@ -4,6 +4,7 @@
 #include "imaging/jpeg_codec.h"
 #include "imaging/jpeg_header.h"
 #include "test_helpers.h"
+#include "unusable_jpegs.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -459,24 +460,8 @@ void TestJpegDecode::junkBetweenSegmentsIsSkipped()
 void TestJpegDecode::unusableStreamsGiveNull_data()
 {
     QTest::addColumn<QByteArray>("data");
-    JpegRecipe fixture;
-    fixture.width = 32;
-    fixture.height = 24;
-    const QByteArray jpeg = makeJpeg(fixture);
-    QByteArray random(4000, '\0');
-    QRandomGenerator generator(11);
-    for (char &c : random)
-        c = char(generator.bounded(256));
-
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("random") << random;
-    QTest::newRow("random after a start marker") << QByteArray("\xFF\xD8", 2) + random;
-    QTest::newRow("header only") << jpeg.left(jpeg.indexOf("\xFF\xDA"));
-    QTest::newRow("beyond the pixel bound") << withFrameSize(jpeg, 30000, 20000);
-    QTest::newRow("12-bit") << withPrecision(jpeg, 12);
-    QTest::newRow("lossless") << withFrameMarker(jpeg, 0xC3);
-    QTest::newRow("hierarchical") << withFrameMarker(jpeg, 0xC5);
-    QTest::newRow("no height") << withFrameSize(jpeg, 32, 0);
+    for (const UnusableJpeg &unusable : unusableJpegs())
+        QTest::newRow(unusable.name) << unusable.bytes;
 }
 
 void TestJpegDecode::unusableStreamsGiveNull()

@@ -2,6 +2,7 @@
 #include "fixture_jpeg.h"
 #include "imaging/image.h"
 #include "imaging/scaled_draw.h"
+#include "solid_colour.h"
 #include "test_helpers.h"
 
 #include <QTemporaryDir>
@@ -16,13 +17,6 @@ Q_DECLARE_METATYPE(imaging::InterpolationMode)
 Q_DECLARE_METATYPE(imaging::RotateFlipType)
 
 namespace {
-
-QImage solid(int width, int height, QRgb colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
 
 // Blocks of `block` pixels, each its own colour.
 QRgb blockColour(int bx, int by)
@@ -165,9 +159,9 @@ void TestScaledDraw::flatColourStaysExact()
     QFETCH(QRectF, source);
     QFETCH(QSize, target);
     const QRgb colour = qRgb(201, 17, 99);
-    const Image image = Image::fromQImage(solid(300, 200, colour));
+    const Image image = Image::fromQImage(solidImage(300, 200, colour));
     const QImage out = scaleRegion(image, source, target, mode);
-    QCOMPARE(compareImages(out, solid(target.width(), target.height(), colour), 0), QString());
+    QCOMPARE(compareImages(out, solidImage(target.width(), target.height(), colour), 0), QString());
 }
 
 void TestScaledDraw::bicubicReductionDoesNotAlias_data()
@@ -224,7 +218,7 @@ void TestScaledDraw::bilinearIsNotWidened()
     // Every fourth column white. Reduced 4x, a pixel's centre falls between
     // two black columns: plain bilinear sees only those, while the widened
     // cubic averages all four.
-    QImage source = solid(400, 8, qRgb(0, 0, 0));
+    QImage source = solidImage(400, 8, qRgb(0, 0, 0));
     for (int x = 0; x < 400; x += 4) {
         for (int y = 0; y < 8; ++y)
             source.setPixel(x, y, qRgb(255, 255, 255));
@@ -287,10 +281,10 @@ void TestScaledDraw::oneToOneDrawCopiesPixels()
 
 void TestScaledDraw::fractionalTargetCoversPixelsByTheirCentres()
 {
-    Image bitmap = Image::fromQImage(solid(50, 30, qRgb(255, 0, 0)));
+    Image bitmap = Image::fromQImage(solidImage(50, 30, qRgb(255, 0, 0)));
     Graphics graphics(bitmap);
     graphics.setInterpolationMode(InterpolationModeHighQualityBicubic);
-    const Image green = Image::fromQImage(solid(7, 7, qRgb(0, 255, 0)));
+    const Image green = Image::fromQImage(solidImage(7, 7, qRgb(0, 255, 0)));
     QVERIFY(graphics.drawImage(green, QRectF(10.3, 5.6, 20.2, 10.1), QRectF(0, 0, 7, 7)));
     // Columns whose centres x + 0.5 lie in [10.3, 30.5): 10 to 29; rows in
     // [5.6, 15.7): 6 to 15.
@@ -305,8 +299,8 @@ void TestScaledDraw::fractionalTargetCoversPixelsByTheirCentres()
 
 void TestScaledDraw::sourceBeyondTheImageIsClipped()
 {
-    const Image blue = Image::fromQImage(solid(40, 40, qRgb(0, 0, 255)));
-    Image bitmap = Image::fromQImage(solid(80, 40, qRgb(255, 255, 255)));
+    const Image blue = Image::fromQImage(solidImage(40, 40, qRgb(0, 0, 255)));
+    Image bitmap = Image::fromQImage(solidImage(80, 40, qRgb(255, 255, 255)));
     Graphics graphics(bitmap);
     graphics.setInterpolationMode(InterpolationModeHighQualityBicubic);
     // The source reaches 20 pixels left and right of the image; only the
@@ -414,7 +408,7 @@ void TestScaledDraw::outlineAndFill()
 
 void TestScaledDraw::unusableDrawsChangeNothing()
 {
-    const Image image = Image::fromQImage(solid(10, 10, qRgb(1, 2, 3)));
+    const Image image = Image::fromQImage(solidImage(10, 10, qRgb(1, 2, 3)));
     Image bitmap = Image::newBitmap(10, 10, PixelFormat32bppRGB);
     Graphics graphics(bitmap);
     const double nan = std::nan("");
@@ -424,7 +418,7 @@ void TestScaledDraw::unusableDrawsChangeNothing()
     QVERIFY(!graphics.drawImage(image, QRectF(nan, 0, 10, 10), QRectF(0, 0, 10, 10)));
     QVERIFY(!graphics.drawImage(image, QRectF(0, 0, 10, 10), QRectF(0, 0, 1e300, nan)));
     QVERIFY(!graphics.drawImage(image, QRect(20, 20, 10, 10), QRect(0, 0, 10, 10)));
-    QCOMPARE(compareImages(bitmap.pixels(), solid(10, 10, qRgb(0, 0, 0)), 0), QString());
+    QCOMPARE(compareImages(bitmap.pixels(), solidImage(10, 10, qRgb(0, 0, 0)), 0), QString());
     Image empty;
     Graphics nowhere(empty);
     QVERIFY(!nowhere.drawImage(image, QRect(0, 0, 10, 10), QRect(0, 0, 10, 10)));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fixture_jpeg.h"
 #include "imaging/image.h"
+#include "solid_colour.h"
 #include "test_helpers.h"
 
 #include <QTemporaryDir>
@@ -13,17 +14,10 @@ Q_DECLARE_METATYPE(testkit::JpegRecipe::Colour)
 
 namespace {
 
-QImage solid(int width, int height, QRgb colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
-
 // Left half one colour, right half another: shows how a picture was turned.
 QImage halves(int width, int height, QRgb left, QRgb right)
 {
-    QImage image = solid(width, height, left);
+    QImage image = solidImage(width, height, left);
     for (int y = 0; y < height; ++y) {
         for (int x = width / 2; x < width; ++x)
             image.setPixel(x, y, right);
@@ -34,7 +28,7 @@ QImage halves(int width, int height, QRgb left, QRgb right)
 // A thumbnail of `size` showing `colour` in `picture` and `bars` around it.
 QImage barred(QSize size, const QRect &picture, QRgb colour, QRgb bars = qRgb(0, 0, 0))
 {
-    QImage image = solid(size.width(), size.height(), bars);
+    QImage image = solidImage(size.width(), size.height(), bars);
     for (int y = picture.top(); y <= picture.bottom(); ++y) {
         for (int x = picture.left(); x <= picture.right(); ++x)
             image.setPixel(x, y, colour);
@@ -151,12 +145,12 @@ void TestThumbnail::embeddedThumbnailIsUsedWhenItFits_data()
     QTest::addColumn<QByteArray>("embedded");
     QTest::addColumn<QSize>("wanted");
     QTest::addColumn<bool>("used");
-    const QByteArray thumb160x120 = jpegOf(solid(160, 120, kThumbColour));
+    const QByteArray thumb160x120 = jpegOf(solidImage(160, 120, kThumbColour));
     QTest::newRow("same proportions")
         << QSize(1600, 1200) << thumb160x120 << QSize(119, 89) << true;
     QTest::newRow("exactly its size")
         << QSize(1600, 1200) << thumb160x120 << QSize(160, 120) << true;
-    QTest::newRow("3:2 rounded") << QSize(1500, 1000) << jpegOf(solid(160, 107, kThumbColour))
+    QTest::newRow("3:2 rounded") << QSize(1500, 1000) << jpegOf(solidImage(160, 107, kThumbColour))
                                  << QSize(119, 79) << true;
     QTest::newRow("too small") << QSize(1600, 1200) << thumb160x120 << QSize(200, 150) << false;
     QTest::newRow("other proportions, no bars (3:2 photo, 4:3 thumbnail)")
@@ -190,7 +184,7 @@ void TestThumbnail::embeddedThumbnailIsUsedWhenItFits()
     QFETCH(QSize, wanted);
     QFETCH(bool, used);
     JpegRecipe fixture;
-    fixture.pixels = solid(photo.width(), photo.height(), kPhotoColour);
+    fixture.pixels = solidImage(photo.width(), photo.height(), kPhotoColour);
     fixture.ifd0 = {asciiItem(272, "Cam")};
     fixture.exifThumbnail = embedded;
     for (bool bigEndian : {false, true}) {

@@ -12,6 +12,7 @@
 #include "info/property_text.h"
 #include "info/thumbnail_loader.h"
 #include "scripted_dialogs.h"
+#include "solid_colour.h"
 #include "test_helpers.h"
 
 #include <QFile>
@@ -62,13 +63,6 @@ void doubleClick(QWidget *target, QPoint at)
     QTest::mouseRelease(target, Qt::LeftButton, {}, at);
     QTest::mouseDClick(target, Qt::LeftButton, {}, at);
     QTest::mouseRelease(target, Qt::LeftButton, {}, at);
-}
-
-QImage solid(QSize size, QColor colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
 }
 
 } // namespace
@@ -569,7 +563,7 @@ void TestPreviewPanel::wheelRollEndsOnTheLastEntry()
     QStringList paths;
     for (int i = 0; i < 5; ++i) {
         JpegRecipe fixture;
-        fixture.pixels = solid({1600, 1200}, colours[i]);
+        fixture.pixels = solidImage({1600, 1200}, colours[i]);
         fixture.progressive = true;
         fixture.ifd0 = {asciiItem(info::TagModel, QByteArray::number(i))};
         paths << photo(QStringLiteral("roll%1.jpg").arg(i), fixture);

@@ -2,6 +2,7 @@
 #include "fixture_jpeg.h"
 #include "imaging/image.h"
 #include "info/thumbnail_loader.h"
+#include "solid_colour.h"
 #include "test_helpers.h"
 
 #include <QSignalSpy>
@@ -46,11 +47,7 @@ void TestThumbnailLoader::settle(const ThumbnailLoader &loader)
 
 QString TestThumbnailLoader::photo(const QString &name, QSize size, QColor colour, bool progressive)
 {
-    JpegRecipe fixture;
-    fixture.pixels = QImage(size, QImage::Format_RGB32);
-    fixture.pixels.fill(colour);
-    fixture.progressive = progressive;
-    return writeJpeg(m_dir.path(), name, fixture);
+    return writeSolidJpeg(m_dir.path(), name, size, colour, progressive);
 }
 
 void TestThumbnailLoader::deliversThroughTheEventLoop()
@@ -136,11 +133,17 @@ void TestThumbnailLoader::destroyedWhileWorking()
     // Gone with work queued, and gone in the middle of a decode: the thread
     // ends, and no delivery reaches the destroyed loader.
     for (int pause : {0, 20}) {
+        QObject receiver; // outlives the loader
+        int delivered = 0;
         auto loader = std::make_unique<ThumbnailLoader>();
+        connect(loader.get(), &ThumbnailLoader::finished, &receiver, [&] { ++delivered; });
         loader->request(imaging::Image::load(m_slow), {119, 89});
-        QTest::qSleep(pause);
+        QTest::qSleep(pause); // no event processing: nothing can be delivered yet
         loader.reset();
+        // Whatever the thread posted before it ended is handled now.
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
+        QCOMPARE(delivered, 0);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/background/ui_hand_over.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTest>
 #include <QThread>
 
@@ -39,19 +40,17 @@ void TestUiHandOver::cancelReleasesAWaitingWorker()
 {
     QObject context;
     UiHandOver handOver(&context);
-    std::atomic<bool> posted = false;
     bool ran = false;
     bool returned = true;
-    std::unique_ptr<QThread> worker(QThread::create([&] {
-        posted = true;
-        returned = handOver.call([&] { ran = true; });
-    }));
+    std::unique_ptr<QThread> worker(
+        QThread::create([&] { returned = handOver.call([&] { ran = true; }); }));
     worker->start();
     // This thread does not run its event loop, so the worker stays waiting
     // until the hand-over is cancelled.
-    while (!posted)
+    QDeadlineTimer deadline(10000);
+    while (handOver.waitingWorkers() == 0 && !deadline.hasExpired())
         QThread::msleep(1);
-    QThread::msleep(20);
+    QCOMPARE(handOver.waitingWorkers(), 1);
     handOver.cancel();
     QVERIFY(worker->wait(10000));
     QVERIFY(!returned);

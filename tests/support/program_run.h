@@ -5,6 +5,8 @@
 // must not need one). Tests that use this define JPEGBATCH_PROGRAM, the path
 // of the program they were built beside.
 
+#include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -47,6 +49,17 @@ inline void startProgram(QProcess &process, const QStringList &arguments, const 
     process.setProcessEnvironment(withoutDisplay(lang));
     process.setWorkingDirectory(folder);
     process.start(QStringLiteral(JPEGBATCH_PROGRAM), arguments);
+}
+
+// Every file the program left under `folder`, relative, sorted.
+inline QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    files.sort();
+    return files;
 }
 
 inline Run runProgram(const QStringList &arguments, const QString &folder,

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -73,6 +74,9 @@ void TestOpenDialog::initTestCase()
     touch(m_dir.filePath("B.JPEG"));
     touch(m_dir.filePath("c.png"));
     touch(m_dir.filePath("d.Jpg"));
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("shown")));
+    for (const char *name : {"a.jpg", "B.JPEG", "c.png", "d.Jpg"})
+        touch(m_dir.filePath(QStringLiteral("shown/") + QLatin1String(name)));
     QDir::setCurrent(m_dir.path());
 }
 
@@ -82,15 +86,16 @@ void TestOpenDialog::filterShowsJpegFilesUnderTheProgramsLabel()
     QStringList shown;
     openWith([&](QFileDialog *dialog) {
         filters = dialog->nameFilters();
-        dialog->setDirectory(m_dir.path());
         auto *model = dialog->findChild<QFileSystemModel *>();
         QVERIFY(model);
-        const QModelIndex root = model->index(m_dir.path());
-        // The model fills from a thread of its own, possibly in batches:
-        // wait for the three photos, then a moment for anything that should
-        // not be there.
-        QTRY_VERIFY(model->rowCount(root) >= 3);
-        QTest::qWait(50);
+        // The model fills from a thread of its own, possibly in batches, and
+        // says when a folder is read to its end: a folder it has not read
+        // before, so that the end cannot have been said already.
+        const QString folder = m_dir.filePath(QStringLiteral("shown"));
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        dialog->setDirectory(folder);
+        QTRY_VERIFY(loaded.contains(QVariantList{folder}));
+        const QModelIndex root = model->index(folder);
         for (int row = 0; row < model->rowCount(root); ++row)
             shown << model->index(row, 0, root).data().toString();
         QVERIFY(dialog->testOption(QFileDialog::ReadOnly));

@@ -16,6 +16,7 @@ struct UiHandOver::Shared {
     std::condition_variable changed;
     bool cancelled = false;
     bool failed = false;
+    int waiting = 0; // workers in call(), their work posted
     QString failureText;
 
     // Runs `work`; an exception is noted instead of left to unwind through
@@ -92,7 +93,9 @@ bool UiHandOver::call(const std::function<void()> &work)
     // from a dialog the work shows); the UI thread never waits on the worker
     // while it runs the work, so this cannot deadlock.
     std::unique_lock lock(shared->mutex);
+    ++shared->waiting;
     shared->changed.wait(lock, [&] { return job->done || (shared->cancelled && !job->started); });
+    --shared->waiting;
     return job->done && job->succeeded;
 }
 
@@ -113,6 +116,12 @@ void UiHandOver::cancel()
     std::lock_guard lock(m_shared->mutex);
     m_shared->cancelled = true;
     m_shared->changed.notify_all();
+}
+
+int UiHandOver::waitingWorkers() const
+{
+    std::lock_guard lock(m_shared->mutex);
+    return m_shared->waiting;
 }
 
 bool UiHandOver::isCancelled() const

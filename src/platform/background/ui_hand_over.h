@@ -40,6 +40,8 @@ public:
     // waiting worker.
     void cancel();
     [[nodiscard]] bool isCancelled() const;
+    // Workers waiting in call() for their work to run; for tests.
+    [[nodiscard]] int waitingWorkers() const;
 
 private:
     struct Shared;
