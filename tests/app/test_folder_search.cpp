@@ -346,8 +346,8 @@ void TestFolderSearch::destroyingDuringASearch()
     auto search = std::make_unique<FolderSearch>(dir.path(), checkRepeats, handlers);
     QVERIFY(search->start());
     QVERIFY(waitUntil([&] { return added > 0; }));
-    search.reset();
     const int addedWhileThere = added;
+    search.reset();
     handlePostedEvents();
     QCOMPARE(added, addedWhileThere);
 }
