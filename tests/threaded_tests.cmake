@@ -91,3 +91,11 @@ function(jb_label_if_threaded name)
     endforeach()
   endforeach()
 endfunction()
+
+# jb_label_threaded(<test>): a test whose threads the sources do not show,
+# such as one that runs the program, whose command line converts on every
+# core, as a process.
+function(jb_label_threaded name)
+  set_property(TEST ${name} APPEND PROPERTY LABELS threads)
+  add_dependencies(threaded_tests ${name})
+endfunction()

@@ -7,11 +7,52 @@
 #include <QThread>
 
 #include <atomic>
-#include <memory>
+#include <functional>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
 using background::UiHandOver;
+
+namespace {
+
+// A worker thread of the test's own, joined (which a thread sanitizer
+// sees) whatever the test's end: a hand-over still waiting is cancelled.
+class Worker {
+public:
+    Worker(UiHandOver &handOver, std::function<void()> work)
+        : m_handOver(handOver), m_thread([this, work = std::move(work)] {
+              work();
+              m_finished = true;
+          })
+    {}
+    ~Worker()
+    {
+        m_handOver.cancel();
+        join();
+    }
+    // Runs this thread's event loop until the work has ended.
+    bool finishes()
+    {
+        const bool finished = QTest::qWaitFor([this] { return m_finished.load(); }, 10000);
+        if (!finished)
+            m_handOver.cancel();
+        join();
+        return finished;
+    }
+    void join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    UiHandOver &m_handOver;
+    std::atomic<bool> m_finished{false};
+    std::thread m_thread;
+};
+
+} // namespace
 
 class TestUiHandOver : public QObject {
     Q_OBJECT
@@ -28,10 +69,8 @@ void TestUiHandOver::handOverRunsOnTheContextThread()
     UiHandOver handOver(&context);
     QThread *ranOn = nullptr;
     bool returned = false;
-    std::unique_ptr<QThread> worker(QThread::create(
-        [&] { returned = handOver.call([&] { ranOn = QThread::currentThread(); }); }));
-    worker->start();
-    QVERIFY(QTest::qWaitFor([&] { return worker->isFinished(); }, 10000));
+    Worker worker(handOver, [&] { returned = handOver.call([&] { ranOn = QThread::currentThread(); }); });
+    QVERIFY(worker.finishes());
     QVERIFY(returned);
     QCOMPARE(ranOn, QThread::currentThread());
 }
@@ -42,9 +81,7 @@ void TestUiHandOver::cancelReleasesAWaitingWorker()
     UiHandOver handOver(&context);
     bool ran = false;
     bool returned = true;
-    std::unique_ptr<QThread> worker(
-        QThread::create([&] { returned = handOver.call([&] { ran = true; }); }));
-    worker->start();
+    Worker worker(handOver, [&] { returned = handOver.call([&] { ran = true; }); });
     // This thread does not run its event loop, so the worker stays waiting
     // until the hand-over is cancelled.
     QDeadlineTimer deadline(10000);
@@ -52,7 +89,7 @@ void TestUiHandOver::cancelReleasesAWaitingWorker()
         QThread::msleep(1);
     QCOMPARE(handOver.waitingWorkers(), 1);
     handOver.cancel();
-    QVERIFY(worker->wait(10000));
+    worker.join();
     QVERIFY(!returned);
     // The queued work is dropped, not run late.
     QCoreApplication::processEvents();
@@ -79,7 +116,7 @@ void TestUiHandOver::throwingWorkReleasesTheWorker()
     QObject context;
     UiHandOver handOver(&context);
     bool first = true, second = false, ranAfter = false;
-    std::unique_ptr<QThread> worker(QThread::create([&] {
+    Worker worker(handOver, [&] {
         first = handOver.call([kind] {
             if (kind == 0)
                 throw std::bad_alloc();
@@ -88,9 +125,8 @@ void TestUiHandOver::throwingWorkReleasesTheWorker()
             throw 42;
         });
         second = handOver.call([&] { ranAfter = true; });
-    }));
-    worker->start();
-    QVERIFY(QTest::qWaitFor([&] { return worker->isFinished(); }, 10000));
+    });
+    QVERIFY(worker.finishes());
     QVERIFY(!first);
     QVERIFY(second && ranAfter);
     QVERIFY(handOver.failed());

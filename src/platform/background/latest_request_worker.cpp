@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/background/latest_request_worker.h"
 
-#include <QMetaObject>
+#include "platform/background/posted_call.h"
 
 #include <chrono>
 
@@ -162,11 +162,10 @@ void LatestRequestWorker::run()
             m_resultArrived.notify_all();
             // Posted before the thread counts as idle, so that whoever saw it
             // idle finds the delivery in the event queue.
-            QMetaObject::invokeMethod(this, &LatestRequestWorker::deliverRequestQueued,
-                                      Qt::QueuedConnection);
+            postCall(this, [this] { deliverRequestQueued(); });
         } else if (!isRequest && job.id == m_generation && delivery) {
             const quint64 generation = job.id;
-            QMetaObject::invokeMethod(
+            postCall(
                 this,
                 [this, generation, delivery = std::move(delivery)] {
                     bool current;
@@ -176,8 +175,7 @@ void LatestRequestWorker::run()
                     }
                     if (current)
                         delivery();
-                },
-                Qt::QueuedConnection);
+                });
         }
         m_working = false;
         m_resultArrived.notify_all();
@@ -208,7 +206,7 @@ void LatestRequestWorker::runFirstLooks()
         std::lock_guard lock(m_mutex);
         if (delivery && job.id == m_current) {
             const quint64 id = job.id;
-            QMetaObject::invokeMethod(
+            postCall(
                 this,
                 [this, id, delivery = std::move(delivery)] {
                     bool current;
@@ -219,8 +217,7 @@ void LatestRequestWorker::runFirstLooks()
                     // Not after the request's own delivery.
                     if (current && m_awaiting)
                         delivery();
-                },
-                Qt::QueuedConnection);
+                });
         }
         m_lookingFirst = false;
         m_resultArrived.notify_all();

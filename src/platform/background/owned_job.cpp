@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/background/owned_job.h"
 
-#include <QMetaObject>
+#include "platform/background/posted_call.h"
 
 namespace background {
 
@@ -27,7 +27,7 @@ bool OwnedJob::start(std::function<void()> work)
     m_ownStop = false;
     m_thread = std::thread([this, work = std::move(work)] {
         work();
-        QMetaObject::invokeMethod(this, &OwnedJob::onWorkEnded, Qt::QueuedConnection);
+        postCall(this, [this] { onWorkEnded(); });
     });
     return true;
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/background/ui_hand_over.h"
 
-#include <QMetaObject>
+#include "platform/background/posted_call.h"
+
 #include <QThread>
 
 #include <condition_variable>
@@ -69,7 +70,7 @@ bool UiHandOver::call(const std::function<void()> &work)
     };
     auto job = std::make_shared<Job>(Job{work, false, false, false});
     std::shared_ptr<Shared> shared = m_shared;
-    const bool posted = QMetaObject::invokeMethod(
+    postCall(
         context,
         [job, shared] {
             {
@@ -83,10 +84,7 @@ bool UiHandOver::call(const std::function<void()> &work)
             job->succeeded = succeeded;
             job->done = true;
             shared->changed.notify_all();
-        },
-        Qt::QueuedConnection);
-    if (!posted)
-        return false;
+        });
 
     // Work that has started may refer to the caller's stack, so once it runs
     // the worker waits for its end even when cancelled meanwhile (it can be,

@@ -2,9 +2,13 @@
 #pragma once
 
 #include <QString>
-#include <QThreadPool>
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace background {
 
@@ -13,9 +17,12 @@ namespace background {
 // owner's member: its destructor drops the tasks not yet begun and waits for
 // those in progress, so declare it after everything its tasks use. Tasks
 // deliver nothing by themselves; they leave their results where the owner
-// looks for them.
+// looks for them. The threads are the standard library's, started as tasks
+// come and joined by the destructor, so that every hand-over is ordered by
+// locks a thread sanitizer sees.
 class WorkerPool {
 public:
+    // `name` says whose threads they are, where the code creates them.
     WorkerPool(const QString &name, int maxThreads);
     ~WorkerPool();
     WorkerPool(const WorkerPool &) = delete;
@@ -29,7 +36,15 @@ public:
     void waitForDone();
 
 private:
-    QThreadPool m_pool;
+    void runTasks();
+
+    const int m_maxThreads;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::function<void()>> m_tasks;
+    int m_busy = 0;
+    bool m_closing = false;
+    std::vector<std::thread> m_threads;
 };
 
 } // namespace background

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The HEIF (HEIC, AVIF) reader: header and whole decode, under the fuzzers' small budget.
+// The readers of the other formats (PNG, TIFF, WebP, HEIF): header and whole
+// decode, under the fuzzers' small budget. The reader is chosen by the bytes,
+// so one entry serves every format; each format's target differs by the
+// seed corpus it starts from (scripts/fuzz.sh).
 #include "fuzz_support.h"
 
 #include "imaging/other_formats.h"
