@@ -18,14 +18,16 @@ JPEGBATCH_PACKAGES=(
 # and file for cpack's dependency list) and checks its desktop entry and
 # AppStream metadata with the desktop's own validators and the package with
 # lintian; the manual page is read back by groff; the desktop checks run
-# the windows under a window manager on Xvfb (xprop to see it ready) and in a
-# headless Wayland session, with and without XWayland; the command line's
+# the windows under a window manager on Xvfb (xprop to see it ready, XTest
+# to press keys), in a headless Wayland session, with and without XWayland,
+# and on two monitors (xrandr names the primary one); the command line's
 # output in a GB18030 locale is checked in one the test makes from the
 # sources in locales.
 JPEGBATCH_TEST_PACKAGES=(ccache gsettings-desktop-schemas libglib2.0-bin
                          dpkg-dev desktop-file-utils appstream locales
                          lintian groff-base
-                         xvfb openbox x11-utils weston xwayland qt6-wayland)
+                         xvfb openbox x11-utils x11-xserver-utils libxcb-xtest0-dev
+                         weston xwayland qt6-wayland)
 
 ensure_packages() {
     local missing=() pkg

@@ -25,12 +25,12 @@
 #include <QScreen>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
+
+#include <X11/keysym.h>
 
 #include <functional>
 
@@ -63,6 +63,7 @@ private slots:
     void editorOnTheFreeArea_data();
     void editorOnTheFreeArea();
     void editorCropDialogs();
+    void keysThroughTheServer();
 
 private:
     // Runs `opener`, which opens a modal window and waits in it; once that
@@ -187,26 +188,7 @@ void TestDesktopStacking::checkSeen(QWidget *window, QPoint at, const QString &w
 void TestDesktopStacking::whileModal(const std::function<void()> &opener,
                                      const std::function<void(QWidget *modal)> &inside)
 {
-    QWidget *outer = QApplication::activeModalWidget();
-    bool opened = false;
-    // Polled, not waited for: the opener may handle events before its
-    // window's own loop starts, and a wait there would hold that loop off.
-    QTimer poll;
-    poll.setInterval(10);
-    connect(&poll, &QTimer::timeout, this, [&] {
-        QPointer<QWidget> modal = QApplication::activeModalWidget();
-        if (!modal || modal == outer || !modal->isVisible())
-            return;
-        poll.stop();
-        opened = true;
-        inside(modal);
-        if (modal && modal->isVisible())
-            modal->close();
-    });
-    poll.start();
-    opener();
-    poll.stop();
-    QVERIFY2(opened, "no modal window opened");
+    QVERIFY2(testkit::whileModal(opener, inside), "no modal window opened");
 }
 
 QString TestDesktopStacking::listPhoto()
@@ -402,3 +384,52 @@ void TestDesktopStacking::editorCropDialogs()
 
 QTEST_MAIN(TestDesktopStacking)
 #include "test_desktop_stacking.moc"
+
+void TestDesktopStacking::keysThroughTheServer()
+{
+    // Keys as a keyboard gives them: through the X server to the window the
+    // manager has focused.
+    TForm1 *form = m_windows->Form1;
+    listPhoto();
+    testkit::JpegRecipe recipe;
+    recipe.width = 480;
+    recipe.height = 640;
+    form->AddFileToList(testkit::writeJpeg(m_dir.path(), QStringLiteral("second.jpg"), recipe));
+    QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == form; }, kManaged));
+    form->ListView1->setFocus(Qt::TabFocusReason);
+
+    // Tab leaves the list for the first button.
+    QVERIFY(m_view->pressKey(XK_Tab));
+    QVERIFY2(QTest::qWaitFor([] { return QApplication::focusWidget() &&
+                                         QApplication::focusWidget()->objectName() == u"SpeedButton1"; },
+                             kSettled),
+             qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                    : QStringLiteral("no focus")));
+
+    // Return on a row opens the editor; in it, Page Down steps to the next
+    // photo and Esc closes it.
+    form->ListView1->setFocus(Qt::TabFocusReason);
+    form->ListView1->selectRow(0);
+    bool stepped = false;
+    bool closed = false;
+    whileModal(
+        [&] {
+            QVERIFY(m_view->pressKey(XK_Return));
+            // The editor's loop runs inside this wait, until it is closed.
+            (void)QTest::qWaitFor([&] { return closed; }, kManaged);
+        },
+        [&](QWidget *modal) {
+            auto *editor = qobject_cast<editor::TshowjpgDlg *>(modal);
+            QVERIFY(editor);
+            QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == editor &&
+                                                 !editor->isLoadingPhoto(); },
+                                    kManaged));
+            QVERIFY(m_view->pressKey(XK_Next));
+            stepped = QTest::qWaitFor([&] { return form->ListView1->selectedRow() == 1; }, kSettled);
+            QVERIFY(QTest::qWaitFor([&] { return !editor->isLoadingPhoto(); }, kManaged));
+            QVERIFY(m_view->pressKey(XK_Escape));
+            closed = QTest::qWaitFor([&] { return !editor->isVisible(); }, kSettled);
+        });
+    QVERIFY2(stepped, "Page Down did not step to the next photo");
+    QVERIFY2(closed, "Esc did not close the editor");
+}

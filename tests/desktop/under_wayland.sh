@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# under_wayland.sh xwayland|wayland-only|run PROGRAM
+# under_wayland.sh xwayland|wayland-only|run|two-screens PROGRAM
 # Starts PROGRAM's window once in a Wayland session of its own (weston's
 # headless compositor, with an X server beside it or without), as a desktop
 # would start it: QT_QPA_PLATFORM unset. Checks the platform it comes up on:
 # the X server where there is one, else Wayland, where the windows cannot
 # place themselves. "run" runs PROGRAM (a test) in a session without X and
-# takes its exit status.
+# takes its exit status. "two-screens" runs PROGRAM (a test) on the X server
+# of a session with two monitors side by side, a 1280×1024 one at the left
+# and the primary, 1920×1080, at its right; weston draws them as two windows
+# of an Xvfb of its own.
 set -euo pipefail
 mode=$1 program=$2
 
 work=$(mktemp -d)
 chmod 700 "$work"
-weston_pid=
+weston_pid= xvfb_pid=
 finish() {
     [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
 }
@@ -22,15 +26,30 @@ trap finish EXIT
 
 export XDG_RUNTIME_DIR=$work
 socket=jpegbatch-test-$$
-options=(--backend=headless-backend.so --socket="$socket" --idle-time=0 --log="$work/weston.log")
-[ "$mode" = xwayland ] && options+=(--xwayland)
+options=(--socket="$socket" --idle-time=0 --log="$work/weston.log")
+if [ "$mode" = two-screens ]; then
+    Xvfb -displayfd 3 -screen 0 3200x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 1 600); do
+        [ -s "$work/display" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
+        sleep 0.05
+    done
+    [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=":$(head -n1 "$work/display")"
+    printf '[output]\nname=X1\nmode=1280x1024\n[output]\nname=X2\nmode=1920x1080\n' >"$work/weston.ini"
+    options+=(--backend=x11-backend.so --use-pixman --output-count=2 --config="$work/weston.ini" --xwayland)
+else
+    options+=(--backend=headless-backend.so)
+    [ "$mode" = xwayland ] && options+=(--xwayland)
+fi
 weston "${options[@]}" 2>"$work/weston.err" &
 weston_pid=$!
 
 # Ready once its socket is there and, with X, the X server's display is told.
 ready() {
     [ -S "$work/$socket" ] || return 1
-    [ "$mode" != xwayland ] || grep -q 'xserver listening on display' "$work/weston.log"
+    [ "$mode" = wayland-only ] || [ "$mode" = run ] || grep -q 'xserver listening on display' "$work/weston.log"
 }
 for _ in $(seq 1 600); do
     ready && break
@@ -41,12 +60,27 @@ ready || { echo "weston did not start" >&2; cat "$work/weston.log" >&2; exit 1; 
 
 unset QT_QPA_PLATFORM DISPLAY
 export WAYLAND_DISPLAY=$socket XDG_SESSION_TYPE=wayland
-if [ "$mode" = xwayland ]; then
+if [ "$mode" = xwayland ] || [ "$mode" = two-screens ]; then
     DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log" | head -n1)
     export DISPLAY
     expected="platform: xcb"
 else
     expected="platform: wayland"
+fi
+
+if [ "$mode" = two-screens ]; then
+    # The X server names its monitors once weston has made its outputs.
+    for _ in $(seq 1 600); do
+        [ "$(xrandr --listmonitors 2>/dev/null | head -n1)" = "Monitors: 2" ] && break
+        sleep 0.05
+    done
+    right=$(xrandr --listmonitors | awk '$3 ~ /^1920\// {print $NF}')
+    [ -n "$right" ] || { echo "no second monitor:" >&2; xrandr --listmonitors >&2; exit 1; }
+    xrandr --output "$right" --primary
+    export QT_QPA_PLATFORM=xcb
+    status=0
+    timeout 240 "$program" || status=$?
+    exit "$status"
 fi
 
 if [ "$mode" = run ]; then

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_manager_view.h"
 
+#include <xcb/xtest.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -194,4 +196,34 @@ QColor WindowManagerView::screenPixel(QPoint point) const
 QImage WindowManagerView::screenshot() const
 {
     return grab(QRect(QPoint(0, 0), screenSize()));
+}
+
+bool WindowManagerView::pressKey(quint32 keysym)
+{
+    const xcb_setup_t *setup = xcb_get_setup(m_connection);
+    const int first = setup->min_keycode;
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t *mapping = xcb_get_keyboard_mapping_reply(
+        m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, uint8_t(count)),
+        nullptr);
+    if (!mapping)
+        return false;
+    const xcb_keysym_t *symbols = xcb_get_keyboard_mapping_keysyms(mapping);
+    const int perCode = mapping->keysyms_per_keycode;
+    const int symbolCount = xcb_get_keyboard_mapping_keysyms_length(mapping);
+    int keycode = 0;
+    for (int i = 0; i < symbolCount && perCode > 0; ++i) {
+        if (symbols[i] == keysym) {
+            keycode = first + i / perCode;
+            break;
+        }
+    }
+    std::free(mapping);
+    if (keycode == 0)
+        return false;
+    xcb_test_fake_input(m_connection, XCB_KEY_PRESS, uint8_t(keycode), XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, uint8_t(keycode), XCB_CURRENT_TIME, XCB_NONE, 0, 0,
+                        0);
+    xcb_flush(m_connection);
+    return true;
 }

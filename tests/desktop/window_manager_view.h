@@ -45,6 +45,11 @@ public:
     // _NET_WORKAREA of the first desktop: the area the manager leaves free.
     [[nodiscard]] QRect workArea() const;
 
+    // Presses and releases the key that gives `keysym` (X11 keysymdef.h),
+    // through the X server as a keyboard would (XTest): the window manager's
+    // focus decides which window gets it.
+    bool pressKey(quint32 keysym);
+
     // What the screen shows at `point`.
     [[nodiscard]] QColor screenPixel(QPoint point) const;
     // The whole screen.

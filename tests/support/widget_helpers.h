@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QApplication>
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
 #include <deque>
+#include <functional>
 
 namespace testkit {
 
@@ -43,6 +47,34 @@ inline void typeOver(QWidget *field, const QString &text)
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClicks(field, text);
+}
+
+// Calls `opener`, which opens a modal window and runs its loop, and from
+// within that loop calls `inside` with the window once it is shown, then
+// closes it if `inside` has not. False when no modal window opened.
+inline bool whileModal(const std::function<void()> &opener,
+                       const std::function<void(QWidget *modal)> &inside)
+{
+    QWidget *outer = QApplication::activeModalWidget();
+    bool opened = false;
+    // Polled, not waited for: the opener may handle events before its
+    // window's own loop starts, and a wait there would hold that loop off.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QPointer<QWidget> modal = QApplication::activeModalWidget();
+        if (!modal || modal == outer || !modal->isVisible())
+            return;
+        poll.stop();
+        opened = true;
+        inside(modal);
+        if (modal && modal->isVisible())
+            modal->close();
+    });
+    poll.start();
+    opener();
+    poll.stop();
+    return opened;
 }
 
 } // namespace testkit
