@@ -144,6 +144,32 @@ PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule, int 
         return prepared;
     }
 
+    // The whole conversion's memory, reserved before the decode: the decode
+    // at the scale the draw picks, or a coarser one that fits the budget.
+    const bool subsampledOutput =
+        Options.format != PhotoOptions::Format::Jpeg ||
+        (Options.jpeg.chroma == imaging::JpegWriteOptions::Chroma::ByQuality
+             ? imaging::subsampledChromaAt(std::clamp(Quality, 0, 100))
+             : Options.jpeg.chroma == imaging::JpegWriteOptions::Chroma::Quarter420);
+    if (const imaging::JpegHeader &header = photo.jpegHeader(); header.isValid()) {
+        const bool turned = photo.orientation() != imaging::RotateNoneFlipNone;
+        const QSize storedOutput = imaging::rotatedSize(*newSize, photo.orientation());
+        const int denominator = imaging::reductionWithinBudget(
+            header, photo.fileSize(), photo.drawReduction(*newSize), storedOutput, turned,
+            subsampledOutput, imaging::decodeMemoryBudget());
+        if (denominator > 0) {
+            photo.setReductionAtLeast(denominator);
+            prepared.memory = std::make_shared<imaging::ConversionReservation>(
+                imaging::conversionMemory(header, photo.fileSize(), denominator, storedOutput,
+                                          turned, subsampledOutput));
+        }
+        if (denominator == 0 || !prepared.memory->granted()) {
+            prepared.memory.reset();
+            result.failure = ConvertFailure::TooLarge;
+            return prepared;
+        }
+    }
+
     imaging::Image bitmap = imaging::Image::newBitmap(newSize->width(), newSize->height(),
                                                       imaging::PixelFormat32bppRGB);
     if (bitmap.isNull()) {
@@ -161,11 +187,15 @@ PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule, int 
     }
     result.damagedSource =
         otherDamaged || photo.decodeStatus() == imaging::DecodeStatus::Damaged;
+    const QByteArray profile = photo.iccProfile();
+    const QByteArray headerSegments = photo.headerSegments();
+    // The decoded picture is done with: its memory goes before the encoding's
+    // is taken.
+    photo = imaging::Image();
 
     // The new file is in sRGB unless it carries the photo's profile (as it
     // is, with --keep-metadata, where an RGB file can carry it): the photo
     // then shows in its own colours wherever it is shown.
-    const QByteArray profile = photo.iccProfile();
     const bool carryProfile = Options.keepMetadata && imaging::isRgbProfile(profile);
     // A CMYK photo's profile was applied by its decode already.
     const bool converted = imaging::isCmykProfile(profile) ||
@@ -191,7 +221,7 @@ PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule, int 
         // again. What cannot be carried is named; the photo is written all
         // the same.
         imaging::MetadataOutcome outcome =
-            imaging::withMetadataOf(photo.headerSegments(), encoded,
+            imaging::withMetadataOf(headerSegments, encoded,
                                     {*newSize, turn != imaging::RotateNoneFlipNone, carryProfile});
         result.metadataDropped = outcome.dropped;
         // A profile neither carried nor applied is lost to the new file.
@@ -212,6 +242,9 @@ PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule, int 
         result.overSize = limited.overSize;
         prepared.jpeg = withMetadata(limited.bytes);
     }
+    // Until it is written, the new file is all this photo holds.
+    if (prepared.memory)
+        prepared.memory->keepOnly(prepared.jpeg.size());
     return prepared;
 }
 

@@ -5,6 +5,7 @@
 #include "convert/listed_photo_guard.h"
 #include "convert/photo_options.h"
 #include "convert/size_rules.h"
+#include "imaging/decode_budget.h"
 #include "imaging/photo_metadata.h"
 #include "imaging/scaled_draw.h"
 
@@ -14,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace convert {
 
@@ -80,7 +82,9 @@ struct ConvertResult {
 // the writing one on another thread.
 //
 // The reading half: the photo loaded, sized, drawn and encoded in memory;
-// nothing is written. When `result` says nothing failed, `jpeg` holds the
+// nothing is written. A JPEG photo waits for its share of the memory budget
+// before it is decoded, and is decoded at a reduced scale (one that still
+// covers the new size) when its usual one would not fit the budget. When `result` says nothing failed, `jpeg` holds the
 // new file's bytes (empty if encoding failed: the save reports that).
 struct PreparedPhoto {
     ConvertResult result;
@@ -88,6 +92,8 @@ struct PreparedPhoto {
     // The photo's modification time (nanoseconds since the epoch) for an
     // output that keeps it; -1 for none.
     qint64 sourceModifiedNs = -1;
+    // The memory budget's share for `jpeg` until it is written and dropped.
+    std::shared_ptr<imaging::ConversionReservation> memory;
 };
 // `Options` (the command line's) may keep the stored pixels unturned, keep it
 // from being enlarged, carry its metadata over and choose the JPEG layout.

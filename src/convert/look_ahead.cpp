@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/look_ahead.h"
 
+#include "imaging/decode_budget.h"
 #include "imaging/photo_metadata.h"
 #include "platform/file_identity.h"
 
@@ -20,8 +21,13 @@ namespace {
 constexpr qint64 kSettleNs = 2'000'000'000;
 
 // Prepared bytes that may wait for the run before the workers stop going
-// ahead: a few seconds of outputs at any size.
-constexpr qsizetype kWaitingBytesBudget = 64 * 1024 * 1024;
+// ahead: a few seconds of outputs at any size, and a small part of the
+// memory budget (they count in it, and a conversion that finds nothing else
+// holding the budget goes ahead of them).
+qint64 waitingBytesBudget()
+{
+    return std::min<qint64>(64 * 1024 * 1024, imaging::decodeMemoryBudget() / 8);
+}
 
 qint64 nowNs()
 {
@@ -129,14 +135,15 @@ void LookAhead::dropAll()
 
 std::shared_ptr<LookAhead::Slot> LookAhead::claimNext(std::unique_lock<std::mutex> &)
 {
-    qsizetype waitingBytes = 0;
+    const qint64 waitingBytesLimit = waitingBytesBudget();
+    qint64 waitingBytes = 0;
     for (const auto &[entry, slot] : m_slots) {
         if (slot->photo)
             waitingBytes += slot->photo->jpeg.size();
     }
     for (const auto &[entry, slot] : m_slots) {
         if (slot->state == Slot::State::Queued) {
-            if (entry > m_reached && waitingBytes >= kWaitingBytesBudget)
+            if (entry > m_reached && waitingBytes >= waitingBytesLimit)
                 return nullptr;
             slot->state = Slot::State::Running;
             slot->beforeReached = entry > m_reached;

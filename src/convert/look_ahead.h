@@ -32,7 +32,8 @@ namespace convert {
 // one worker nothing runs ahead. Finished work waits for the run as encoded
 // bytes; the look-ahead reaches 4 entries per worker beyond the run (so that
 // one slow photo does not leave the other cores idle) and stops preparing
-// ahead while 64 MB of such bytes wait. Destroying it drops whatever was not
+// ahead while 64 MB of such bytes wait (an eighth of the memory budget
+// where that is less). Destroying it drops whatever was not
 // taken and waits for the photos in hand; nothing of it outlives it.
 class LookAhead {
 public:

@@ -107,6 +107,7 @@ struct Reservations {
     std::mutex mutex;
     std::condition_variable changed;
     qint64 inUse = 0;
+    qint64 finished = 0; // of inUse, outputs waiting to be written
     qint64 peak = 0;
     std::deque<quint64> queue; // tickets of the waiting large requests
     quint64 nextTicket = 0;
@@ -116,6 +117,43 @@ Reservations &reservations()
 {
     static Reservations instance;
     return instance;
+}
+
+// The conversion whose room this thread's decodes take.
+thread_local const ConversionReservation *covering = nullptr;
+
+// Waits for room for `bytes` (at most the budget) and takes it.
+void reserve(qint64 bytes, bool grantWhenOnlyFinishedHeld)
+{
+    Reservations &r = reservations();
+    std::unique_lock lock(r.mutex);
+    if (bytes > kSmallDecodeBytes) {
+        const quint64 ticket = r.nextTicket++;
+        r.queue.push_back(ticket);
+        r.changed.wait(lock, [&] {
+            if (r.queue.front() != ticket)
+                return false;
+            return r.inUse + bytes <= decodeMemoryBudget() ||
+                   (grantWhenOnlyFinishedHeld && r.inUse == r.finished);
+        });
+        r.queue.pop_front();
+    }
+    r.inUse += bytes;
+    r.peak = std::max(r.peak, r.inUse);
+    lock.unlock();
+    // The next in the queue may fit as well.
+    r.changed.notify_all();
+}
+
+void release(qint64 bytes, qint64 finished)
+{
+    Reservations &r = reservations();
+    {
+        std::lock_guard lock(r.mutex);
+        r.inUse -= bytes;
+        r.finished -= finished;
+    }
+    r.changed.notify_all();
 }
 
 } // namespace
@@ -156,39 +194,66 @@ qint64 decodeMemoryBudget()
     return budget;
 }
 
-DecodeReservation::DecodeReservation(qint64 bytes) : m_bytes(std::max<qint64>(0, bytes))
+DecodeReservation::DecodeReservation(qint64 bytes)
 {
-    const qint64 budget = decodeMemoryBudget();
-    if (m_bytes > budget)
+    bytes = std::max<qint64>(0, bytes);
+    if (bytes > decodeMemoryBudget())
         return;
-    Reservations &r = reservations();
-    std::unique_lock lock(r.mutex);
-    if (m_bytes > kSmallDecodeBytes) {
-        const quint64 ticket = r.nextTicket++;
-        r.queue.push_back(ticket);
-        r.changed.wait(lock, [&] {
-            return r.queue.front() == ticket && r.inUse + m_bytes <= decodeMemoryBudget();
-        });
-        r.queue.pop_front();
-    }
-    r.inUse += m_bytes;
-    r.peak = std::max(r.peak, r.inUse);
     m_granted = true;
-    lock.unlock();
-    // The next in the queue may fit as well.
-    r.changed.notify_all();
+    if (covering) {
+        // Beyond the conversion's own estimate: counted, not waited for.
+        m_bytes = std::max<qint64>(0, bytes - covering->bytes());
+        if (m_bytes > 0) {
+            Reservations &r = reservations();
+            std::lock_guard lock(r.mutex);
+            r.inUse += m_bytes;
+            r.peak = std::max(r.peak, r.inUse);
+        }
+        return;
+    }
+    m_bytes = bytes;
+    reserve(m_bytes, false);
 }
 
 DecodeReservation::~DecodeReservation()
 {
-    if (!m_granted)
+    if (m_granted && m_bytes > 0)
+        release(m_bytes, 0);
+}
+
+ConversionReservation::ConversionReservation(qint64 bytes) : m_bytes(std::max<qint64>(0, bytes))
+{
+    if (m_bytes > decodeMemoryBudget() || covering)
         return;
-    Reservations &r = reservations();
+    reserve(m_bytes, true);
+    m_granted = true;
+    covering = this;
+}
+
+ConversionReservation::~ConversionReservation()
+{
+    if (covering == this)
+        covering = nullptr;
+    if (m_granted)
+        release(m_bytes, m_finished ? m_bytes : 0);
+}
+
+void ConversionReservation::keepOnly(qint64 bytes)
+{
+    if (covering == this)
+        covering = nullptr;
+    if (!m_granted || m_finished)
+        return;
+    bytes = std::clamp<qint64>(bytes, 0, m_bytes);
     {
+        Reservations &r = reservations();
         std::lock_guard lock(r.mutex);
-        r.inUse -= m_bytes;
+        r.inUse -= m_bytes - bytes;
+        r.finished += bytes;
     }
-    r.changed.notify_all();
+    m_bytes = bytes;
+    m_finished = true;
+    reservations().changed.notify_all();
 }
 
 qint64 decodeMemoryInUse()
@@ -245,6 +310,46 @@ qint64 jpegDecodeMemory(const JpegHeader &header, qint64 streamBytes, int denomi
     const qint64 workingRows = roundUp(outWidth, 8 * maxH) * 16 * maxV * n * 2;
     return 2 * std::max<qint64>(0, streamBytes) + (header.multiScan() ? coefficients : 0) + pixels +
            workingRows;
+}
+
+qint64 conversionMemory(const JpegHeader &header, qint64 streamBytes, int denominator,
+                        QSize output, bool turned, bool subsampledOutput)
+{
+    if (!header.isValid() || denominator < 1 || output.isEmpty())
+        return 0;
+    const qint64 decode = jpegDecodeMemory(header, streamBytes, denominator, DecodeOutput::Rgb32);
+    const qint64 picture = ceilDiv(header.width, denominator) * ceilDiv(header.height, denominator) * 4;
+    const qint64 pixels = qint64(output.width()) * output.height();
+    const qint64 bitmap = pixels * 4;
+    // Y, Cb and Cr at the new size, as drawn from the photo's planes.
+    const qint64 planes = subsampledOutput ? pixels * 3 / 2 : pixels * 3;
+    // The encoder's output buffer (as large as the planes), the finished
+    // file taken from it and a copy of that with the metadata.
+    const qint64 encoding = 3 * planes;
+    return std::max({decode,
+                     picture * (turned ? 2 : 1) + bitmap,
+                     // The planes drawn made into pixels for a colour profile.
+                     picture + planes + bitmap,
+                     picture + planes + encoding,
+                     bitmap + encoding});
+}
+
+int reductionWithinBudget(const JpegHeader &header, qint64 streamBytes, int preferred,
+                          QSize output, bool turned, bool subsampledOutput, qint64 budget)
+{
+    for (const int denominator : {1, 2, 4, 8}) {
+        if (denominator < preferred)
+            continue;
+        const QSize picture(int(ceilDiv(header.width, denominator)),
+                            int(ceilDiv(header.height, denominator)));
+        if (denominator > preferred &&
+            (picture.width() < output.width() || picture.height() < output.height()))
+            break;
+        if (conversionMemory(header, streamBytes, denominator, output, turned,
+                             subsampledOutput) <= budget)
+            return denominator;
+    }
+    return 0;
 }
 
 namespace {

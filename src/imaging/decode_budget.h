@@ -30,10 +30,12 @@ void setDecodeMemoryBudget(qint64 bytes);
 [[nodiscard]] qint64 cgroupMemoryLimit(const QString &root, const QByteArray &selfCgroup);
 
 // A share of the budget held while one decode runs. The constructor waits
-// until the decodes in progress leave room for `bytes`, first come first
-// served; a request the budget could never hold is not granted at once.
-// Small requests (a thumbnail's) are granted at once, so that no thread that
-// must answer quickly waits behind a large decode.
+// until the holders leave room for `bytes`, first come first served; a
+// request the budget could never hold is not granted at once. Small requests
+// (a thumbnail's) are granted at once, so that no thread that must answer
+// quickly waits behind a large decode. On a thread that holds a
+// ConversionReservation the decode takes its room from that one: counted
+// once, never waited for (a thread that holds memory must not wait for more).
 class DecodeReservation {
 public:
     explicit DecodeReservation(qint64 bytes);
@@ -44,12 +46,59 @@ public:
     [[nodiscard]] bool granted() const { return m_granted; }
 
 private:
-    qint64 m_bytes = 0;
+    qint64 m_bytes = 0; // counted by this one
     bool m_granted = false;
 };
 
-// Bytes the decodes in progress hold now, and the most they held at once
-// since the last reset; for tests and benchmarks.
+// The share of one photo's conversion: every large buffer it holds at once
+// (the decode, the decoded picture, the new bitmap, its colour conversion
+// and its encoding; see conversionMemory), from before the decode until the
+// new file is written. The constructor waits as DecodeReservation's does,
+// except that a request is granted whenever nothing but finished outputs
+// (see keepOnly) holds the budget, so that the run that must write those
+// first never waits for itself. While it lives on the thread that made it,
+// that thread's decodes take their room from it.
+class ConversionReservation {
+public:
+    explicit ConversionReservation(qint64 bytes);
+    ~ConversionReservation();
+    ConversionReservation(const ConversionReservation &) = delete;
+    ConversionReservation &operator=(const ConversionReservation &) = delete;
+
+    [[nodiscard]] bool granted() const { return m_granted; }
+    [[nodiscard]] qint64 bytes() const { return m_bytes; }
+
+    // The conversion is done: only `bytes` (the encoded file, waiting to be
+    // written) are held from now on, and this thread's decodes no longer
+    // take room from it.
+    void keepOnly(qint64 bytes);
+
+private:
+    qint64 m_bytes = 0;
+    bool m_granted = false;
+    bool m_finished = false;
+};
+
+// Peak bytes of one photo's conversion from a JPEG stream decoded at
+// 1/denominator into a new bitmap of `output` pixels: the decode (see
+// jpegDecodeMemory; the bitmap's pixels are not touched yet); the decoded
+// picture (twice when it is turned) while it is drawn; and the bitmap, its
+// planes and its encoding (`subsampledOutput`: 4:2:0 chroma) once the
+// picture is gone.
+[[nodiscard]] qint64 conversionMemory(const JpegHeader &header, qint64 streamBytes,
+                                      int denominator, QSize output, bool turned,
+                                      bool subsampledOutput);
+
+// The DCT reduction (1, 2, 4 or 8) a conversion decodes at within `budget`:
+// `preferred` when its conversionMemory fits, otherwise the first coarser
+// one whose picture still covers `output` (stored orientation, which
+// `turned` does not change) and fits; 0 when none does.
+[[nodiscard]] int reductionWithinBudget(const JpegHeader &header, qint64 streamBytes,
+                                        int preferred, QSize output, bool turned,
+                                        bool subsampledOutput, qint64 budget);
+
+// Bytes the reservations hold now, and the most they held at once since the
+// last reset; for tests and benchmarks.
 [[nodiscard]] qint64 decodeMemoryInUse();
 [[nodiscard]] qint64 peakDecodeMemoryInUse();
 void resetPeakDecodeMemory();

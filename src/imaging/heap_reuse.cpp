@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imaging/heap_reuse.h"
 
+#include "imaging/decode_budget.h"
+
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -16,9 +19,11 @@ void keepFreedBlocksForReuse()
     static std::once_flag once;
     std::call_once(once, [] {
         // glibc's largest allowed threshold; bigger blocks are still mapped
-        // on their own and returned at once.
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+        // on their own and returned at once. Under a tight memory budget
+        // less: freed heap kept for reuse is memory the budget does not see.
+        const qint64 budget = decodeMemoryBudget();
+        mallopt(M_MMAP_THRESHOLD, int(std::min<qint64>(32 * 1024 * 1024, budget / 32)));
+        mallopt(M_TRIM_THRESHOLD, int(std::min<qint64>(256 * 1024 * 1024, budget / 4)));
         // One heap for all threads: a worker thread's own heaps are handed
         // back whole once empty, whatever the trim threshold says.
         mallopt(M_ARENA_MAX, 1);

@@ -9,8 +9,10 @@ namespace imaging {
 // the next photo pays a page fault for every 4 KB it touches again; on the
 // machines measured that cost as much as the decoding itself. This asks the
 // allocator to serve blocks up to 32 MB from its heap and to keep up to
-// 256 MB of freed heap for reuse. Process-wide, applied once; glibc only
-// (elsewhere it does nothing).
+// 256 MB of freed heap for reuse (under a memory budget below 1 GiB, a 32nd
+// and a quarter of the budget: the heap kept is memory the budget does not
+// count). Process-wide, applied once; glibc only (elsewhere it does
+// nothing).
 void keepFreedBlocksForReuse();
 
 // Hands the freed heap kept for reuse back to the system, for when a batch

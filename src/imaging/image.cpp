@@ -147,6 +147,9 @@ struct Image::Data {
     PixelFormat format = PixelFormat32bppRGB;
     QByteArray exif; // APP1 body, parsed on the first property query
     QByteArray header; // a JPEG file's segments before its first scan
+    JpegHeader frame;  // a JPEG file's header
+    qint64 fileSize = 0;
+    int leastReduction = 1; // see setReductionAtLeast
     mutable std::optional<PropertyItems> properties;
     mutable QImage decoded; // full pixels in the current orientation
     mutable bool decodeFailed = false;
@@ -156,6 +159,10 @@ struct Image::Data {
     mutable QImage reduced; // last reduced decode, stored orientation
     mutable int reducedDenominator = 0;
     bool untouchedBitmap = false; // made by newBitmap, never drawn on
+    // A new bitmap's pixels, not yet filled black: their memory is not
+    // touched until they are needed (after the photo drawn on them is
+    // decoded, or never, when the draw is kept as planes).
+    mutable bool blank = false;
     // A new bitmap's whole-photo draw, not yet made into pixels (those go to
     // `decoded` when needed, the draw stays valid until the pixels change).
     std::shared_ptr<const PlanarDraw> planar;
@@ -240,6 +247,8 @@ void Image::readHeader(QIODevice &file, qint64 fileSize, const QString &path)
         d->storedSize = {header.width, header.height};
         d->exif = header.exif;
         d->header = header.segments;
+        d->frame = header;
+        d->fileSize = fileSize;
     } else {
         // Not a JPEG stream: a PNG, BMP or GIF saved under a .jpg name still
         // loads as that image, as it did with the platform's imaging library,
@@ -288,8 +297,8 @@ Image Image::newBitmap(int width, int height, PixelFormat format)
     QImage pixels(width, height, QImage::Format_RGB32);
     if (pixels.isNull())
         return image; // allocation failed
-    pixels.fill(Qt::black);
     image.d->decoded = std::move(pixels);
+    image.d->blank = true;
     image.d->storedSize = {width, height};
     image.d->format = format;
     image.d->untouchedBitmap = true;
@@ -311,8 +320,17 @@ PixelFormat Image::pixelFormat() const
     return d->format;
 }
 
+void Image::fillBlank() const
+{
+    if (d->blank) {
+        d->decoded.fill(Qt::black);
+        d->blank = false;
+    }
+}
+
 QImage Image::pixels() const
 {
+    fillBlank();
     if (d->decoded.isNull() && d->planar) {
         // Drawn in the bitmap's current orientation already.
         d->decoded = d->planar->pixels();
@@ -346,10 +364,32 @@ int Image::reductionFor(QSize wanted) const
 {
     for (int candidate : {8, 4, 2}) {
         const QSize reduced = scaledDecodeSize(d->storedSize, candidate);
-        if (reduced.width() >= wanted.width() && reduced.height() >= wanted.height())
+        if (candidate <= d->leastReduction ||
+            (reduced.width() >= wanted.width() && reduced.height() >= wanted.height()))
             return candidate;
     }
     return 1;
+}
+
+int Image::drawReduction(QSize target) const
+{
+    // As the draw asks: twice the target, room for the final filter.
+    return reductionFor(rotatedSize(target * 2, d->orientation));
+}
+
+void Image::setReductionAtLeast(int denominator)
+{
+    d->leastReduction = std::clamp(denominator, 1, 8);
+}
+
+const JpegHeader &Image::jpegHeader() const
+{
+    return d->frame;
+}
+
+qint64 Image::fileSize() const
+{
+    return d->fileSize;
 }
 
 Image::Reduced Image::reducedPixels(QSize minimum) const
@@ -519,6 +559,7 @@ Image Image::thumbnail(int width, int height) const
     if (source.isNull())
         return {};
     Image result = newBitmap(width, height, PixelFormat32bppRGB);
+    result.fillBlank();
     if (result.isNull() || !resample(pixelView(source), from, mutablePixelView(result.d->decoded),
                                      QRectF(0, 0, width, height), ResampleFilter::Lanczos3))
         return {};
@@ -552,6 +593,7 @@ void Image::setPlanarDraw(std::shared_ptr<const PlanarDraw> draw)
 {
     d->planar = std::move(draw);
     d->decoded = QImage();
+    d->blank = false;
     d->untouchedBitmap = false;
 }
 
@@ -568,6 +610,7 @@ void Image::rotateFlip(RotateFlipType type)
         (void)pixels(); // turn the pixels, not the planes
         d->planar.reset();
     }
+    fillBlank();
     if (!d->decoded.isNull())
         d->decoded = applyRotateFlip(d->decoded, type);
     d->orientation = composeRotateFlip(d->orientation, type);

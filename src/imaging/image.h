@@ -2,6 +2,7 @@
 #pragma once
 
 #include "imaging/jpeg_codec.h"
+#include "imaging/jpeg_header.h"
 #include "imaging/property_item.h"
 #include "imaging/rotate_flip.h"
 
@@ -162,6 +163,17 @@ public:
     // The colour profile those carry (see iccProfileOf); empty when none.
     [[nodiscard]] QByteArray iccProfile() const;
 
+    // A JPEG file's header as loaded (invalid for anything else), and the
+    // file's size then.
+    [[nodiscard]] const JpegHeader &jpegHeader() const;
+    [[nodiscard]] qint64 fileSize() const;
+    // The DCT reduction (1, 2, 4 or 8, stored orientation) a draw of the
+    // whole picture into `target` pixels (current orientation) decodes at.
+    [[nodiscard]] int drawReduction(QSize target) const;
+    // Draws and reduced decodes from now on decode at least this coarsely (a
+    // conversion within a tight memory budget); 1 by default.
+    void setReductionAtLeast(int denominator);
+
     // Write access for drawing; decodes first if needed. From then on the
     // pixels are the image's own, no longer the file's.
     [[nodiscard]] QImage &mutablePixels();
@@ -189,6 +201,8 @@ private:
     // Fills in what the header says, or leaves the image failed.
     void readHeader(QIODevice &file, qint64 fileSize, const QString &path);
     void noteDecode(DecodeStatus status) const;
+    // Fills a new bitmap's pixels black on their first use.
+    void fillBlank() const;
     // The largest DCT reduction (8, 4 or 2) of the stored picture that keeps
     // at least `wanted` (stored orientation), or 1.
     [[nodiscard]] int reductionFor(QSize wanted) const;

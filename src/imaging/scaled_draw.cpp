@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <optional>
 #include <new>
 
 namespace imaging {
@@ -50,10 +51,10 @@ QSize neededResolution(const Image &image, const QRectF &source, const QRectF &t
     return {int(w), int(h)};
 }
 
-} // namespace
-
-bool drawScaled(QImage &surface, const QRectF &target, const Image &image, const QRectF &source,
-                InterpolationMode mode)
+// drawScaled, from `decoded` when that is given (the reduced pixels the draw
+// asks of `image`, fetched already).
+bool drawScaledFrom(QImage &surface, const QRectF &target, const Image &image,
+                    const QRectF &source, InterpolationMode mode, const Image::Reduced *decoded)
 {
     if (image.isNull() || surface.isNull() || !drawable(surface) || !finite(target) ||
         !finite(source) || target.width() <= 0 || target.height() <= 0 || source.width() <= 0 ||
@@ -70,7 +71,8 @@ bool drawScaled(QImage &surface, const QRectF &target, const Image &image, const
                     target.top() + (from.top() - source.top()) * sy, from.width() * sx,
                     from.height() * sy);
     try {
-        const Image::Reduced reduced = image.reducedPixels(neededResolution(image, from, to));
+        const Image::Reduced reduced =
+            decoded ? *decoded : image.reducedPixels(neededResolution(image, from, to));
         if (reduced.pixels.isNull())
             return false;
         const double scale = 1.0 / reduced.denominator;
@@ -84,6 +86,14 @@ bool drawScaled(QImage &surface, const QRectF &target, const Image &image, const
     } catch (const std::bad_alloc &) {
         return false;
     }
+}
+
+} // namespace
+
+bool drawScaled(QImage &surface, const QRectF &target, const Image &image, const QRectF &source,
+                InterpolationMode mode)
+{
+    return drawScaledFrom(surface, target, image, source, mode, nullptr);
 }
 
 QImage scaleRegion(const Image &image, const QRectF &source, QSize target, InterpolationMode mode)
@@ -139,11 +149,24 @@ bool Graphics::drawImage(const Image &image, const QRectF &target, const QRectF 
 {
     if (drawPlanar(image, target, source))
         return true;
+    // The whole photo into a new bitmap: decoded before the bitmap's pixels
+    // are touched, so that the two are not both in memory while it decodes.
+    std::optional<Image::Reduced> decoded;
+    const QRectF whole(0, 0, image.width(), image.height());
+    if (m_bitmap && m_bitmap->isUntouchedBitmap() && !image.isNull() && source == whole &&
+        finite(target) && target.width() > 0 && target.height() > 0) {
+        try {
+            decoded = image.reducedPixels(neededResolution(image, source, target));
+        } catch (const std::bad_alloc &) {
+            return false;
+        }
+    }
     QImage *pixels = surface();
     if (!pixels)
         return false;
     if (drawable(*pixels))
-        return drawScaled(*pixels, target, image, source, m_mode);
+        return drawScaledFrom(*pixels, target, image, source, m_mode,
+                              decoded ? &*decoded : nullptr);
     // Other surface formats: scale into a 32-bit buffer, then let Qt copy it.
     const QRect area = target.toAlignedRect().intersected(pixels->rect());
     if (area.isEmpty())
