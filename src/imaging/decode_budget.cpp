@@ -270,6 +270,13 @@ qint64 peakDecodeMemoryInUse()
     return r.peak;
 }
 
+int reservationsWaiting()
+{
+    Reservations &r = reservations();
+    std::lock_guard lock(r.mutex);
+    return int(r.queue.size());
+}
+
 void resetPeakDecodeMemory()
 {
     Reservations &r = reservations();

@@ -102,6 +102,8 @@ private:
 [[nodiscard]] qint64 decodeMemoryInUse();
 [[nodiscard]] qint64 peakDecodeMemoryInUse();
 void resetPeakDecodeMemory();
+// Large requests waiting for room now; for tests.
+[[nodiscard]] int reservationsWaiting();
 
 // Requests up to this size never wait.
 inline constexpr qint64 kSmallDecodeBytes = 8 * 1024 * 1024;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -91,6 +92,7 @@ private slots:
     void keepTreeFolderThatCannotBeMade();
     void messagesInTheLocaleEncoding();
     void tooManyScansSaysSo();
+    void tightMemoryBudgetConvertsEveryPhoto();
 };
 
 void TestTerminalScheduling::initTestCase()
@@ -474,6 +476,41 @@ void TestTerminalScheduling::tooManyScansSaysSo()
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(QStringLiteral("：图片的扫描太多，无法处理 [too-many-scans]")),
              qPrintable(run.err));
+}
+
+void TestTerminalScheduling::tightMemoryBudgetConvertsEveryPhoto()
+{
+    // Under an 8 MB budget the usual decode of each of these photos for
+    // 400 px (a 2400 x 1800 one at 1/2, a progressive 1200 x 900 one whole)
+    // does not fit: each is decoded at the next coarser scale, which still
+    // covers 400 px, and the four workers take turns.
+    QTemporaryDir dir;
+    JpegRecipe recipe;
+    recipe.pixels = noisyPhoto(2400, 1800);
+    recipe.width = 2400;
+    recipe.height = 1800;
+    const QByteArray large = makeJpeg(recipe);
+    recipe.pixels = noisyPhoto(1200, 900);
+    recipe.width = 1200;
+    recipe.height = 900;
+    recipe.progressive = true;
+    const QByteArray progressive = makeJpeg(recipe);
+    for (int i = 0; i < 6; ++i)
+        writeFile(dir.filePath("photos"), QStringLiteral("p%1.jpg").arg(i),
+                  i % 3 == 2 ? progressive : large);
+    const Run run = runDirectly({"--convert", "--jobs", "4", "--longest", "400", "--report",
+                                 "report.json", "-o", "out", "photos"},
+                                dir.path(), {"JPEGBATCH_DECODE_BUDGET_MB=8"});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QList<QJsonObject> lines = reportLines(dir.filePath("report.json"));
+    QCOMPARE(lines.size(), 6);
+    for (const QJsonObject &line : lines)
+        QCOMPARE(line.value("status").toString(), QStringLiteral("written"));
+    for (const QFileInfo &output : QDir(dir.filePath("out")).entryInfoList(QDir::Files)) {
+        const QImage written(output.filePath());
+        QCOMPARE(qMax(written.width(), written.height()), 400);
+    }
+    QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::Files).size(), 6);
 }
 
 QTEST_GUILESS_MAIN(TestTerminalScheduling)

@@ -56,6 +56,9 @@ private slots:
     void oneBudgetForAllDecodes();
     void decodesWaitForRoom();
     void manyScansOverALargeFrameAreRefused();
+    void conversionScaleWithinBudget_data();
+    void conversionScaleWithinBudget();
+    void conversionsHoldTheirShareUntilWritten();
 
 private:
     QTemporaryDir m_dir;
@@ -344,6 +347,115 @@ void TestDecodeBudget::manyScansOverALargeFrameAreRefused()
     const qint64 mostBlocks = qint64(256 * 192) * 3; // three full-size components
     QVERIFY(scanWork(photo, photoHeader) <= 8 * mostBlocks);
     QVERIFY(!tooMuchScanWork(photo, photoHeader));
+}
+
+void TestDecodeBudget::conversionScaleWithinBudget_data()
+{
+    QTest::addColumn<bool>("progressive");
+    QTest::addColumn<QSize>("output"); // stored orientation
+    QTest::addColumn<bool>("turned");
+    QTest::addColumn<double>("budgetMb");
+    QTest::addColumn<int>("denominator"); // 0: refused
+    // A 24 MP photo (6000 x 4000, 4:2:0) to 800 px, which the draw decodes
+    // at 1/2: a 24 MB picture.
+    const QSize small(800, 533);
+    QTest::newRow("usual scale fits") << false << small << false << 1024.0 << 2;
+    QTest::newRow("coarser scale when the usual does not fit") << false << small << false << 16.0 << 4;
+    QTest::newRow("turned: the picture held twice") << false << small << true << 40.0 << 4;
+    QTest::newRow("coarsest that still covers the output")
+        << false << QSize(700, 466) << false << 4.0 << 8;
+    QTest::newRow("refused: 1/8 no longer covers 800 px") << false << small << false << 4.0 << 0;
+    // A progressive stream keeps all its coefficients at any scale (72 MB).
+    QTest::newRow("progressive: coefficients at every scale")
+        << true << small << false << 64.0 << 0;
+    QTest::newRow("progressive within a larger budget") << true << small << false << 128.0 << 2;
+    // 24 MP to 5000 px at full scale: the decode, or the bitmap and its
+    // encoding, never both.
+    QTest::newRow("large output, full scale") << false << QSize(5000, 3333) << false << 200.0 << 1;
+}
+
+void TestDecodeBudget::conversionScaleWithinBudget()
+{
+    QFETCH(bool, progressive);
+    QFETCH(QSize, output);
+    QFETCH(bool, turned);
+    QFETCH(double, budgetMb);
+    QFETCH(int, denominator);
+    const JpegHeader header = parseJpegHeader(claiming(Colour::Rgb420, progressive, 6000, 4000));
+    QVERIFY(header.isValid());
+    const int preferred = output.width() * 2 > 3000 ? 1 : 2;
+    const qint64 budget = qint64(budgetMb * 1e6);
+    QCOMPARE(reductionWithinBudget(header, 0, preferred, output, turned, true, budget),
+             denominator);
+    if (denominator > 0) {
+        const qint64 cost = conversionMemory(header, 0, denominator, output, turned, true);
+        QVERIFY(cost <= budget);
+        // Never less than the decode itself, nor than the new bitmap.
+        QVERIFY(cost >= jpegDecodeMemory(header, 0, denominator, DecodeOutput::Rgb32));
+        QVERIFY(cost >= qint64(output.width()) * output.height() * 4);
+    }
+}
+
+// Reserve, wait and release over the whole of a conversion: its decode
+// counted once, its encoded file kept until written, and a conversion
+// granted whenever nothing but such files holds the budget.
+void TestDecodeBudget::conversionsHoldTheirShareUntilWritten()
+{
+    constexpr qint64 MB = 1024 * 1024;
+    setDecodeMemoryBudget(100 * MB);
+    QCOMPARE(decodeMemoryInUse(), 0);
+    resetPeakDecodeMemory();
+
+    auto first = std::make_unique<ConversionReservation>(60 * MB);
+    QVERIFY(first->granted());
+    {
+        // This thread's decode takes its room from the conversion...
+        const DecodeReservation decode(50 * MB);
+        QVERIFY(decode.granted());
+        QCOMPARE(decodeMemoryInUse(), 60 * MB);
+        // ...and what goes beyond it is counted, never waited for.
+        const DecodeReservation larger(70 * MB);
+        QVERIFY(larger.granted());
+        QCOMPARE(decodeMemoryInUse(), 70 * MB);
+    }
+    QCOMPARE(decodeMemoryInUse(), 60 * MB);
+    QVERIFY(!ConversionReservation(101 * MB).granted());
+
+    // A second conversion waits while the first holds its share.
+    std::atomic<bool> secondGranted{false};
+    std::unique_ptr<ConversionReservation> second;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        second = std::make_unique<ConversionReservation>(60 * MB);
+        secondGranted = second->granted();
+    }));
+    thread->start();
+    QTRY_COMPARE(reservationsWaiting(), 1);
+    QVERIFY(!secondGranted);
+    // Done but for its encoded file: room for the second.
+    first->keepOnly(5 * MB);
+    QVERIFY(thread->wait(10000));
+    QVERIFY(secondGranted);
+    QCOMPARE(decodeMemoryInUse(), 65 * MB);
+    // Decodes of this thread are its own again.
+    {
+        const DecodeReservation decode(20 * MB);
+        QCOMPARE(decodeMemoryInUse(), 85 * MB);
+    }
+
+    // Only finished files hold the budget: the next conversion goes ahead of
+    // them even where it does not fit beside them (the run writes them only
+    // after it).
+    second->keepOnly(50 * MB);
+    QCOMPARE(decodeMemoryInUse(), 55 * MB);
+    {
+        const ConversionReservation third(90 * MB);
+        QVERIFY(third.granted());
+        QCOMPARE(decodeMemoryInUse(), 145 * MB);
+    }
+    second.reset();
+    first.reset();
+    QCOMPARE(decodeMemoryInUse(), 0);
+    QCOMPARE(peakDecodeMemoryInUse(), 145 * MB);
 }
 
 QTEST_GUILESS_MAIN(TestDecodeBudget)
