@@ -144,8 +144,15 @@ PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule, int 
         return prepared;
     }
 
-    // The whole conversion's memory, reserved before the decode: the decode
-    // at the scale the draw picks, or a coarser one that fits the budget.
+    imaging::Image bitmap = imaging::Image::newBitmap(newSize->width(), newSize->height(),
+                                                      imaging::PixelFormat32bppRGB);
+    if (bitmap.isNull()) {
+        result.failure = ConvertFailure::CannotCreateBitmap;
+        return prepared;
+    }
+    // The whole conversion's memory (the new bitmap's pixels take none until
+    // they are drawn), reserved before the decode: the decode at the scale the
+    // draw picks, or a coarser one that fits the budget.
     const bool subsampledOutput =
         Options.format != PhotoOptions::Format::Jpeg ||
         (Options.jpeg.chroma == imaging::JpegWriteOptions::Chroma::ByQuality
@@ -168,13 +175,6 @@ PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule, int 
             result.failure = ConvertFailure::TooLarge;
             return prepared;
         }
-    }
-
-    imaging::Image bitmap = imaging::Image::newBitmap(newSize->width(), newSize->height(),
-                                                      imaging::PixelFormat32bppRGB);
-    if (bitmap.isNull()) {
-        result.failure = ConvertFailure::CannotCreateBitmap;
-        return prepared;
     }
 
     imaging::Graphics graphics(bitmap);

@@ -495,6 +495,7 @@ void TestTerminalScheduling::tightMemoryBudgetConvertsEveryPhoto()
     recipe.height = 900;
     recipe.progressive = true;
     const QByteArray progressive = makeJpeg(recipe);
+    QVERIFY(QDir(dir.path()).mkdir("photos"));
     for (int i = 0; i < 6; ++i)
         writeFile(dir.filePath("photos"), QStringLiteral("p%1.jpg").arg(i),
                   i % 3 == 2 ? progressive : large);
