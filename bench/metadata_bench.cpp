@@ -13,44 +13,13 @@
 #include "bench_timing.h"
 #include "convert/convert_one_file.h"
 #include "fixture_jpeg.h"
+#include "fixture_profiles.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include <lcms2.h>
-
 #include <cstdio>
 #include <map>
-
-namespace {
-
-QByteArray profileBytes(cmsHPROFILE profile)
-{
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    QByteArray bytes(qsizetype(size), '\0');
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
-}
-
-QByteArray adobeRgb()
-{
-    const cmsCIExyY white{0.3127, 0.3290, 1.0};
-    const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
-    cmsToneCurve *gamma = cmsBuildGamma(nullptr, 563.0 / 256.0);
-    cmsToneCurve *curves[3] = {gamma, gamma, gamma};
-    const QByteArray bytes = profileBytes(cmsCreateRGBProfile(&white, &primaries, curves));
-    cmsFreeToneCurve(gamma);
-    return bytes;
-}
-
-QPair<quint8, QByteArray> iccSegment(const QByteArray &profile)
-{
-    return {0xE2, QByteArray("ICC_PROFILE\0", 12) + char(1) + char(1) + profile};
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -90,10 +59,10 @@ int main(int argc, char **argv)
         };
         add("untagged", recipe);
         testkit::JpegRecipe srgb = recipe;
-        srgb.segments = {iccSegment(profileBytes(cmsCreate_sRGBProfile()))};
+        srgb.segments = {testkit::iccSegment(testkit::srgbProfile())};
         add("srgb", srgb);
         testkit::JpegRecipe adobe = recipe;
-        adobe.segments = {iccSegment(adobeRgb())};
+        adobe.segments = {testkit::iccSegment(testkit::adobeRgbProfile())};
         add("adobe", adobe);
         testkit::JpegRecipe camera = recipe;
         camera.ifd0 = {testkit::asciiItem(0x010F, "Canon"), testkit::asciiItem(0x0110, "Camera"),

@@ -4,6 +4,7 @@
 // sRGB photos are written exactly as before.
 #include "convert/convert_one_file.h"
 #include "fixture_jpeg.h"
+#include "fixture_profiles.h"
 #include "imaging/colour_profile.h"
 #include "imaging/image.h"
 #include "imaging/jpeg_header.h"
@@ -35,18 +36,6 @@ QByteArray savedProfile(cmsHPROFILE profile)
     QByteArray bytes(qsizetype(size), '\0');
     cmsSaveProfileToMem(profile, bytes.data(), &size);
     cmsCloseProfile(profile);
-    return bytes;
-}
-
-// Adobe RGB (1998): its primaries, D65 and a gamma of 563/256.
-QByteArray adobeRgbProfile()
-{
-    const cmsCIExyY white{0.3127, 0.3290, 1.0};
-    const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
-    cmsToneCurve *gamma = cmsBuildGamma(nullptr, 563.0 / 256.0);
-    cmsToneCurve *curves[3] = {gamma, gamma, gamma};
-    const QByteArray bytes = savedProfile(cmsCreateRGBProfile(&white, &primaries, curves));
-    cmsFreeToneCurve(gamma);
     return bytes;
 }
 
@@ -116,7 +105,7 @@ QImage storedCmyk(const QByteArray &jpeg)
 
 QList<QPair<quint8, QByteArray>> iccSegments(const QByteArray &profile)
 {
-    return {{0xE2, QByteArray("ICC_PROFILE\0", 12) + char(1) + char(1) + profile}};
+    return {iccSegment(profile)};
 }
 
 // Saturated colours and greys, where a colour space shows most.
