@@ -28,15 +28,8 @@ export XDG_RUNTIME_DIR=$work
 socket=jpegbatch-test-$$
 options=(--socket="$socket" --idle-time=0 --log="$work/weston.log")
 if [ "$mode" = two-screens ]; then
-    Xvfb -displayfd 3 -screen 0 3200x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 1 600); do
-        [ -s "$work/display" ] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
-        sleep 0.05
-    done
-    [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=":$(head -n1 "$work/display")"
+    . "$(dirname "$0")/xvfb.sh"
+    start_xvfb 3200x1080
     printf '[output]\nname=X1\nmode=1280x1024\n[output]\nname=X2\nmode=1920x1080\n' >"$work/weston.ini"
     options+=(--backend=x11-backend.so --use-pixman --output-count=2 --config="$work/weston.ini" --xwayland)
 else
