@@ -69,9 +69,10 @@ private:
 // process (a thread's objects hand calls to it until the end).
 Mailbox *mailboxOf(QThread *thread)
 {
-    static std::map<QThread *, Mailbox *> mailboxes;
+    // Never destroyed: a worker may still post while the process ends.
+    static auto *mailboxes = new std::map<QThread *, Mailbox *>;
     std::lock_guard lock(mailboxesMutex());
-    Mailbox *&mailbox = mailboxes[thread];
+    Mailbox *&mailbox = (*mailboxes)[thread];
     if (!mailbox) {
         mailbox = new Mailbox;
         mailbox->moveToThread(thread);
