@@ -26,19 +26,6 @@ using namespace testkit;
 
 namespace {
 
-QByteArray savedProfile(cmsHPROFILE profile)
-{
-    // Sized through a null handler: asking the memory writer for the size
-    // gives 0 for a profile built tag by tag.
-    cmsIOHANDLER *sizing = cmsOpenIOhandlerFromNULL(nullptr);
-    cmsUInt32Number size = cmsSaveProfileToIOhandler(profile, sizing);
-    cmsCloseIOhandler(sizing);
-    QByteArray bytes(qsizetype(size), '\0');
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
-}
-
 QByteArray linearGreyProfile()
 {
     cmsToneCurve *linear = cmsBuildGamma(nullptr, 1.0);

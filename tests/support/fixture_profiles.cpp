@@ -1,11 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fixture_profiles.h"
 
-#include <lcms2.h>
-
 namespace testkit {
-
-namespace {
 
 QByteArray savedProfile(cmsHPROFILE profile)
 {
@@ -19,8 +15,6 @@ QByteArray savedProfile(cmsHPROFILE profile)
     cmsCloseProfile(profile);
     return bytes;
 }
-
-} // namespace
 
 QByteArray adobeRgbProfile()
 {

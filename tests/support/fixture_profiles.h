@@ -5,7 +5,12 @@
 #include <QList>
 #include <QPair>
 
+#include <lcms2.h>
+
 namespace testkit {
+
+// The bytes of an lcms profile, which is closed.
+[[nodiscard]] QByteArray savedProfile(cmsHPROFILE profile);
 
 // Adobe RGB (1998) as lcms writes it: its primaries, D65 and a gamma of
 // 563/256. A photo in it shows duller colours when its numbers are taken as
