@@ -36,6 +36,8 @@ seedsOf() {
 }
 
 mkdir -p build-fuzz/findings
+# Leaks the libraries make on their own (see the file) are not ours to fix.
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
 # What the fuzzers found once stays fixed: every kept reproducer, through
 # every target.
 reproducers=(tests/fixtures/hostile/*)
