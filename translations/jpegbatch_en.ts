@@ -324,6 +324,9 @@ Other conversion options:
                        的标度，扩展名随格式（.webp、.avif）
   --inputs 格式        读入的格式：jpeg（默认，与窗口相同）、all，或如 jpeg,heic,png
                        的列表（jpeg png tiff webp heic avif）；透明处铺白色
+  --also 尺寸:后缀     另写一个尺寸，文件名在扩展名前加后缀（可重复）：尺寸为
+                       400（长边）、w400、h300、800x600、50%、fit1920x1080；
+                       各尺寸出自同一次解码。两个新文件同名时不写任何文件
 </source>
         <translation>
 Options of the command line only:
@@ -342,6 +345,10 @@ Options of the command line only:
   --inputs FORMATS     formats read: jpeg (default, as the window), all, or a
                        list such as jpeg,heic,png (of jpeg png tiff webp heic
                        avif); transparency is laid on white
+  --also SIZE:SUFFIX   write a further size too, its names with SUFFIX before the
+                       extension (repeatable): SIZE 400 (longer side), w400,
+                       h300, 800x600, 50%, fit1920x1080; all sizes come from one
+                       decode. Two outputs of one name write nothing
 </translation>
     </message>
     <message>
@@ -541,6 +548,18 @@ Examples:
     <message>
         <source>jpegbatch：--name-template 的新文件名太长：“%1”有 %2 字节，超过了存放目录所在文件系统的上限 %3 字节</source>
         <translation>jpegbatch: the --name-template names are too long: &quot;%1&quot; has %2 bytes, more than the %3 the output folder&#x27;s file system takes</translation>
+    </message>
+    <message>
+        <source>%1 需要“尺寸:后缀”，尺寸如 400、w400、h300、800x600、50%、fit1920x1080，后缀只能含文件名可用的字符，而不是“%2”</source>
+        <translation>%1 takes &quot;SIZE:SUFFIX&quot;, SIZE such as 400, w400, h300, 800x600, 50% or fit1920x1080 and SUFFIX characters a file name can hold, not &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>jpegbatch：%1 和 %2 的两个尺寸会写成同一个文件 %3，没有写入任何文件；--also 的后缀须使各尺寸的文件名各不相同</source>
+        <translation>jpegbatch: sizes of %1 and %2 would both be written as %3; nothing was written. Give each --also a suffix that keeps the names of the sizes apart</translation>
+    </message>
+    <message>
+        <source>jpegbatch：--also 的新文件名太长：“%1”有 %2 字节，超过了存放目录所在文件系统的上限 %3 字节</source>
+        <translation>jpegbatch: the --also names are too long: &quot;%1&quot; has %2 bytes, more than the %3 the output folder&#x27;s file system takes</translation>
     </message>
     <message>
         <source>质量降到最低仍超过 --max-bytes 的上限</source>

@@ -41,6 +41,7 @@ enum class Option {
     MaxBytes,
     Format,
     Inputs,
+    Also,
     Help,
     Version
 };
@@ -80,6 +81,7 @@ constexpr OptionEntry kOptions[] = {
     {Option::MaxBytes, QLatin1StringView("max-bytes"), 0, true},
     {Option::Format, QLatin1StringView("format"), 0, true},
     {Option::Inputs, QLatin1StringView("inputs"), 0, true},
+    {Option::Also, QLatin1StringView("also"), 0, true},
     {Option::Help, QLatin1StringView("help"), 'h', false},
     {Option::Version, QLatin1StringView("version"), 0, false},
 };
@@ -190,6 +192,45 @@ std::optional<qint64> readByteCount(const QString &text)
     if (!number || qint64(*number) * unit > (qint64(1) << 40))
         return std::nullopt;
     return qint64(*number) * unit;
+}
+
+// A further size, "SIZE:SUFFIX": SIZE in the size options' terms ("800"
+// longest side, "w800" width, "h600" height, "800x600" both, "50%",
+// "fit800x600"), SUFFIX plain file-name text (it may be empty).
+std::optional<convert::PhotoOptions::FurtherSize> readFurtherSize(const QString &text)
+{
+    const qsizetype colon = text.indexOf(u':');
+    if (colon < 0)
+        return std::nullopt;
+    const QString size = text.left(colon);
+    const QString suffix = text.mid(colon + 1);
+    for (const QChar c : suffix) {
+        if (convert::IsForbiddenNameChar(c) || c.category() == QChar::Other_Control ||
+            c == u'{' || c == u'}')
+            return std::nullopt;
+    }
+    using namespace convert;
+    std::optional<SizeRule> rule;
+    if (size.startsWith(QLatin1StringView("fit"))) {
+        if (const auto box = readBox(size.mid(3), kPixels))
+            rule = SizeRule{kModeFitBox, box->width(), box->height()};
+    } else if (size.endsWith(u'%')) {
+        if (const auto percent = readNumber(size.chopped(1), kPercent.minimum, kPercent.maximum))
+            rule = SizeRule{kModePercent, *percent, *percent};
+    } else if (size.startsWith(u'w')) {
+        if (const auto width = readNumber(size.mid(1), kPixels.minimum, kPixels.maximum))
+            rule = SizeRule{kModeOneSide, kSideWidth, *width};
+    } else if (size.startsWith(u'h')) {
+        if (const auto height = readNumber(size.mid(1), kPixels.minimum, kPixels.maximum))
+            rule = SizeRule{kModeOneSide, kSideHeight, *height};
+    } else if (const auto box = readBox(size, kPixels)) {
+        rule = SizeRule{kModeExactSize, box->width(), box->height()};
+    } else if (const auto longest = readNumber(size, kPixels.minimum, kPixels.maximum)) {
+        rule = SizeRule{kModeLongerSide, *longest, *longest};
+    }
+    if (!rule)
+        return std::nullopt;
+    return PhotoOptions::FurtherSize{*rule, suffix};
 }
 
 // "I/N" with 1 <= I <= N, or "auto/N" (I 0: the scheduler's).
@@ -462,6 +503,18 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             result.otherInputs = others;
             break;
         }
+        case Option::Also: {
+            const auto further = readFurtherSize(value);
+            if (!further)
+                return usageError(
+                    QCoreApplication::translate(
+                        "CommandLine",
+                        "%1 需要“尺寸:后缀”，尺寸如 400、w400、h300、800x600、50%、fit1920x1080，"
+                        "后缀只能含文件名可用的字符，而不是“%2”")
+                        .arg(written, value));
+            result.options.also.append(*further);
+            break;
+        }
         case Option::Format: {
             using Format = convert::PhotoOptions::Format;
             if (value == QLatin1StringView("jpeg"))
@@ -627,7 +680,10 @@ QString UsageText()
         "  --format F           新图片的格式 jpeg（默认）、webp 或 avif；质量换算成各编码器\n"
         "                       的标度，扩展名随格式（.webp、.avif）\n"
         "  --inputs 格式        读入的格式：jpeg（默认，与窗口相同）、all，或如 jpeg,heic,png\n"
-        "                       的列表（jpeg png tiff webp heic avif）；透明处铺白色\n")
+        "                       的列表（jpeg png tiff webp heic avif）；透明处铺白色\n"
+        "  --also 尺寸:后缀     另写一个尺寸，文件名在扩展名前加后缀（可重复）：尺寸为\n"
+        "                       400（长边）、w400、h300、800x600、50%、fit1920x1080；\n"
+        "                       各尺寸出自同一次解码。两个新文件同名时不写任何文件\n")
            + QCoreApplication::translate(
         "CommandLine",
         "\n"

@@ -355,10 +355,47 @@ int convertInTerminal(CommandLine commandLine)
         }
         settings.naming.Fields = fields.mid(slice.first, slice.count);
     }
+    // Further sizes: the run's names with their suffix, and under a template
+    // their own {w} and {h}. No two outputs of the whole list may share a
+    // name, whatever the template.
+    if (!settings.options.also.isEmpty()) {
+        convert::NamingSettings whole = settings.naming;
+        whole.FirstNumber = 0;
+        whole.SubFolders = commandLine.keepTree ? inputs.subFolders : QStringList();
+        QList<convert::NamingSettings> wholeAlso;
+        for (const convert::PhotoOptions::FurtherSize &further : settings.options.also) {
+            convert::NamingSettings naming = settings.naming;
+            naming.Suffix = further.suffix;
+            convert::NamingSettings wholeNaming = whole;
+            wholeNaming.Suffix = further.suffix;
+            if (!commandLine.nameTemplate.isEmpty()) {
+                const QList<convert::NameFields> fields = NameFieldsOf(
+                    inputs.photos, commandLine.nameTemplate, further.rule, settings.options);
+                wholeNaming.Fields = fields;
+                naming.Fields = fields.mid(slice.first, slice.count);
+            }
+            settings.alsoNaming.append(naming);
+            wholeAlso.append(wholeNaming);
+        }
+        if (!commandLine.nameTemplate.isEmpty())
+            whole.Fields = NameFieldsOf(inputs.photos, commandLine.nameTemplate, settings.rule,
+                                        settings.options);
+        if (const auto shared = SharedSizeNameText(whole, wholeAlso, inputs.photos)) {
+            progress.print(*shared);
+            return ExitUsageError;
+        }
+    }
 
     QStringList outputs;
     for (int n = 0; n < photos.size(); ++n)
         outputs.append(convert::OutputPathOf(settings.naming, n, photos[n]).value_or(QString()));
+    QList<QStringList> furtherOutputs;
+    for (const convert::NamingSettings &naming : settings.alsoNaming) {
+        QStringList paths;
+        for (int n = 0; n < photos.size(); ++n)
+            paths.append(convert::OutputPathOf(naming, n, photos[n]).value_or(QString()));
+        furtherOutputs.append(paths);
+    }
 
     // More shards than photos: this one has nothing to do, which is no
     // failure of the job. A whole list that is empty still is (status 3).
@@ -384,6 +421,12 @@ int convertInTerminal(CommandLine commandLine)
         for (int n = 0; n < photos.size(); ++n) {
             const auto output = convert::OutputPathOf(settings.naming, n, photos[n]);
             plan += DryRunLine(photos[n], output, settings.rule, settings.options) + u'\n';
+            for (qsizetype k = 0; k < settings.alsoNaming.size(); ++k) {
+                const auto further = convert::OutputPathOf(settings.alsoNaming[k], n, photos[n]);
+                plan += DryRunLine(photos[n], further, settings.options.also[k].rule,
+                                   settings.options) +
+                        u'\n';
+            }
         }
         int status = problems.isEmpty() ? ExitAllWritten : ExitSomeFailed;
         if (!printTo(stdout, plan)) {
@@ -397,7 +440,7 @@ int convertInTerminal(CommandLine commandLine)
                                .arg(TerminalName(problem.path), InputProblemText(problem),
                                     FailureTag(problem.kind)));
         if (reporting && !writeReport(commandLine.reportFile,
-                                      PlannedReportLines(photos, outputs, unlisted), progress))
+                                      PlannedReportLines(photos, outputs, unlisted, furtherOutputs), progress))
             status = ExitSomeFailed;
         return status;
     }
@@ -413,11 +456,22 @@ int convertInTerminal(CommandLine commandLine)
     // A custom name part the file system cannot take would fail every photo,
     // each after its decode: refused before the run, counted in bytes.
     if (settings.naming.SchemeIndex == convert::SchemeCustomAndNumber ||
-        !settings.naming.Template.isEmpty()) {
-        if (const QString name = tooLongOutputName(settings.naming, photos, outputFolder);
-            !name.isEmpty()) {
+        !settings.naming.Template.isEmpty() || !settings.alsoNaming.isEmpty()) {
+        QString name = tooLongOutputName(settings.naming, photos, outputFolder);
+        bool further = false;
+        for (const convert::NamingSettings &naming : settings.alsoNaming) {
+            if (name.isEmpty()) {
+                name = tooLongOutputName(naming, photos, outputFolder);
+                further = !name.isEmpty();
+            }
+        }
+        if (!name.isEmpty()) {
             const QString text =
-                settings.naming.Template.isEmpty()
+                further && settings.naming.Template.isEmpty()
+                    ? QCoreApplication::translate(
+                          "CommandLine", "jpegbatch：--also 的新文件名太长：“%1”有 %2 "
+                                         "字节，超过了存放目录所在文件系统的上限 %3 字节")
+                : settings.naming.Template.isEmpty()
                     ? QCoreApplication::translate(
                           "CommandLine", "jpegbatch：--custom 的文字太长：新文件名“%1”有 %2 "
                                          "字节，超过了存放目录所在文件系统的上限 %3 字节")
@@ -459,7 +513,7 @@ int convertInTerminal(CommandLine commandLine)
     if (interrupted)
         status = interruptedStatus();
     if (reporting &&
-        !writeReport(commandLine.reportFile, ReportLines(photos, outputs, report, unlisted),
+        !writeReport(commandLine.reportFile, ReportLines(photos, outputs, report, unlisted, furtherOutputs),
                      progress) &&
         status == ExitAllWritten)
         status = ExitSomeFailed;

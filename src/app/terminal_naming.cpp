@@ -33,11 +33,12 @@ QList<convert::NameFields> NameFieldsOf(const QStringList &photos, const QString
                     break;
             }
         }
-        const QSize size = header.isNull()
-                               ? imaging::otherPhotoSize(photos.at(n))
-                               : header.size();
-        const convert::PlannedSize planned =
-            convert::PlanSize(rule, size, imaging::exifOrientation(header), options);
+        const imaging::OtherHeader other =
+            header.isNull() ? imaging::otherPhotoHeader(photos.at(n)) : imaging::OtherHeader{};
+        const QSize size = header.isNull() ? other.size : header.size();
+        const convert::PlannedSize planned = convert::PlanSize(
+            rule, size, header.isNull() ? other.exifOrientation : imaging::exifOrientation(header),
+            options);
         if (!size.isEmpty() && planned.size)
             fields[n].size = *planned.size;
     }
@@ -57,6 +58,30 @@ std::optional<QString> SharedNameText(const convert::NamingSettings &naming,
                                        "jpegbatch：%1 和 %2 会写成同一个文件 %3，没有写入任何文件；"
                                        "在 --name-template 中加入 {n} 可使文件名各不相同")
         .arg(TerminalName(photos.at(shared->first)), TerminalName(photos.at(shared->second)),
+             TerminalName(paths.at(shared->first)));
+}
+
+std::optional<QString> SharedSizeNameText(const convert::NamingSettings &naming,
+                                          const QList<convert::NamingSettings> &further,
+                                          const QStringList &photos)
+{
+    QStringList paths;
+    QList<int> photoOf;
+    for (qsizetype k = -1; k < further.size(); ++k) {
+        for (int n = 0; n < photos.size(); ++n) {
+            paths.append(convert::OutputPathOf(k < 0 ? naming : further.at(k), n, photos.at(n))
+                             .value_or(QString()));
+            photoOf.append(n);
+        }
+    }
+    const auto shared = convert::FirstSharedPath(paths);
+    if (!shared)
+        return std::nullopt;
+    return QCoreApplication::translate("CommandLine",
+                                       "jpegbatch：%1 和 %2 的两个尺寸会写成同一个文件 %3，没有写入"
+                                       "任何文件；--also 的后缀须使各尺寸的文件名各不相同")
+        .arg(TerminalName(photos.at(photoOf.at(shared->first))),
+             TerminalName(photos.at(photoOf.at(shared->second))),
              TerminalName(paths.at(shared->first)));
 }
 

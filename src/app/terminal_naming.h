@@ -28,4 +28,11 @@ namespace app {
 [[nodiscard]] std::optional<QString> SharedNameText(const convert::NamingSettings &naming,
                                                     const QStringList &photos);
 
+// The same over every output of a run with further sizes: `naming` for the
+// photos' own size and `further` for each further size (each set for the
+// whole list); the text naming the two photos and the file.
+[[nodiscard]] std::optional<QString>
+SharedSizeNameText(const convert::NamingSettings &naming,
+                   const QList<convert::NamingSettings> &further, const QStringList &photos);
+
 } // namespace app

@@ -82,10 +82,12 @@ QString DryRunLine(const QString &photo, const std::optional<QString> &output,
     if (!output)
         return QCoreApplication::translate("CommandLine", "%1 → （文件名无效）").arg(input);
     const imaging::Image header = imaging::Image::load(photo);
-    const QSize other = header.isNull() ? imaging::otherPhotoSize(photo)
-                                                               : QSize();
+    const imaging::OtherHeader otherHeader =
+        header.isNull() ? imaging::otherPhotoHeader(photo) : imaging::OtherHeader{};
+    const QSize other = otherHeader.size;
     const convert::PlannedSize planned =
-        PlanSize(rule, header.isNull() ? other : header.size(), imaging::exifOrientation(header),
+        PlanSize(rule, header.isNull() ? other : header.size(),
+                 header.isNull() ? otherHeader.exifOrientation : imaging::exifOrientation(header),
                  options);
     QString size;
     if (header.isNull() && other.isEmpty())
@@ -103,46 +105,60 @@ QString DryRunLine(const QString &photo, const std::optional<QString> &output,
 }
 
 QByteArray ReportLines(const QStringList &photos, const QStringList &outputs,
-                       const convert::ConversionReport &report, const TerminalInputs *unlisted)
+                       const convert::ConversionReport &report, const TerminalInputs *unlisted,
+                       const QList<QStringList> &furtherOutputs)
 {
-    QMap<int, convert::ConvertFailure> failed;
+    // By entry and output: an entry's outputs each have their own line.
+    using Key = std::pair<int, QString>;
+    QMap<Key, convert::ConvertFailure> failed;
     for (const convert::ConversionFailureEntry &failure : report.failures)
-        failed.insert(failure.index, failure.reason);
-    QMap<int, convert::ConvertFailure> damaged;
+        failed.insert({failure.index, failure.outputPath}, failure.reason);
+    QMap<Key, convert::ConvertFailure> damaged;
     for (const convert::ConversionFailureEntry &entry : report.damaged)
-        damaged.insert(entry.index, entry.reason);
-    QMap<int, imaging::MetadataParts> dropped;
+        damaged.insert({entry.index, entry.outputPath}, entry.reason);
+    QMap<Key, imaging::MetadataParts> dropped;
     for (const convert::ConversionFailureEntry &entry : report.metadataDropped)
-        dropped.insert(entry.index, entry.dropped);
+        dropped.insert({entry.index, entry.outputPath}, entry.dropped);
 
     QByteArray lines = unlistedLines(unlisted);
-    for (int n = 0; n < photos.size(); ++n) {
-        const QString output = outputs.value(n);
+    const auto outputLine = [&](int n, const QString &output, int quality) {
+        const Key key{n, output};
         if (n >= report.begun)
-            lines += line(photos[n], output, "not-reached", {});
-        else if (failed.contains(n))
-            lines += line(photos[n], output, "failed", FailureTag(failed.value(n)));
-        else if (damaged.contains(n) || !dropped.contains(n))
-            lines += line(photos[n], output, "written",
-                          damaged.contains(n) ? FailureTag(damaged.value(n)) : QString(),
-                          report.qualities.value(n, -1), dropped.value(n));
-        else
-            lines += line(photos[n], output, "written",
-                          FailureTag(convert::ConvertFailure::MetadataNotCarried),
-                          report.qualities.value(n, -1), dropped.value(n));
+            return line(photos[n], output, "not-reached", {});
+        if (failed.contains(key))
+            return line(photos[n], output, "failed", FailureTag(failed.value(key)));
+        if (damaged.contains(key) || !dropped.contains(key))
+            return line(photos[n], output, "written",
+                        damaged.contains(key) ? FailureTag(damaged.value(key)) : QString(),
+                        quality, dropped.value(key));
+        return line(photos[n], output, "written",
+                    FailureTag(convert::ConvertFailure::MetadataNotCarried), quality,
+                    dropped.value(key));
+    };
+    for (int n = 0; n < photos.size(); ++n) {
+        lines += outputLine(n, outputs.value(n), report.qualities.value(n, -1));
+        for (const QStringList &further : furtherOutputs) {
+            const QString output = further.value(n);
+            lines += outputLine(n, output, report.furtherQualities.value(output, -1));
+        }
     }
     return lines;
 }
 
 QByteArray PlannedReportLines(const QStringList &photos, const QStringList &outputs,
-                              const TerminalInputs *unlisted)
+                              const TerminalInputs *unlisted,
+                              const QList<QStringList> &furtherOutputs)
 {
     QByteArray lines = unlistedLines(unlisted);
+    const auto planned = [&](int n, const QString &output) {
+        return output.isEmpty() ? line(photos[n], {}, "failed",
+                                       FailureTag(convert::ConvertFailure::InvalidName))
+                                : line(photos[n], output, "planned", {});
+    };
     for (int n = 0; n < photos.size(); ++n) {
-        const QString output = outputs.value(n);
-        lines += output.isEmpty() ? line(photos[n], {}, "failed",
-                                         FailureTag(convert::ConvertFailure::InvalidName))
-                                  : line(photos[n], output, "planned", {});
+        lines += planned(n, outputs.value(n));
+        for (const QStringList &further : furtherOutputs)
+            lines += planned(n, further.value(n));
     }
     return lines;
 }

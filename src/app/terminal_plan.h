@@ -35,13 +35,17 @@ namespace app {
 // A name that is not valid UTF-8 reads with U+FFFD for each stray byte in
 // "input" or "output", and its exact bytes, base64, follow in "input_bytes"
 // or "output_bytes"; the keys are there for such names only.
+// With further sizes, each photo's line is followed by one for each of its
+// further outputs, furtherOutputs[k][n], as its own line is made.
 [[nodiscard]] QByteArray ReportLines(const QStringList &photos, const QStringList &outputs,
                                      const convert::ConversionReport &report,
-                                     const TerminalInputs *unlisted);
+                                     const TerminalInputs *unlisted,
+                                     const QList<QStringList> &furtherOutputs = {});
 
 // The lines of --dry-run --report: as ReportLines, each photo "planned"
 // (or "failed" with "invalid-name" where no output name can be built).
 [[nodiscard]] QByteArray PlannedReportLines(const QStringList &photos, const QStringList &outputs,
-                                            const TerminalInputs *unlisted);
+                                            const TerminalInputs *unlisted,
+                                            const QList<QStringList> &furtherOutputs = {});
 
 } // namespace app

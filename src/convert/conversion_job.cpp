@@ -4,6 +4,8 @@
 #include "convert/convert_one_file.h"
 #include "convert/look_ahead.h"
 
+#include <optional>
+
 #include "platform/background/background.h"
 
 namespace convert {
@@ -105,35 +107,75 @@ bool ConversionJob::ConvertEntries(ConversionReport &report)
         ++report.begun;
         lookAhead.reach(n, sourcePath, ahead);
 
+        // Each output of the entry as it went: its own size's first, then
+        // each further size's. The entry counts as written when all were.
+        bool allWritten = true;
+        const auto note = [&](const std::optional<QString> &outputPath, const ConvertResult &result,
+                              bool own) {
+            if (result.failure == ConvertFailure::None) {
+                report.replaced += result.save.replacedExisting ? 1 : 0;
+                if (own && result.keptOwnSize)
+                    ++report.keptOwnSize;
+            } else {
+                allWritten = false;
+                report.failures.append({n, sourcePath, outputPath.value_or(QString()),
+                                        result.failure, result.systemError});
+            }
+            // Written, but from a file whose data ended early or was corrupt.
+            if (result.ok() && result.damagedSource)
+                report.damaged.append({n, sourcePath, *outputPath, ConvertFailure::DamagedData});
+            if (result.ok() && settings.options.maxBytes > 0) {
+                if (own)
+                    report.qualities.insert(n, result.quality);
+                else
+                    report.furtherQualities.insert(*outputPath, result.quality);
+                if (result.overSize)
+                    report.damaged.append({n, sourcePath, *outputPath, ConvertFailure::OverSize});
+            }
+            // Written, but without some of the metadata asked for.
+            if (result.ok() && result.metadataDropped)
+                report.metadataDropped.append({n, sourcePath, *outputPath,
+                                               ConvertFailure::MetadataNotCarried, 0,
+                                               result.metadataDropped});
+        };
+
         const auto outputPath = OutputPathOf(settings.naming, n, sourcePath);
+        // Kept for the further sizes, which come from the same preparation.
+        std::optional<PreparedPhoto> prepared;
+        const auto take = [&] {
+            if (!prepared)
+                prepared = lookAhead.take(n, sourcePath);
+            return *prepared;
+        };
         ConvertResult result;
         if (outputPath)
-            result = WritePreparedPhoto(*outputPath, guard,
-                                        [&] { return lookAhead.take(n, sourcePath); });
+            result = WritePreparedPhoto(*outputPath, guard, take);
         else
             result.failure = ConvertFailure::InvalidName;
-        if (result.failure == ConvertFailure::None) {
+        note(outputPath, result, true);
+
+        const qsizetype furtherSizes = settings.options.also.size();
+        for (qsizetype k = 0; k < furtherSizes; ++k) {
+            const auto furtherPath =
+                k < settings.alsoNaming.size()
+                    ? OutputPathOf(settings.alsoNaming[k], n, sourcePath)
+                    : std::nullopt;
+            ConvertResult further;
+            if (furtherPath)
+                further = WritePreparedPhoto(*furtherPath, guard, [&] {
+                    const PreparedPhoto &photo = take();
+                    PreparedPhoto one;
+                    one.result = photo.also.value(k).result;
+                    one.jpeg = photo.also.value(k).jpeg;
+                    one.sourceModifiedNs = photo.sourceModifiedNs;
+                    return one;
+                });
+            else
+                further.failure = ConvertFailure::InvalidName;
+            note(furtherPath, further, false);
+        }
+        if (allWritten)
             ++report.written;
-            report.replaced += result.save.replacedExisting ? 1 : 0;
-            if (result.keptOwnSize)
-                ++report.keptOwnSize;
-        } else {
-            report.failures.append({n, sourcePath, outputPath.value_or(QString()), result.failure,
-                                    result.systemError});
-        }
-        // Written, but from a file whose data ended early or was corrupt.
-        if (result.ok() && result.damagedSource)
-            report.damaged.append({n, sourcePath, *outputPath, ConvertFailure::DamagedData});
-        if (result.ok() && settings.options.maxBytes > 0) {
-            report.qualities.insert(n, result.quality);
-            if (result.overSize)
-                report.damaged.append({n, sourcePath, *outputPath, ConvertFailure::OverSize});
-        }
-        // Written, but without some of the metadata asked for.
-        if (result.ok() && result.metadataDropped)
-            report.metadataDropped.append({n, sourcePath, *outputPath,
-                                           ConvertFailure::MetadataNotCarried, 0,
-                                           result.metadataDropped});
     }
     // Nothing prepared is written after the loop; the photos still in hand
     // are finished while the report shows and then thrown away.

@@ -23,6 +23,10 @@ struct ConversionSettings {
     SizeRule rule;
     int quality = 75;          // the quality slider's position, 0 to 100
     PhotoOptions options = {}; // the command line's; the window keeps the defaults
+    // The names of options.also[k]'s outputs: alsoNaming[k] (the run's own
+    // naming with the size's suffix and fields); an output without one is
+    // not written (InvalidName).
+    QList<NamingSettings> alsoNaming = {};
 };
 
 // The window side of a run. The job calls these on the thread it lives on

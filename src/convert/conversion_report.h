@@ -41,6 +41,11 @@ struct ConversionReport {
     // a byte limit was set (an entry larger than the limit even at the lowest
     // quality is in `damaged` with reason OverSize).
     QHash<int, int> qualities = {};
+    // The same for the outputs of further sizes (--also), by output path.
+    // Their failures, damage and dropped metadata are listed above with
+    // their own output path; an entry counts as written when all its
+    // outputs were.
+    QHash<QString, int> furtherQualities = {};
     // Entries written without some of the metadata asked for (reason
     // MetadataNotCarried); they count as written.
     QList<ConversionFailureEntry> metadataDropped = {};

@@ -11,6 +11,8 @@
 #include "imaging/web_encoders.h"
 #include "platform/file_identity.h"
 
+#include <QRectF>
+
 #include <algorithm>
 
 namespace convert {
@@ -68,9 +70,7 @@ ConvertFailure decodeFailureOf(const imaging::Image &photo)
     }
 }
 
-} // namespace
-
-PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule, int Quality,
+PreparedPhoto prepareSizes(const QString &SourcePath, const SizeRule &Rule, int Quality,
                            const PhotoOptions &Options)
 {
     PreparedPhoto prepared;
@@ -79,6 +79,7 @@ PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule, int 
 
     int otherOrientation = 0; // 1 to 8 for a photo of another format
     bool otherDamaged = false;
+    QByteArray otherProfile; // its colour profile, as its reader found it
     imaging::Image photo;
     // A photo not named as a JPEG goes to its own format's reader, which lays
     // transparency on white, whatever else could open it.
@@ -103,6 +104,7 @@ PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule, int 
             }
             photo = imaging::Image::fromQImage(picture.pixels);
             otherOrientation = picture.exifOrientation;
+            otherProfile = picture.icc;
             otherDamaged = picture.status == imaging::DecodeStatus::Damaged;
         }
     }
@@ -131,38 +133,40 @@ PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule, int 
     if (turn != imaging::RotateNoneFlipNone)
         photo.rotateFlip(turn);
 
-    const PlannedSize planned = PlanSize(Rule, stored, orientation, Options);
-    const auto &newSize = planned.size;
-    if (!newSize) {
-        result.failure = ConvertFailure::NoSize;
-        return prepared;
-    }
-    result.newSize = *newSize;
-    result.keptOwnSize = planned.keptOwnSize;
-    if (newSize->width() <= 0 || newSize->height() <= 0) {
-        result.failure = ConvertFailure::ZeroSize;
-        return prepared;
+    // The profile is the photo's, whichever of its sizes is drawn. Only a
+    // JPEG's metadata is carried, its profile with it; another format's
+    // pixels are brought to sRGB.
+    const bool otherFormat = otherOrientation > 0;
+    const QByteArray profile = otherFormat ? otherProfile : photo.iccProfile();
+    const QByteArray headerSegments = photo.headerSegments();
+    const bool carryProfile =
+        !otherFormat && Options.keepMetadata && imaging::isRgbProfile(profile);
+
+    QList<SizeRule> rules{Rule};
+    for (const PhotoOptions::FurtherSize &size : Options.also)
+        rules.append(size.rule);
+    QSize largest;
+    for (const SizeRule &rule : rules) {
+        const auto size = PlanSize(rule, stored, orientation, Options).size;
+        if (size && !size->isEmpty())
+            largest = largest.expandedTo(*size);
     }
 
-    imaging::Image bitmap = imaging::Image::newBitmap(newSize->width(), newSize->height(),
-                                                      imaging::PixelFormat32bppRGB);
-    if (bitmap.isNull()) {
-        result.failure = ConvertFailure::CannotCreateBitmap;
-        return prepared;
-    }
-    // The whole conversion's memory (the new bitmap's pixels take none until
-    // they are drawn), reserved before the decode: the decode at the scale the
-    // draw picks, or a coarser one that fits the budget.
+    // The whole conversion's memory, reserved before the decode: the decode
+    // at the scale the draw picks, or a coarser one that fits the budget.
+    // Further sizes are drawn one after another and are no larger than the
+    // largest.
     const bool subsampledOutput =
         Options.format != PhotoOptions::Format::Jpeg ||
         (Options.jpeg.chroma == imaging::JpegWriteOptions::Chroma::ByQuality
              ? imaging::subsampledChromaAt(std::clamp(Quality, 0, 100))
              : Options.jpeg.chroma == imaging::JpegWriteOptions::Chroma::Quarter420);
-    if (const imaging::JpegHeader &header = photo.jpegHeader(); header.isValid()) {
+    if (const imaging::JpegHeader &header = photo.jpegHeader();
+        header.isValid() && !largest.isEmpty()) {
         const bool turned = photo.orientation() != imaging::RotateNoneFlipNone;
-        const QSize storedOutput = imaging::rotatedSize(*newSize, photo.orientation());
+        const QSize storedOutput = imaging::rotatedSize(largest, photo.orientation());
         const int denominator = imaging::reductionWithinBudget(
-            header, photo.fileSize(), photo.drawReduction(*newSize), storedOutput, turned,
+            header, photo.fileSize(), photo.drawReduction(largest), storedOutput, turned,
             subsampledOutput, imaging::decodeMemoryBudget());
         if (denominator > 0) {
             photo.setReductionAtLeast(denominator);
@@ -177,74 +181,139 @@ PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule, int 
         }
     }
 
-    imaging::Graphics graphics(bitmap);
-    graphics.setInterpolationMode(result.interpolation);
-    // The header was fine but the pixels could not be decoded: nothing drawn.
-    if (!graphics.drawImage(photo, QRect(QPoint(0, 0), *newSize),
-                            QRect(0, 0, photo.width(), photo.height()))) {
-        result.failure = decodeFailureOf(photo);
-        return prepared;
-    }
-    result.damagedSource =
-        otherDamaged || photo.decodeStatus() == imaging::DecodeStatus::Damaged;
-    const QByteArray profile = photo.iccProfile();
-    const QByteArray headerSegments = photo.headerSegments();
-    // The decoded picture is done with: its memory goes before the encoding's
-    // is taken.
-    photo = imaging::Image();
-
-    // The new file is in sRGB unless it carries the photo's profile (as it
-    // is, with --keep-metadata, where an RGB file can carry it): the photo
-    // then shows in its own colours wherever it is shown.
-    const bool carryProfile = Options.keepMetadata && imaging::isRgbProfile(profile);
-    // A CMYK photo's profile was applied by its decode already.
-    const bool converted = imaging::isCmykProfile(profile) ||
-                           (!carryProfile && imaging::needsSrgbConversion(profile) &&
-                            imaging::convertToSrgb(bitmap.mutablePixels(), profile));
-
-    // Empty when encoding fails, which the save reports (EncodeFailed).
-    const auto encode = [&](int quality) {
-        switch (Options.format) {
-        case PhotoOptions::Format::Webp:
-            return imaging::encodeWebp(bitmap, quality);
-        case PhotoOptions::Format::Avif:
-            return imaging::encodeAvif(bitmap, quality);
-        case PhotoOptions::Format::Jpeg:
-            break;
+    // One size drawn from `source` (whose whole `area` shows the photo as
+    // turned) and encoded: into `output`, which says what happened. The
+    // source's last draw lets it go, so that its memory is free before the
+    // encoding's is taken.
+    const auto drawOne = [&](const SizeRule &rule, imaging::Image &source, const QRectF &area,
+                             bool lastDraw, PreparedOutput &output) {
+        ConvertResult &made = output.result;
+        made.interpolation = InterpolationModeForQuality(Quality);
+        const PlannedSize planned = PlanSize(rule, stored, orientation, Options);
+        const auto &newSize = planned.size;
+        if (!newSize) {
+            made.failure = ConvertFailure::NoSize;
+            return;
         }
-        return imaging::encodeJpeg(bitmap, quality, Options.jpeg);
+        made.newSize = *newSize;
+        made.keptOwnSize = planned.keptOwnSize;
+        if (newSize->width() <= 0 || newSize->height() <= 0) {
+            made.failure = ConvertFailure::ZeroSize;
+            return;
+        }
+
+        imaging::Image bitmap = imaging::Image::newBitmap(newSize->width(), newSize->height(),
+                                                          imaging::PixelFormat32bppRGB);
+        if (bitmap.isNull()) {
+            made.failure = ConvertFailure::CannotCreateBitmap;
+            return;
+        }
+
+        imaging::Graphics graphics(bitmap);
+        graphics.setInterpolationMode(made.interpolation);
+        // The header was fine but the pixels could not be decoded: nothing drawn.
+        if (!graphics.drawImage(source, QRectF(QPoint(0, 0), *newSize), area)) {
+            made.failure = decodeFailureOf(photo);
+            return;
+        }
+        made.damagedSource =
+            otherDamaged || photo.decodeStatus() == imaging::DecodeStatus::Damaged;
+        if (lastDraw)
+            source = imaging::Image();
+
+        // The new file is in sRGB unless it carries the photo's profile (as it
+        // is, with --keep-metadata, where an RGB file can carry it): the photo
+        // then shows in its own colours wherever it is shown.
+        // A CMYK photo's profile was applied by its decode already.
+        const bool converted = (!otherFormat && imaging::isCmykProfile(profile)) ||
+                               (!carryProfile && imaging::needsSrgbConversion(profile) &&
+                                imaging::convertToSrgb(bitmap.mutablePixels(), profile));
+
+        // Empty when encoding fails, which the save reports (EncodeFailed).
+        const auto encode = [&](int quality) {
+            switch (Options.format) {
+            case PhotoOptions::Format::Webp:
+                return imaging::encodeWebp(bitmap, quality);
+            case PhotoOptions::Format::Avif:
+                return imaging::encodeAvif(bitmap, quality);
+            case PhotoOptions::Format::Jpeg:
+                break;
+            }
+            return imaging::encodeJpeg(bitmap, quality, Options.jpeg);
+        };
+        const auto withMetadata = [&](const QByteArray &encoded) {
+            if (!Options.keepMetadata || encoded.isEmpty())
+                return encoded;
+            // From the bytes read for the decode: the photo is never opened
+            // again. What cannot be carried is named; the photo is written all
+            // the same.
+            imaging::MetadataOutcome outcome = imaging::withMetadataOf(
+                headerSegments, encoded,
+                {*newSize, turn != imaging::RotateNoneFlipNone, carryProfile});
+            made.metadataDropped = outcome.dropped;
+            // A profile neither carried nor applied is lost to the new file.
+            if (!profile.isEmpty() && !carryProfile && !converted)
+                made.metadataDropped |= imaging::MetadataPart::Icc;
+            return outcome.jpeg;
+        };
+        made.quality = std::clamp(Quality, 0, 100);
+        const QByteArray plain = encode(made.quality);
+        output.jpeg = withMetadata(plain);
+        if (Options.maxBytes > 0 && made.ok() && output.jpeg.size() > Options.maxBytes) {
+            // The metadata takes the same room at any quality.
+            const qint64 metadataBytes = output.jpeg.size() - plain.size();
+            const LimitedEncoding limited = EncodeWithinLimit(
+                [&](int quality) { return quality == made.quality ? plain : encode(quality); },
+                made.quality, std::max<qint64>(1, Options.maxBytes - metadataBytes));
+            made.quality = limited.quality;
+            made.overSize = limited.overSize;
+            output.jpeg = withMetadata(limited.bytes);
+        }
     };
-    const auto withMetadata = [&](const QByteArray &encoded) {
-        if (!Options.keepMetadata || encoded.isEmpty())
-            return encoded;
-        // From the bytes read for the decode: the photo is never opened
-        // again. What cannot be carried is named; the photo is written all
-        // the same.
-        imaging::MetadataOutcome outcome =
-            imaging::withMetadataOf(headerSegments, encoded,
-                                    {*newSize, turn != imaging::RotateNoneFlipNone, carryProfile});
-        result.metadataDropped = outcome.dropped;
-        // A profile neither carried nor applied is lost to the new file.
-        if (!profile.isEmpty() && !carryProfile && !converted)
-            result.metadataDropped |= imaging::MetadataPart::Icc;
-        return outcome.jpeg;
-    };
-    result.quality = std::clamp(Quality, 0, 100);
-    const QByteArray plain = encode(result.quality);
-    prepared.jpeg = withMetadata(plain);
-    if (Options.maxBytes > 0 && result.ok() && prepared.jpeg.size() > Options.maxBytes) {
-        // The metadata takes the same room at any quality.
-        const qint64 metadataBytes = prepared.jpeg.size() - plain.size();
-        const LimitedEncoding limited = EncodeWithinLimit(
-            [&](int quality) { return quality == result.quality ? plain : encode(quality); },
-            result.quality, std::max<qint64>(1, Options.maxBytes - metadataBytes));
-        result.quality = limited.quality;
-        result.overSize = limited.overSize;
-        prepared.jpeg = withMetadata(limited.bytes);
+
+    PreparedOutput own;
+    if (Options.also.isEmpty()) {
+        // The photo itself is drawn: a JPEG goes the planar way.
+        const QRectF whole(0, 0, photo.width(), photo.height());
+        drawOne(Rule, photo, whole, true, own);
+    } else {
+        // Decoded once, at the scale the largest size needs (with a factor
+        // of two left for the filter, as a single draw leaves it), and every
+        // size drawn from that.
+        const QSize wanted = (largest * 2).boundedTo(photo.size());
+        const imaging::Image::Reduced reduced =
+            largest.isEmpty() ? imaging::Image::Reduced{} : photo.reducedPixels(wanted);
+        imaging::Image source = imaging::Image::fromQImage(reduced.pixels);
+        const qreal d = reduced.denominator;
+        const QRectF area(reduced.offset.x() / d, reduced.offset.y() / d, photo.width() / d,
+                          photo.height() / d);
+        prepared.also.resize(Options.also.size());
+        drawOne(Rule, source, area, false, own);
+        for (qsizetype k = 0; k < Options.also.size(); ++k)
+            drawOne(Options.also[k].rule, source, area, k + 1 == Options.also.size(),
+                    prepared.also[k]);
     }
-    // Until it is written, the new file is all this photo holds.
-    if (prepared.memory)
-        prepared.memory->keepOnly(prepared.jpeg.size());
+    result = own.result;
+    prepared.jpeg = own.jpeg;
+    // Until they are written, the new files are all this photo holds.
+    if (prepared.memory) {
+        qint64 kept = prepared.jpeg.size();
+        for (const PreparedOutput &output : std::as_const(prepared.also))
+            kept += output.jpeg.size();
+        prepared.memory->keepOnly(kept);
+    }
+    return prepared;
+}
+
+} // namespace
+
+PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule, int Quality,
+                           const PhotoOptions &Options)
+{
+    PreparedPhoto prepared = prepareSizes(SourcePath, Rule, Quality, Options);
+    // A photo that could not be read fails in every size.
+    if (prepared.also.size() != Options.also.size())
+        prepared.also = QList<PreparedOutput>(Options.also.size(), {prepared.result, {}});
     return prepared;
 }
 

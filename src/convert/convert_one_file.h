@@ -10,6 +10,7 @@
 #include "imaging/scaled_draw.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -81,11 +82,18 @@ struct ConvertResult {
 // ConvertOneFile in two halves, so that the reading half can run ahead of
 // the writing one on another thread.
 //
+// One further size of the photo (PhotoOptions::also), as PreparedPhoto's
+// `result` and `jpeg` are for the run's own size.
+struct PreparedOutput {
+    ConvertResult result;
+    QByteArray jpeg;
+};
 // The reading half: the photo loaded, sized, drawn and encoded in memory;
 // nothing is written. A JPEG photo waits for its share of the memory budget
 // before it is decoded, and is decoded at a reduced scale (one that still
-// covers the new size) when its usual one would not fit the budget. When `result` says nothing failed, `jpeg` holds the
-// new file's bytes (empty if encoding failed: the save reports that).
+// covers the largest of its new sizes) when its usual one would not fit the
+// budget. When `result` says nothing failed, `jpeg` holds the new file's
+// bytes (empty if encoding failed: the save reports that).
 struct PreparedPhoto {
     ConvertResult result;
     QByteArray jpeg;
@@ -94,9 +102,14 @@ struct PreparedPhoto {
     qint64 sourceModifiedNs = -1;
     // The memory budget's share for `jpeg` until it is written and dropped.
     std::shared_ptr<imaging::ConversionReservation> memory;
+    // also[k] for Options.also[k], made from the same decode; each fails
+    // as `result` does when the photo could not be read.
+    QList<PreparedOutput> also = {};
 };
 // `Options` (the command line's) may keep the stored pixels unturned, keep it
-// from being enlarged, carry its metadata over and choose the JPEG layout.
+// from being enlarged, carry its metadata over, choose the JPEG layout and
+// ask for further sizes: the photo is then decoded once, at the scale the
+// largest of its sizes needs, and every size drawn from that.
 [[nodiscard]] PreparedPhoto PreparePhoto(const QString &SourcePath, const SizeRule &Rule,
                                          int Quality, const PhotoOptions &Options = {});
 

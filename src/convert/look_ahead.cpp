@@ -138,8 +138,11 @@ std::shared_ptr<LookAhead::Slot> LookAhead::claimNext(std::unique_lock<std::mute
     const qint64 waitingBytesLimit = waitingBytesBudget();
     qint64 waitingBytes = 0;
     for (const auto &[entry, slot] : m_slots) {
-        if (slot->photo)
+        if (slot->photo) {
             waitingBytes += slot->photo->jpeg.size();
+            for (const PreparedOutput &further : slot->photo->also)
+                waitingBytes += further.jpeg.size();
+        }
     }
     for (const auto &[entry, slot] : m_slots) {
         if (slot->state == Slot::State::Queued) {

@@ -231,6 +231,16 @@ std::optional<QString> OutputPathOf(const NamingSettings &Settings, int n,
         pattern += QLatin1StringView("{ext}");
     if (pattern.isEmpty())
         return std::nullopt;
+    if (!Settings.Suffix.isEmpty()) {
+        // Before the extension: the {ext} at the end, or a written one.
+        const qsizetype dot = pattern.lastIndexOf(u'.');
+        if (pattern.endsWith(QLatin1StringView("{ext}")))
+            pattern.insert(pattern.size() - 5, Settings.Suffix);
+        else if (dot >= 0 && dot > pattern.lastIndexOf(u'}'))
+            pattern.insert(dot, Settings.Suffix);
+        else
+            pattern += Settings.Suffix;
+    }
 
     const QString fileName = FileNameOfPath(SourcePath);
     const qsizetype dot = fileName.lastIndexOf(u'.');

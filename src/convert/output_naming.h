@@ -97,6 +97,9 @@ struct NamingSettings {
     // size and TakenFallback.
     QList<NameFields> Fields = {};
     QString TakenFallback = {};
+    // The command line's further sizes: text every name takes before its
+    // extension ("_thumb": 0_a_thumb.jpg); plain text, no template field.
+    QString Suffix = {};
 };
 
 [[nodiscard]] inline bool IsKnownScheme(int SchemeIndex)

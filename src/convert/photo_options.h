@@ -4,6 +4,7 @@
 #include "convert/size_rules.h"
 #include "imaging/jpeg_codec.h"
 
+#include <QList>
 #include <QSize>
 #include <QString>
 
@@ -26,6 +27,14 @@ struct PhotoOptions {
     qint64 maxBytes = 0;
     enum class Format { Jpeg, Webp, Avif };
     Format format = Format::Jpeg;
+    // Further sizes of each photo, written from the one decode beside the
+    // run's own size; their names take `suffix` before the extension.
+    struct FurtherSize {
+        SizeRule rule;
+        QString suffix;
+        bool operator==(const FurtherSize &) const = default;
+    };
+    QList<FurtherSize> also = {};
 
     bool operator==(const PhotoOptions &) const = default;
 };

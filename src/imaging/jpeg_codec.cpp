@@ -9,6 +9,7 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -160,8 +161,11 @@ int budgetDenominator(int eighths)
 }
 
 // The decode at `eighths` / 8, checked and with the usual care for damage.
+std::atomic<int> g_decodes{0};
+
 QImage decodeScaled(const QByteArray &data, int eighths, DecodeStatus &outcome)
 {
+    g_decodes.fetch_add(1, std::memory_order_relaxed);
     outcome = DecodeStatus::Failed;
     const int denominator = budgetDenominator(eighths);
     // Our own header reader decides, not tjDecompressHeader3: that one fails
@@ -222,6 +226,11 @@ QImage decodeScaled(const QByteArray &data, int eighths, DecodeStatus &outcome)
 
 } // namespace
 
+int jpegStreamsDecoded()
+{
+    return g_decodes.load();
+}
+
 QImage decodeJpeg(const QByteArray &data, int denominator, DecodeStatus *status)
 {
     DecodeStatus ignored;
@@ -247,6 +256,7 @@ namespace {
 std::optional<JpegPlanes> decodePlanesScaled(const QByteArray &data, int eighths, QSizeF coarsest,
                                              DecodeStatus &outcome)
 {
+    g_decodes.fetch_add(1, std::memory_order_relaxed);
     outcome = DecodeStatus::Failed;
     HeaderParse state;
     const JpegHeader header = parseJpegHeader(data, &state);

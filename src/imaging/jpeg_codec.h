@@ -48,6 +48,10 @@ enum class DecodeStatus {
 [[nodiscard]] QImage decodeJpeg(const QByteArray &data, int denominator = 1,
                                 DecodeStatus *status = nullptr);
 
+// How many JPEG streams were decoded (to pixels or planes, at any scale)
+// since the process started; for tests that count a photo's decodes.
+[[nodiscard]] int jpegStreamsDecoded();
+
 // The size a decode at eighths / 8 of the full size gives (1 to 8 eighths):
 // each side scaled and rounded up.
 [[nodiscard]] QSize scaledDecodeSizeInEighths(QSize full, int eighths);

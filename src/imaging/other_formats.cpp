@@ -81,6 +81,62 @@ QSize pngSize(const QByteArray &file, PngImage &png)
     return {int(png.image.width), int(png.image.height)};
 }
 
+// The EXIF orientation (eXIf) and colour profile (iCCP) a PNG file gives
+// before its pixels, read through libpng's own chunk readers.
+struct PngInput {
+    const QByteArray *file;
+    size_t at = 0;
+};
+
+void pngReadMemory(png_structp png, png_bytep out, size_t count)
+{
+    auto *in = static_cast<PngInput *>(png_get_io_ptr(png));
+    if (count > size_t(in->file->size()) - in->at)
+        png_error(png, "cut short");
+    std::memcpy(out, in->file->constData() + in->at, count);
+    in->at += count;
+}
+
+[[noreturn]] void pngFail(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void pngIgnore(png_structp, png_const_charp) {}
+
+// Apart from the setjmp frame below, so that nothing of it is clobbered.
+void readPngChunks(png_structp png, png_infop info, PngInput &in, int &orientation,
+                   QByteArray &icc)
+{
+    png_set_read_fn(png, &in, pngReadMemory);
+    png_read_info(png, info);
+    png_bytep exif = nullptr;
+    png_uint_32 exifBytes = 0;
+    if (png_get_eXIf_1(png, info, &exifBytes, &exif) != 0 && exif && exifBytes > 0)
+        orientation = orientationOfExif(
+            QByteArray(reinterpret_cast<const char *>(exif), qsizetype(exifBytes)));
+    png_charp name = nullptr;
+    int compression = 0;
+    png_bytep profile = nullptr;
+    png_uint_32 profileBytes = 0;
+    if (png_get_iCCP(png, info, &name, &compression, &profile, &profileBytes) != 0 && profile &&
+        profileBytes > 0)
+        icc = QByteArray(reinterpret_cast<const char *>(profile), qsizetype(profileBytes));
+}
+
+void readPngMetadata(const QByteArray &file, int &orientation, QByteArray &icc)
+{
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngIgnore);
+    if (!png)
+        return;
+    png_infop info = png_create_info_struct(png);
+    PngInput in{&file};
+    if (info && setjmp(png_jmpbuf(png)) == 0)
+        readPngChunks(png, info, in, orientation, icc);
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+}
+
 OtherPicture decodePng(const QByteArray &file)
 {
     OtherPicture picture;
@@ -110,6 +166,7 @@ OtherPicture decodePng(const QByteArray &file)
             to[x] = qRgb(from[0], from[1], from[2]);
     }
     picture.pixels = image;
+    readPngMetadata(file, picture.exifOrientation, picture.icc);
     // libpng's warnings (a profile it does not like, say) leave the pixels
     // whole; a file cut short fails above.
     picture.status = DecodeStatus::Clean;
@@ -207,6 +264,14 @@ QSize tiffSize(TIFF *tiff)
     return {int(width), int(height)};
 }
 
+// TIFF's Orientation tag, 1 to 8 (1 when it has none).
+int tiffOrientation(TIFF *tiff)
+{
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetField(tiff, TIFFTAG_ORIENTATION, &orientation);
+    return orientation >= 1 && orientation <= 8 ? orientation : ORIENTATION_TOPLEFT;
+}
+
 // What the RGBA reader does for each orientation when asked for the top-left
 // one: orientations 1 to 4 are undone, of 5 to 8 only their mirror or half
 // turn (it does not transpose). Undone again, this gives the stored pixels.
@@ -242,10 +307,7 @@ OtherPicture decodeTiff(const QByteArray &bytes)
         picture.status = DecodeStatus::TooLarge;
         return picture;
     }
-    uint16_t orientation = ORIENTATION_TOPLEFT;
-    TIFFGetField(tiff.get(), TIFFTAG_ORIENTATION, &orientation);
-    if (orientation < 1 || orientation > 8)
-        orientation = ORIENTATION_TOPLEFT;
+    const int orientation = tiffOrientation(tiff.get());
     char message[1024] = {};
     if (!TIFFRGBAImageOK(tiff.get(), message))
         return picture;
@@ -284,6 +346,30 @@ QSize webpSize(const QByteArray &file)
     return {width, height};
 }
 
+// The first chunk of this kind (a fourcc), empty when there is none.
+QByteArray webpChunk(const QByteArray &file, const char *kind)
+{
+    QByteArray bytes;
+    const WebPData data{reinterpret_cast<const uint8_t *>(file.constData()), size_t(file.size())};
+    if (WebPDemuxer *demux = WebPDemux(&data)) {
+        WebPChunkIterator chunk;
+        if (WebPDemuxGetChunk(demux, kind, 1, &chunk)) {
+            bytes = QByteArray(reinterpret_cast<const char *>(chunk.chunk.bytes),
+                               qsizetype(chunk.chunk.size));
+            WebPDemuxReleaseChunkIterator(&chunk);
+        }
+        WebPDemuxDelete(demux);
+    }
+    return bytes;
+}
+
+// The orientation of a WebP file's EXIF chunk, 1 when it has none.
+int webpOrientation(const QByteArray &file)
+{
+    const QByteArray exif = webpChunk(file, "EXIF");
+    return exif.isEmpty() ? 1 : orientationOfExif(exif);
+}
+
 OtherPicture decodeWebp(const QByteArray &file)
 {
     OtherPicture picture;
@@ -305,23 +391,8 @@ OtherPicture decodeWebp(const QByteArray &file)
     if (picture.pixels.isNull())
         return picture;
 
-    const WebPData data{reinterpret_cast<const uint8_t *>(file.constData()), size_t(file.size())};
-    if (WebPDemuxer *demux = WebPDemux(&data)) {
-        WebPChunkIterator chunk;
-        if (WebPDemuxGetChunk(demux, "EXIF", 1, &chunk)) {
-            QByteArray exif(reinterpret_cast<const char *>(chunk.chunk.bytes),
-                            qsizetype(chunk.chunk.size));
-            // Some writers keep JPEG's "Exif\0\0" in front of the TIFF body.
-            picture.exifOrientation = orientationOfExif(exif);
-            WebPDemuxReleaseChunkIterator(&chunk);
-        }
-        if (WebPDemuxGetChunk(demux, "ICCP", 1, &chunk)) {
-            picture.icc = QByteArray(reinterpret_cast<const char *>(chunk.chunk.bytes),
-                                     qsizetype(chunk.chunk.size));
-            WebPDemuxReleaseChunkIterator(&chunk);
-        }
-        WebPDemuxDelete(demux);
-    }
+    picture.exifOrientation = webpOrientation(file);
+    picture.icc = webpChunk(file, "ICCP");
     picture.status = DecodeStatus::Clean;
     return picture;
 }
@@ -450,16 +521,21 @@ OtherHeader readOtherHeader(const QByteArray &file)
     case OtherFormat::Png: {
         PngImage png;
         header.size = pngSize(file, png);
+        QByteArray icc;
+        readPngMetadata(file, header.exifOrientation, icc);
         break;
     }
     case OtherFormat::Tiff: {
         MemoryFile memory{&file};
-        if (const auto tiff = openTiff(memory))
+        if (const auto tiff = openTiff(memory)) {
             header.size = tiffSize(tiff.get());
+            header.exifOrientation = tiffOrientation(tiff.get());
+        }
         break;
     }
     case OtherFormat::Webp:
         header.size = webpSize(file);
+        header.exifOrientation = webpOrientation(file);
         break;
     case OtherFormat::Heif:
         header.size = heifSize(file);
@@ -484,8 +560,13 @@ OtherPhotoFile readOtherPhotoFile(const QString &path)
 
 QSize otherPhotoSize(const QString &path)
 {
+    return otherPhotoHeader(path).size;
+}
+
+OtherHeader otherPhotoHeader(const QString &path)
+{
     const OtherPhotoFile file = readOtherPhotoFile(path);
-    return file.bytes.isEmpty() ? QSize() : readOtherHeader(file.bytes).size;
+    return file.bytes.isEmpty() ? OtherHeader{} : readOtherHeader(file.bytes);
 }
 
 OtherPicture decodeOtherFormat(const QByteArray &file)

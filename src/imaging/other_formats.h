@@ -26,13 +26,14 @@ enum class OtherFormat { None, Png, Tiff, Webp, Heif };
 struct OtherHeader {
     OtherFormat format = OtherFormat::None;
     QSize size;
+    int exifOrientation = 1; // as OtherPicture's
 };
 [[nodiscard]] OtherHeader readOtherHeader(const QByteArray &file);
 
 // The whole picture as Format_RGB32, transparent parts laid on white, as
 // stored: `exifOrientation` (1 to 8) says how to turn it upright (TIFF's
 // Orientation tag, the EXIF orientation of a WebP file; HEIF's turns are
-// part of the format and applied already, PNG has none). `icc` is the
+// part of the format and applied already; PNG's eXIf chunk). `icc` is the
 // embedded colour profile, when there is one. Null pixels and status
 // TooLarge when the picture would not fit the budget, Failed when it cannot
 // be decoded.
@@ -55,5 +56,7 @@ struct OtherPhotoFile {
 // The stored size of the photo at `path` in one of these formats; empty when
 // it is none or cannot be read.
 [[nodiscard]] QSize otherPhotoSize(const QString &path);
+// Its header: size and orientation; an empty size when it cannot be read.
+[[nodiscard]] OtherHeader otherPhotoHeader(const QString &path);
 
 } // namespace imaging

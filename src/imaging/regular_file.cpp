@@ -4,6 +4,7 @@
 #include "platform/local_file_name.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 
 #ifdef Q_OS_UNIX
@@ -16,6 +17,17 @@
 
 namespace imaging {
 
+namespace {
+
+std::atomic<int> g_opened{0};
+
+} // namespace
+
+int regularFilesOpened()
+{
+    return g_opened.load();
+}
+
 bool openRegularFile(const QString &path, QFile &file, int *error)
 {
     int ignored = 0;
@@ -27,6 +39,7 @@ bool openRegularFile(const QString &path, QFile &file, int *error)
     }
 #ifdef Q_OS_UNIX
     const QByteArray name = platform::encodeLocalFileName(path);
+    g_opened.fetch_add(1, std::memory_order_relaxed);
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         // A socket cannot be opened at all.
@@ -73,6 +86,7 @@ RegularFileBytes readRegularFile(const QString &path, qint64 maxBytes)
         result.error = ENOENT;
         return result;
     }
+    g_opened.fetch_add(1, std::memory_order_relaxed);
     const int fd = ::open(platform::encodeLocalFileName(path).constData(),
                           O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {

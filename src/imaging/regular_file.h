@@ -30,6 +30,10 @@ struct RegularFileBytes {
 };
 [[nodiscard]] RegularFileBytes readRegularFile(const QString &path, qint64 maxBytes);
 
+// How many times a file was opened for reading through the two functions
+// above since the process started; for tests that count a photo's reads.
+[[nodiscard]] int regularFilesOpened();
+
 // The same check without opening: 0 for a regular file (links followed), or
 // why not.
 [[nodiscard]] int regularFileError(const QString &path);

@@ -92,6 +92,8 @@ private slots:
     void outputFormat();
     void inputFormats_data();
     void inputFormats();
+    void furtherSizes_data();
+    void furtherSizes();
 };
 
 void TestTerminalFormats::nameTemplate_data()
@@ -343,6 +345,104 @@ void TestTerminalFormats::inputFormats()
         QVERIFY2(qRed(left) > 200 && qGreen(left) < 60 && qBlue(left) < 60, qPrintable(file));
         QVERIFY2(qRed(right) > 200 && qGreen(right) > 200 && qBlue(right) > 200, qPrintable(file));
     }
+}
+
+void TestTerminalFormats::furtherSizes_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("files"); // each "name WxH"
+    QTest::addColumn<QString>("message");
+
+    const QStringList three{"--longest", "32", "--also", "16:_s", "--also", "fit60x20:_m"};
+    QTest::newRow("three sizes, named by the scheme")
+        << three << 0
+        << QStringList{"0_x.jpg 32x24", "0_x_m.jpg 27x20", "0_x_s.jpg 16x12", "1_x.jpg 32x16",
+                       "1_x_m.jpg 40x20", "1_x_s.jpg 16x8", "2_y.jpg 32x24", "2_y_m.jpg 27x20",
+                       "2_y_s.jpg 16x12"}
+        << QString();
+    QTest::newRow("each size's own {w} and {h} in a template")
+        << QStringList{"--longest", "32", "--also", "w8:", "--name-template", "{n}_{w}x{h}"} << 0
+        << QStringList{"0_32x24.jpg 32x24", "0_8x6.jpg 8x6", "1_32x16.jpg 32x16",
+                       "1_8x4.jpg 8x4", "2_32x24.jpg 32x24", "2_8x6.jpg 8x6"}
+        << QString();
+    QTest::newRow("in their photos' folders")
+        << QStringList{"--keep-tree", "--longest", "32", "--also", "50%:_half"} << 0
+        << QStringList{"a/0_x.jpg 32x24", "a/0_x_half.jpg 32x24", "b/1_x.jpg 32x16",
+                       "b/1_x_half.jpg 48x24", "b/2_y.jpg 32x24", "b/2_y_half.jpg 32x24"}
+        << QString();
+    QTest::newRow("two sizes under one name: nothing written")
+        << QStringList{"--also", "16:"} << 2 << QStringList()
+        << QString::fromUtf8("jpegbatch：photos/a/x.jpg 和 photos/a/x.jpg 的两个尺寸会写成同一个文件 "
+                             "out/0_x.jpg，没有写入任何文件");
+    QTest::newRow("a further size takes the name of the photo's own: nothing written")
+        << QStringList{"--name-template", "{name}_{h}", "--keep-tree", "--longest", "32",
+                       "--also", "h16:"}
+        << 2 << QStringList()
+        << QString::fromUtf8("photos/b/x.jpg 和 photos/b/x.jpg 的两个尺寸会写成同一个文件 "
+                             "out/b/x_16.jpg");
+    QTest::newRow("one shard stops for a name of another")
+        << QStringList{"--also", "16:", "--shard", "2/2"} << 2 << QStringList()
+        << QString::fromUtf8("没有写入任何文件");
+    QTest::newRow("a size the options do not know")
+        << QStringList{"--also", "big:_b"} << 2 << QStringList()
+        << QString::fromUtf8("--also 需要“尺寸:后缀”");
+    QTest::newRow("a suffix no name can hold")
+        << QStringList{"--also", "16:a/b"} << 2 << QStringList()
+        << QString::fromUtf8("--also 需要“尺寸:后缀”");
+}
+
+// Every size of every photo written, sized by its own rule and named with
+// its suffix; the report and the dry run give a line for each output.
+void TestTerminalFormats::furtherSizes()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+    QFETCH(QStringList, files);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    writeTwins(dir.path());
+    const QStringList arguments =
+        QStringList{"--convert", "-o", "out"} + options + QStringList{"photos"};
+    const Run planned =
+        runProgram(arguments + QStringList{"--dry-run", "--report", "plan.json"}, dir.path());
+    QVERIFY2(planned.status == status, qPrintable(planned.err));
+    const Run run = runProgram(arguments + QStringList{"--report", "report.json"}, dir.path());
+    QVERIFY2(run.status == status, qPrintable(run.err));
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+
+    QStringList written;
+    for (const QString &file : filesUnder(dir.filePath("out"))) {
+        const QSize size = imaging::Image::load(dir.filePath("out/" + file)).size();
+        written.append(QStringLiteral("%1 %2x%3").arg(file).arg(size.width()).arg(size.height()));
+    }
+    QCOMPARE(written, files);
+    if (status != 0)
+        return;
+
+    QStringList reported;
+    for (const QByteArray &line : readAll(dir.filePath("report.json")).trimmed().split('\n')) {
+        const QJsonObject entry = QJsonDocument::fromJson(line).object();
+        QCOMPARE(entry.value("status").toString(), QStringLiteral("written"));
+        reported.append(QDir(dir.filePath("out")).relativeFilePath(
+            dir.filePath(entry.value("output").toString())));
+    }
+    reported.sort();
+    QStringList names;
+    for (const QString &file : files)
+        names.append(file.section(u' ', 0, 0));
+    QCOMPARE(reported, names);
+    QCOMPARE(readAll(dir.filePath("plan.json")).count("\"planned\""), files.size());
+    // "photos/a/x.jpg → out/0_x_s.jpg  16×12"
+    QStringList plannedSizes;
+    for (const QString &line : planned.out.split(u'\n', Qt::SkipEmptyParts)) {
+        const QString output = line.section(QString::fromUtf8(" → "), 1).section(u' ', 0, 0);
+        plannedSizes.append(QDir(dir.filePath("out")).relativeFilePath(dir.filePath(output)) +
+                            u' ' + line.section(u' ', -1).replace(QString::fromUtf8("×"), "x"));
+    }
+    plannedSizes.sort();
+    QCOMPARE(plannedSizes, files);
 }
 
 QTEST_GUILESS_MAIN(TestTerminalFormats)

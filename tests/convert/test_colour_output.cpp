@@ -3,6 +3,7 @@
 // written in sRGB (or keeps its profile with its metadata); untagged and
 // sRGB photos are written exactly as before.
 #include "convert/convert_one_file.h"
+#include "fixture_formats.h"
 #include "fixture_jpeg.h"
 #include "fixture_profiles.h"
 #include "imaging/colour_profile.h"
@@ -159,6 +160,8 @@ private slots:
     void greyProfileApplied();
     void cmykThroughItsProfile();
     void uprightSrgbForAnyReader();
+    void otherFormatsUprightInSrgb_data();
+    void otherFormatsUprightInSrgb();
 
 private:
     QTemporaryDir m_dir;
@@ -301,6 +304,54 @@ void TestColourOutput::uprightSrgbForAnyReader()
     QVERIFY(meanDeltaE2000(upright, expected) < 0.5);
     // Without a profile, only turned.
     QCOMPARE(imaging::uprightSrgb(stored, 6, {}), stored.transformed(QTransform().rotate(90)));
+}
+
+void TestColourOutput::otherFormatsUprightInSrgb_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("within"); // mean ΔE2000 the format's own coding adds
+
+    QTest::newRow("PNG: eXIf and iCCP") << "sideways.png" << 1.0;
+    QTest::newRow("TIFF: Orientation and its profile") << "sideways.tif" << 1.0;
+    QTest::newRow("WebP: EXIF and ICCP chunks") << "sideways.webp" << 1.0;
+    QTest::newRow("HEIC: its own turn, once") << "sideways.heic" << 2.5;
+}
+
+// A photo of each other format stored turned left with an Adobe RGB
+// profile: written upright (turned once, however the format says it) and
+// in sRGB, as a JPEG would be.
+void TestColourOutput::otherFormatsUprightInSrgb()
+{
+    QFETCH(QString, name);
+    QFETCH(double, within);
+
+    const QByteArray adobe = adobeRgbProfile();
+    const QImage upright = colourfulPattern();
+    // Stored turned a quarter to the left; orientation 6 turns it back.
+    PictureRecipe recipe{upright.transformed(QTransform().rotate(-90)), 6, adobe, 100};
+    QByteArray file;
+    if (name.endsWith(".png"))
+        file = makePng(recipe);
+    else if (name.endsWith(".tif"))
+        file = makeTiff(recipe);
+    else if (name.endsWith(".webp"))
+        file = makeWebp(recipe);
+    else
+        file = makeHeif({upright, 1, adobe, 95}, false, true);
+    QVERIFY(!file.isEmpty());
+    const QString photo = writeFile(m_dir.path(), name, file);
+
+    const convert::PreparedPhoto prepared =
+        convert::PreparePhoto(photo, convert::SizeRule{3, 100, 100}, 95);
+    QVERIFY(prepared.result.ok());
+    QCOMPARE(prepared.result.newSize, upright.size());
+    const QImage written = decodeWithLibjpeg(prepared.jpeg);
+    QCOMPARE(written.size(), upright.size());
+    const QImage expected = referenceConversion(upright, adobe);
+    const double converted = meanDeltaE2000(written, expected);
+    QVERIFY2(converted <= within, qPrintable(QString::number(converted)));
+    // Taken as sRGB, the same numbers are far off.
+    QVERIFY(meanDeltaE2000(upright, expected) > within + 2);
 }
 
 QTEST_GUILESS_MAIN(TestColourOutput)

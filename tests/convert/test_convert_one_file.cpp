@@ -3,11 +3,15 @@
 #include "convert_test_helpers.h"
 #include "fixture_jpeg.h"
 #include "imaging/encoders.h"
+#include "imaging/exif_orientation.h"
 #include "imaging/image.h"
+#include "imaging/jpeg_codec.h"
+#include "imaging/regular_file.h"
 #include "platform/local_file_name.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,6 +41,8 @@ private slots:
     void listedPhotoIsNeverReplaced_data();
     void listedPhotoIsNeverReplaced();
     void unlistedFileIsReplaced();
+    void furtherSizesFromOneRead_data();
+    void furtherSizesFromOneRead();
 
 private:
     QTemporaryDir m_dir;
@@ -261,4 +267,76 @@ void TestConvertOneFile::unlistedFileIsReplaced()
 }
 
 QTEST_GUILESS_MAIN(TestConvertOneFile)
+void TestConvertOneFile::furtherSizesFromOneRead_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<SizeRule>("rule");
+    QTest::addColumn<QList<SizeRule>>("further");
+    QTest::addColumn<QList<QSize>>("sizes"); // the rule's, then each further one's
+
+    QTest::newRow("three sizes") << 1 << SizeRule{1, 320, 320}
+                                 << QList<SizeRule>{{5, 100, 100}, {3, 50, 50}}
+                                 << QList<QSize>{{320, 240}, {100, 75}, {320, 240}};
+    QTest::newRow("turned left: sized upright")
+        << 6 << SizeRule{1, 320, 320} << QList<SizeRule>{{2, 0, 100}, {4, 50, 40}}
+        << QList<QSize>{{240, 320}, {100, 133}, {50, 40}};
+    QTest::newRow("a further size larger than the photo")
+        << 1 << SizeRule{1, 100, 100} << QList<SizeRule>{{1, 800, 800}, {2, 1, 30}}
+        << QList<QSize>{{100, 75}, {800, 600}, {40, 30}};
+}
+
+// A photo's further sizes take no more reads than its own size alone and
+// one decode, and each is the whole photo at its size.
+void TestConvertOneFile::furtherSizesFromOneRead()
+{
+    QFETCH(int, orientation);
+    QFETCH(SizeRule, rule);
+    QFETCH(QList<SizeRule>, further);
+    QFETCH(QList<QSize>, sizes);
+
+    testkit::JpegRecipe fixture;
+    fixture.width = 640;
+    fixture.height = 480;
+    fixture.pixels = testkit::noisyPhoto(640, 480);
+    fixture.ifd0 = {testkit::shortItem(274, {quint16(orientation)})};
+    const QString source = testkit::writeJpeg(m_dir.path(), QStringLiteral("large.jpg"), fixture);
+    QVERIFY(QFileInfo(source).size() > 64 * 1024);
+
+    int opened = imaging::regularFilesOpened();
+    const PreparedPhoto alone = PreparePhoto(source, rule, 90);
+    const int readsAlone = imaging::regularFilesOpened() - opened;
+    QVERIFY(alone.result.ok());
+
+    PhotoOptions options;
+    for (const SizeRule &size : further)
+        options.also.append({size, QStringLiteral("_x")});
+    opened = imaging::regularFilesOpened();
+    const int decoded = imaging::jpegStreamsDecoded();
+    const PreparedPhoto all = PreparePhoto(source, rule, 90, options);
+    QCOMPARE(imaging::regularFilesOpened() - opened, readsAlone);
+    QCOMPARE(imaging::jpegStreamsDecoded() - decoded, 1);
+
+    Image upright = Image::load(source);
+    upright.rotateFlip(imaging::uprightTurnOf(orientation));
+    const QImage photo = upright.pixels();
+    QList<QByteArray> outputs{all.jpeg};
+    QList<ConvertResult> results{all.result};
+    QCOMPARE(all.also.size(), further.size());
+    for (const PreparedOutput &output : all.also) {
+        outputs.append(output.jpeg);
+        results.append(output.result);
+    }
+    for (qsizetype k = 0; k < outputs.size(); ++k) {
+        QVERIFY2(results[k].ok(), qPrintable(QString::number(k)));
+        QCOMPARE(results[k].newSize, sizes[k]);
+        const QImage written = QImage::fromData(outputs[k], "JPEG").convertToFormat(
+            QImage::Format_RGB32);
+        QCOMPARE(written.size(), sizes[k]);
+        QVERIFY2(testkit::meanAbsoluteDifference(
+                     written, photo.scaled(sizes[k], Qt::IgnoreAspectRatio,
+                                           Qt::SmoothTransformation)) < 12,
+                 qPrintable(QString::number(k)));
+    }
+}
+
 #include "test_convert_one_file.moc"

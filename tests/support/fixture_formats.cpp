@@ -28,10 +28,65 @@ QByteArray rgbaOf(const QImage &image)
     return bytes;
 }
 
+void appendToPng(png_structp png, png_bytep data, size_t length)
+{
+    static_cast<QByteArray *>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char *>(data), qsizetype(length));
+}
+
+void flushPng(png_structp) {}
+
+// Through libpng's full writer, which takes an eXIf and an iCCP chunk.
+void writePngWithChunks(png_structp png, png_infop info, const PictureRecipe &recipe,
+                        const QByteArray &rgba, const QByteArray &exif, QByteArray &out)
+{
+    const int width = recipe.pixels.width(), height = recipe.pixels.height();
+    png_set_write_fn(png, &out, appendToPng, flushPng);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!recipe.icc.isEmpty())
+        png_set_iCCP(png, info, "profile", PNG_COMPRESSION_TYPE_BASE,
+                     reinterpret_cast<png_const_bytep>(recipe.icc.constData()),
+                     png_uint_32(recipe.icc.size()));
+    if (!exif.isEmpty())
+        png_set_eXIf_1(png, info, png_uint_32(exif.size()),
+                       reinterpret_cast<png_bytep>(const_cast<char *>(exif.constData())));
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, reinterpret_cast<png_const_bytep>(rgba.constData() + qsizetype(y) *
+                                                                                   width * 4));
+    png_write_end(png, info);
+}
+
+// The EXIF body (TIFF header first) of an orientation; empty for 1.
+QByteArray orientationExif(int orientation)
+{
+    return orientation == 1
+               ? QByteArray()
+               : buildExif({shortItem(imaging::kOrientationTag, {quint16(orientation)})}, {},
+                           false)
+                     .mid(6); // the TIFF body, without JPEG's "Exif\0\0"
+}
+
 } // namespace
 
 QByteArray makePng(const PictureRecipe &recipe)
 {
+    if (recipe.orientation != 1 || !recipe.icc.isEmpty()) {
+        png_structp png =
+            png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png ? png_create_info_struct(png) : nullptr;
+        const QByteArray rgba = rgbaOf(recipe.pixels);
+        const QByteArray exif = orientationExif(recipe.orientation);
+        QByteArray out;
+        if (info && setjmp(png_jmpbuf(png)) == 0)
+            writePngWithChunks(png, info, recipe, rgba, exif, out);
+        else
+            out.clear();
+        png_destroy_write_struct(&png, &info);
+        return out;
+    }
+
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = png_uint_32(recipe.pixels.width());
@@ -106,12 +161,7 @@ QByteArray makeWebp(const PictureRecipe &recipe)
     const WebPData image{encoded, size};
     WebPMuxSetImage(mux, &image, 1);
     WebPFree(encoded);
-    const QByteArray exif =
-        recipe.orientation == 1
-            ? QByteArray()
-            : buildExif({shortItem(imaging::kOrientationTag, {quint16(recipe.orientation)})}, {},
-                        false)
-                  .mid(6); // the TIFF body, without JPEG's "Exif\0\0"
+    const QByteArray exif = orientationExif(recipe.orientation);
     if (!exif.isEmpty()) {
         const WebPData chunk{reinterpret_cast<const uint8_t *>(exif.constData()),
                              size_t(exif.size())};

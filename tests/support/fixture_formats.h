@@ -9,7 +9,8 @@ namespace testkit {
 // Small files of the formats read besides JPEG, written by each format's
 // own library. `pixels` may have alpha (ARGB32); `orientation` (1 to 8) is
 // written where the format keeps one: TIFF's Orientation tag, a WebP's EXIF
-// chunk; `icc` as the format embeds a profile (TIFF, WebP, HEIF).
+// chunk, a PNG's eXIf chunk; `icc` as the format embeds a profile (PNG's
+// iCCP, TIFF, WebP, HEIF).
 struct PictureRecipe {
     QImage pixels;
     int orientation = 1;
