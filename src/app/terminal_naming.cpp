@@ -17,6 +17,12 @@ constexpr quint32 kDateTimeTag = 0x0132;
 
 } // namespace
 
+bool IsJpegName(const QString &path)
+{
+    return path.endsWith(QLatin1StringView(".jpg"), Qt::CaseInsensitive) ||
+           path.endsWith(QLatin1StringView(".jpeg"), Qt::CaseInsensitive);
+}
+
 QList<convert::NameFields> NameFieldsOf(const QStringList &photos, const QString &nameTemplate,
                                         const convert::SizeRule &rule,
                                         const convert::PhotoOptions &options)
@@ -33,11 +39,15 @@ QList<convert::NameFields> NameFieldsOf(const QStringList &photos, const QString
                     break;
             }
         }
-        const imaging::OtherHeader other =
-            header.isNull() ? imaging::otherPhotoHeader(photos.at(n)) : imaging::OtherHeader{};
-        const QSize size = header.isNull() ? other.size : header.size();
+        // As the conversion reads it: by its own format's reader unless
+        // named as a JPEG.
+        const imaging::OtherHeader other = IsJpegName(photos.at(n))
+                                               ? imaging::OtherHeader{}
+                                               : imaging::otherPhotoHeader(photos.at(n));
+        const bool isOther = !other.size.isEmpty();
+        const QSize size = isOther ? other.size : header.size();
         const convert::PlannedSize planned = convert::PlanSize(
-            rule, size, header.isNull() ? other.exifOrientation : imaging::exifOrientation(header),
+            rule, size, isOther ? other.exifOrientation : imaging::exifOrientation(header),
             options);
         if (!size.isEmpty() && planned.size)
             fields[n].size = *planned.size;

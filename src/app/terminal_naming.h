@@ -14,6 +14,10 @@ namespace app {
 
 // The names of a command-line run, settled before anything is written.
 
+// Whether a photo is named as a JPEG (.jpg, .jpeg in any letter case): the
+// conversion reads any other through its own format's reader.
+[[nodiscard]] bool IsJpegName(const QString &path);
+
 // Each photo's values for a name template: read from its header when the
 // template uses {taken}, {w} or {h} (the size it will be written at under
 // `rule`), empty otherwise.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/terminal_plan.h"
 
+#include "app/terminal_naming.h"
 #include "app/terminal_output.h"
 #include "imaging/exif_orientation.h"
 #include "imaging/image.h"
@@ -82,13 +83,15 @@ QString DryRunLine(const QString &photo, const std::optional<QString> &output,
     if (!output)
         return QCoreApplication::translate("CommandLine", "%1 → （文件名无效）").arg(input);
     const imaging::Image header = imaging::Image::load(photo);
+    // As the conversion reads it: by its own format's reader unless named
+    // as a JPEG.
     const imaging::OtherHeader otherHeader =
-        header.isNull() ? imaging::otherPhotoHeader(photo) : imaging::OtherHeader{};
+        IsJpegName(photo) ? imaging::OtherHeader{} : imaging::otherPhotoHeader(photo);
     const QSize other = otherHeader.size;
+    const bool isOther = !other.isEmpty();
     const convert::PlannedSize planned =
-        PlanSize(rule, header.isNull() ? other : header.size(),
-                 header.isNull() ? otherHeader.exifOrientation : imaging::exifOrientation(header),
-                 options);
+        PlanSize(rule, isOther ? other : header.size(),
+                 isOther ? otherHeader.exifOrientation : imaging::exifOrientation(header), options);
     QString size;
     if (header.isNull() && other.isEmpty())
         size = convert::FailureReasonText(convert::ConvertFailure::Undecodable);

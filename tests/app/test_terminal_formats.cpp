@@ -94,6 +94,8 @@ private slots:
     void inputFormats();
     void furtherSizes_data();
     void furtherSizes();
+    void uprightSizesPlanned_data();
+    void uprightSizesPlanned();
 };
 
 void TestTerminalFormats::nameTemplate_data()
@@ -443,6 +445,38 @@ void TestTerminalFormats::furtherSizes()
     }
     plannedSizes.sort();
     QCOMPARE(plannedSizes, files);
+}
+
+void TestTerminalFormats::uprightSizesPlanned_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("PNG") << "c.png";
+    QTest::newRow("TIFF") << "c.tif";
+    QTest::newRow("WebP") << "c.webp";
+}
+
+// Stored 32 x 64 with orientation 6: names and the dry run give the size it
+// is written at, that of the upright 64 x 32.
+void TestTerminalFormats::uprightSizesPlanned()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QImage stored(32, 64, QImage::Format_RGB32);
+    stored.fill(Qt::red);
+    const PictureRecipe recipe{stored, 6};
+    writeFile(dir.path(), name,
+              name.endsWith(".png")   ? makePng(recipe)
+              : name.endsWith(".tif") ? makeTiff(recipe)
+                                      : makeWebp(recipe));
+    const QStringList arguments{"--convert", "--inputs", "all", "--longest", "32",
+                                "--name-template", "{w}x{h}", "-o", "out", name};
+    const Run planned = runProgram(arguments + QStringList{"--dry-run"}, dir.path());
+    QVERIFY2(planned.status == 0, qPrintable(planned.err));
+    QVERIFY2(planned.out.contains(QString::fromUtf8("out/32x16.jpg  32×16")),
+             qPrintable(planned.out));
+    const Run run = runProgram(arguments, dir.path());
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(imaging::Image::load(dir.filePath("out/32x16.jpg")).size(), QSize(32, 16));
 }
 
 QTEST_GUILESS_MAIN(TestTerminalFormats)

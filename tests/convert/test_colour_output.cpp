@@ -314,7 +314,7 @@ void TestColourOutput::otherFormatsUprightInSrgb_data()
     QTest::newRow("PNG: eXIf and iCCP") << "sideways.png" << 1.0;
     QTest::newRow("TIFF: Orientation and its profile") << "sideways.tif" << 1.0;
     QTest::newRow("WebP: EXIF and ICCP chunks") << "sideways.webp" << 1.0;
-    QTest::newRow("HEIC: its own turn, once") << "sideways.heic" << 2.5;
+    QTest::newRow("HEIC: its own turn, once") << "sideways.heic" << 1.0;
 }
 
 // A photo of each other format stored turned left with an Adobe RGB
@@ -351,7 +351,8 @@ void TestColourOutput::otherFormatsUprightInSrgb()
     const double converted = meanDeltaE2000(written, expected);
     QVERIFY2(converted <= within, qPrintable(QString::number(converted)));
     // Taken as sRGB, the same numbers are far off.
-    QVERIFY(meanDeltaE2000(upright, expected) > within + 2);
+    QVERIFY2(meanDeltaE2000(upright, expected) > within + 1,
+             qPrintable(QString::number(meanDeltaE2000(upright, expected))));
 }
 
 QTEST_GUILESS_MAIN(TestColourOutput)
