@@ -213,20 +213,20 @@ std::optional<convert::PhotoOptions::FurtherSize> readFurtherSize(const QString 
     std::optional<SizeRule> rule;
     if (size.startsWith(QLatin1StringView("fit"))) {
         if (const auto box = readBox(size.mid(3), kPixels))
-            rule = SizeRule{kModeFitBox, box->width(), box->height()};
+            rule = SizeRule{SizeMode::FitBox, box->width(), box->height()};
     } else if (size.endsWith(u'%')) {
         if (const auto percent = readNumber(size.chopped(1), kPercent.minimum, kPercent.maximum))
-            rule = SizeRule{kModePercent, *percent, *percent};
+            rule = SizeRule{SizeMode::Percent, *percent, *percent};
     } else if (size.startsWith(u'w')) {
         if (const auto width = readNumber(size.mid(1), kPixels.minimum, kPixels.maximum))
-            rule = SizeRule{kModeOneSide, kSideWidth, *width};
+            rule = SizeRule{SizeMode::OneSide, kSideWidth, *width};
     } else if (size.startsWith(u'h')) {
         if (const auto height = readNumber(size.mid(1), kPixels.minimum, kPixels.maximum))
-            rule = SizeRule{kModeOneSide, kSideHeight, *height};
+            rule = SizeRule{SizeMode::OneSide, kSideHeight, *height};
     } else if (const auto box = readBox(size, kPixels)) {
-        rule = SizeRule{kModeExactSize, box->width(), box->height()};
+        rule = SizeRule{SizeMode::ExactSize, box->width(), box->height()};
     } else if (const auto longest = readNumber(size, kPixels.minimum, kPixels.maximum)) {
-        rule = SizeRule{kModeLongerSide, *longest, *longest};
+        rule = SizeRule{SizeMode::LongerSide, *longest, *longest};
     }
     if (!rule)
         return std::nullopt;
@@ -578,6 +578,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     else if (fit)
         result.rule = {SizeMode::FitBox, fit->width(), fit->height()};
     result.rule.NeverEnlarge = shrinkOnly;
+    for (convert::PhotoOptions::FurtherSize &further : result.options.also)
+        further.rule.NeverEnlarge = shrinkOnly;
 
     if (result.options.keepMetadata &&
         result.options.format != convert::PhotoOptions::Format::Jpeg)

@@ -342,7 +342,7 @@ void TestColourOutput::otherFormatsUprightInSrgb()
     const QString photo = writeFile(m_dir.path(), name, file);
 
     const convert::PreparedPhoto prepared =
-        convert::PreparePhoto(photo, convert::SizeRule{3, 100, 100}, 95);
+        convert::PreparePhoto(photo, convert::SizeRule{convert::SizeMode::Percent, 100, 100}, 95);
     QVERIFY(prepared.result.ok());
     QCOMPARE(prepared.result.newSize, upright.size());
     const QImage written = decodeWithLibjpeg(prepared.jpeg);

@@ -274,14 +274,17 @@ void TestConvertOneFile::furtherSizesFromOneRead_data()
     QTest::addColumn<QList<SizeRule>>("further");
     QTest::addColumn<QList<QSize>>("sizes"); // the rule's, then each further one's
 
-    QTest::newRow("three sizes") << 1 << SizeRule{1, 320, 320}
-                                 << QList<SizeRule>{{5, 100, 100}, {3, 50, 50}}
+    using M = SizeMode;
+    QTest::newRow("three sizes") << 1 << SizeRule{M::LongerSide, 320, 320}
+                                 << QList<SizeRule>{{M::FitBox, 100, 100}, {M::Percent, 50, 50}}
                                  << QList<QSize>{{320, 240}, {100, 75}, {320, 240}};
     QTest::newRow("turned left: sized upright")
-        << 6 << SizeRule{1, 320, 320} << QList<SizeRule>{{2, 0, 100}, {4, 50, 40}}
+        << 6 << SizeRule{M::LongerSide, 320, 320}
+        << QList<SizeRule>{{M::OneSide, 0, 100}, {M::ExactSize, 50, 40}}
         << QList<QSize>{{240, 320}, {100, 133}, {50, 40}};
     QTest::newRow("a further size larger than the photo")
-        << 1 << SizeRule{1, 100, 100} << QList<SizeRule>{{1, 800, 800}, {2, 1, 30}}
+        << 1 << SizeRule{M::LongerSide, 100, 100}
+        << QList<SizeRule>{{M::LongerSide, 800, 800}, {M::OneSide, 1, 30}}
         << QList<QSize>{{100, 75}, {800, 600}, {40, 30}};
 }
 
