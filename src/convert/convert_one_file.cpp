@@ -155,14 +155,18 @@ PreparedPhoto prepareSizes(const QString &SourcePath, const SizeRule &Rule, int 
     // The whole conversion's memory, reserved before the decode: the decode
     // at the scale the draw picks, or a coarser one that fits the budget.
     // Further sizes are drawn one after another and are no larger than the
-    // largest.
+    // largest. A size no bitmap can hold is reported by its draw instead (a
+    // new bitmap takes no memory until it is drawn).
     const bool subsampledOutput =
         Options.format != PhotoOptions::Format::Jpeg ||
         (Options.jpeg.chroma == imaging::JpegWriteOptions::Chroma::ByQuality
              ? imaging::subsampledChromaAt(std::clamp(Quality, 0, 100))
              : Options.jpeg.chroma == imaging::JpegWriteOptions::Chroma::Quarter420);
     if (const imaging::JpegHeader &header = photo.jpegHeader();
-        header.isValid() && !largest.isEmpty()) {
+        header.isValid() && !largest.isEmpty() &&
+        !imaging::Image::newBitmap(largest.width(), largest.height(),
+                                   imaging::PixelFormat32bppRGB)
+             .isNull()) {
         const bool turned = photo.orientation() != imaging::RotateNoneFlipNone;
         const QSize storedOutput = imaging::rotatedSize(largest, photo.orientation());
         const int denominator = imaging::reductionWithinBudget(
