@@ -71,6 +71,10 @@
         <translation>cannot make the output folder: %1</translation>
     </message>
     <message>
+        <source>跳过（不是 --inputs %1 所列格式的文件）：%2</source>
+        <translation>skipped (not a file of the formats --inputs %1 lists): %2</translation>
+    </message>
+    <message>
         <source>跳过（不是 .jpg 或 .jpeg 文件）：%1</source>
         <translation>skipped (not a .jpg or .jpeg file): %1</translation>
     </message>

@@ -298,9 +298,19 @@ int convertInTerminal(CommandLine commandLine)
     // nothing to the list.
     const bool reportsInputs = commandLine.shardIndex == 1;
     if (reportsInputs) {
+        // The formats read, as --inputs names them, when JPEG is not all.
+        const QString formats =
+            ((commandLine.jpegInputs ? QStringList{QStringLiteral("jpeg")} : QStringList()) +
+             commandLine.otherInputs)
+                .join(u',');
         for (const QString &skipped : inputs.skipped)
             progress.print(
-                QCoreApplication::translate("CommandLine", "跳过（不是 .jpg 或 .jpeg 文件）：%1")
+                (inputs.jpegOnly
+                     ? QCoreApplication::translate("CommandLine",
+                                                   "跳过（不是 .jpg 或 .jpeg 文件）：%1")
+                     : QCoreApplication::translate(
+                           "CommandLine", "跳过（不是 --inputs %1 所列格式的文件）：%2")
+                           .arg(formats))
                     .arg(TerminalName(skipped)));
     }
     if (reportsInputs) {

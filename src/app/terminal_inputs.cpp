@@ -93,6 +93,7 @@ TerminalInputs CollectInputs(const QStringList &inputs, const std::atomic<bool> 
         result.problems.append({folder, InputProblem::CannotRead, error});
     };
 
+    result.jpegOnly = jpegInputs && otherInputs.isEmpty();
     for (const QString &input : inputs) {
         if (stop.load())
             break;

@@ -37,7 +37,10 @@ struct TerminalInputs {
     // Per photo, its folder relative to the folder given that held it ("" for
     // that folder itself and for files named on their own).
     QStringList subFolders;
-    QStringList skipped;          // named files without a JPEG name
+    QStringList skipped;          // named files without a name of a format read
+    // Whether JPEG is the only format read (the default): then `skipped`
+    // holds the named files without a JPEG name.
+    bool jpegOnly = true;
     QList<InputProblem> problems; // files and folders that added nothing
 };
 

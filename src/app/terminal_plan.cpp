@@ -67,7 +67,9 @@ QByteArray unlistedLines(const TerminalInputs *unlisted)
     QByteArray lines;
     if (unlisted) {
         for (const QString &skipped : unlisted->skipped)
-            lines += line(skipped, {}, "skipped", QStringLiteral("not-jpeg"));
+            lines += line(skipped, {}, "skipped",
+                          unlisted->jpegOnly ? QStringLiteral("not-jpeg")
+                                             : QStringLiteral("not-listed-format"));
         for (const InputProblem &problem : unlisted->problems)
             lines += line(problem.path, {}, "failed", FailureTag(problem.kind));
     }

@@ -92,6 +92,8 @@ private slots:
     void outputFormat();
     void inputFormats_data();
     void inputFormats();
+    void namedFileOfAnotherFormat_data();
+    void namedFileOfAnotherFormat();
     void furtherSizes_data();
     void furtherSizes();
     void uprightSizesPlanned_data();
@@ -347,6 +349,54 @@ void TestTerminalFormats::inputFormats()
         QVERIFY2(qRed(left) > 200 && qGreen(left) < 60 && qBlue(left) < 60, qPrintable(file));
         QVERIFY2(qRed(right) > 200 && qGreen(right) > 200 && qBlue(right) > 200, qPrintable(file));
     }
+}
+
+void TestTerminalFormats::namedFileOfAnotherFormat_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("JPEG only, by default")
+        << QStringList() << "b.png" << QString::fromUtf8("跳过（不是 .jpg 或 .jpeg 文件）：b.png")
+        << "not-jpeg";
+    QTest::newRow("a list without JPEG")
+        << QStringList{"--inputs", "png,webp"} << "a.jpg"
+        << QString::fromUtf8("跳过（不是 --inputs png,webp 所列格式的文件）：a.jpg")
+        << "not-listed-format";
+    QTest::newRow("a list with JPEG")
+        << QStringList{"--inputs", "jpeg,tiff"} << "b.png"
+        << QString::fromUtf8("跳过（不是 --inputs jpeg,tiff 所列格式的文件）：b.png")
+        << "not-listed-format";
+}
+
+// A file named on the command line that --inputs does not read is passed
+// over with a notice that says which formats are read.
+void TestTerminalFormats::namedFileOfAnotherFormat()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, named);
+    QFETCH(QString, notice);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    writeJpeg(dir.path(), "a.jpg", JpegRecipe{});
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    writeFile(dir.path(), "b.png", makePng(PictureRecipe{picture}));
+
+    const Run run = runProgram(QStringList{"--convert", "--longest", "4", "-o", "out", "--report",
+                                           "r.json"} +
+                                   options + QStringList{named},
+                               dir.path());
+    QVERIFY2(run.err.contains(notice), qPrintable(run.err));
+    QFile report(dir.filePath("r.json"));
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    const QByteArray lines = report.readAll();
+    QVERIFY2(lines.contains("\"status\":\"skipped\"") &&
+                 lines.contains("\"reason\":\"" + reason.toLatin1() + '"'),
+             lines.constData());
 }
 
 void TestTerminalFormats::furtherSizes_data()
