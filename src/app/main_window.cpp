@@ -166,6 +166,9 @@ void TForm1::FillListEntry(int row, const std::optional<PhotoHeader> &known)
 void TForm1::UpdateCountDisplay()
 {
     FlatEdit1->setText(QString::number(ListView1->count()));
+    // A search may list photos behind the open editor: its steps follow.
+    if (m_showjpgDlg)
+        m_showjpgDlg->SelectionMoved(*ListView1);
 }
 
 void TForm1::SpeedButton4Click()

@@ -84,6 +84,9 @@ void TshowjpgDlg::setFileList(PhotoList *list)
 
 void TshowjpgDlg::SelectionMoved(const PhotoList &list)
 {
+    // Crop mode keeps them off; leaving it turns them all on.
+    if (m_view.FCropMode)
+        return;
     const NavigationStates states =
         NavigationStatesFor(list.selectedRow(), list.count());
     m_toolbar->SpeedButton5->setEnabled(states.first);
@@ -243,6 +246,9 @@ void TshowjpgDlg::done(int result)
 
 void TshowjpgDlg::showEvent(QShowEvent *event)
 {
+    // The list may have grown or shrunk since the selection last moved.
+    if (FFileList)
+        SelectionMoved(*FFileList);
     ui::FillScreenWhereWindowsCannotPlaceThemselves(this);
     if (!(windowState() & Qt::WindowFullScreen))
         m_placing->placeForShowing();

@@ -42,8 +42,9 @@ public:
     // Handed over each time the main window opens the editor.
     void setFileList(PhotoList *list);
     [[nodiscard]] PhotoList *fileList() const { return FFileList; }
-    // The selection of `list` (the main window's) moved: the navigation
-    // buttons follow its place, also while the editor is hidden.
+    // The selection of `list` (the main window's) moved, or its length
+    // changed: the navigation buttons follow its place, also while the
+    // editor is hidden; crop mode keeps them off.
     void SelectionMoved(const PhotoList &list);
 
     // The drawn photo, its displayed width, and whether crop mode is on.

@@ -46,6 +46,8 @@ private slots:
     void deleteRemovesTheRow();
     void editorSteps_data();
     void editorSteps();
+    void editorStepsFollowTheListsLength_data();
+    void editorStepsFollowTheListsLength();
     void everyControlIsNamed_data();
     void everyControlIsNamed();
     void stepPicturesShowTheirState();
@@ -337,6 +339,57 @@ void TestKeyboard::editorSteps()
     QTest::keyClick(target, Qt::Key(key));
     QCOMPARE(m_windows->Form1->ListView1->selectedRow(), rowAfter);
     QVERIFY(editor->isVisible());
+}
+
+void TestKeyboard::editorStepsFollowTheListsLength_data()
+{
+    QTest::addColumn<bool>("whileOpen");
+    QTest::addColumn<bool>("cropMode");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("rowAfter");
+    // The last of three photos is selected, then two more are listed: the
+    // selection stays where it was, the steps onwards become possible.
+    QTest::newRow("listed before opening: PgDn") << false << false << int(Qt::Key_PageDown) << 3;
+    QTest::newRow("listed before opening: End") << false << false << int(Qt::Key_End) << 4;
+    // As a folder search goes on listing photos behind the open editor.
+    QTest::newRow("listed while open: PgDn") << true << false << int(Qt::Key_PageDown) << 3;
+    // Crop mode holds the photo it froze: no step, whatever is listed.
+    QTest::newRow("listed in crop mode: PgDn") << true << true << int(Qt::Key_PageDown) << 2;
+}
+
+void TestKeyboard::editorStepsFollowTheListsLength()
+{
+    QFETCH(bool, whileOpen);
+    QFETCH(bool, cropMode);
+    QFETCH(int, key);
+    QFETCH(int, rowAfter);
+    listPhotos(3, 2);
+    TForm1 *form = m_windows->Form1;
+    const auto listTwoMore = [&] {
+        testkit::JpegRecipe recipe;
+        recipe.width = 64;
+        recipe.height = 48;
+        for (int i = 3; i < 5; ++i)
+            form->AddFileToList(
+                testkit::writeJpeg(m_dir.path(), QStringLiteral("p%1.jpg").arg(i), recipe));
+        QCOMPARE(form->ListView1->selectedRow(), 2);
+    };
+    if (!whileOpen)
+        listTwoMore();
+    QWidget *editor = showWindow(QStringLiteral("showjpgDlg"));
+    QVERIFY(editor);
+    if (cropMode) {
+        testkit::control<QToolButton>(editor, "SpeedButton1")->click();
+        QVERIFY(m_windows->showjpgDlg->viewState().FCropMode);
+    }
+    if (whileOpen)
+        listTwoMore();
+    // The information list has the focus, as when the editor opens.
+    auto *list = editor->findChild<QWidget *>(QStringLiteral("ListView1"));
+    QVERIFY(list);
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key(key));
+    QCOMPARE(form->ListView1->selectedRow(), rowAfter);
 }
 
 void TestKeyboard::everyControlIsNamed_data()

@@ -390,7 +390,7 @@ void TestDesktopStacking::keysThroughTheServer()
     // Keys as a keyboard gives them: through the X server to the window the
     // manager has focused.
     TForm1 *form = m_windows->Form1;
-    listPhoto();
+    const QString photo = listPhoto();
     testkit::JpegRecipe recipe;
     recipe.width = 480;
     recipe.height = 640;
@@ -406,19 +406,43 @@ void TestDesktopStacking::keysThroughTheServer()
              qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
                                                     : QStringLiteral("no focus")));
 
-    // Return on a row opens the editor on that row's photo.
+    // Return on a row opens the editor on that row's photo. In it, with the
+    // information list focused as it opens, Page Down steps to the next
+    // photo and Esc closes it. The selection has not moved since the second
+    // photo was listed: the editor's steps follow the list all the same.
     form->ListView1->setFocus(Qt::TabFocusReason);
-    form->ListView1->selectRow(1);
+    QCOMPARE(form->ListView1->selectedRow(), 0);
+    const QString second = form->ListView1->caption(1);
     bool opened = false;
+    bool stepped = false;
+    bool closed = false;
     whileModal(
         [&] {
             QVERIFY(m_view->pressKey(XK_Return));
             // The editor's loop runs inside this wait, until it is closed.
-            (void)QTest::qWaitFor([&] { return opened; }, kManaged);
+            (void)QTest::qWaitFor([&] { return opened && !m_windows->showjpgDlg->isVisible(); },
+                                  kManaged);
         },
         [&](QWidget *modal) {
-            opened = qobject_cast<editor::TshowjpgDlg *>(modal) != nullptr;
+            auto *editor = qobject_cast<editor::TshowjpgDlg *>(modal);
+            QVERIFY(editor);
+            opened = true;
+            QVERIFY(QTest::qWaitFor(
+                [&] { return QApplication::activeWindow() == editor && !editor->isLoadingPhoto(); },
+                kManaged));
+            QCOMPARE(editor->windowTitle(), photo);
+            QVERIFY(QApplication::focusWidget());
+            QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("ListView1"));
+            QVERIFY(m_view->pressKey(XK_Next));
+            stepped =
+                QTest::qWaitFor([&] { return form->ListView1->selectedRow() == 1; }, kSettled);
+            QVERIFY(QTest::qWaitFor([&] { return !editor->isLoadingPhoto(); }, kManaged));
+            if (stepped)
+                QCOMPARE(editor->windowTitle(), second);
+            QVERIFY(m_view->pressKey(XK_Escape));
+            closed = QTest::qWaitFor([&] { return !editor->isVisible(); }, kSettled);
         });
     QVERIFY2(opened, "Return did not open the editor");
-    QCOMPARE(form->ListView1->selectedRow(), 1);
+    QVERIFY2(stepped, "Page Down did not step to the next photo");
+    QVERIFY2(closed, "Esc did not close the editor");
 }
