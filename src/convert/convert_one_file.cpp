@@ -14,6 +14,7 @@
 #include <QRectF>
 
 #include <algorithm>
+#include <functional>
 
 namespace convert {
 
@@ -185,12 +186,13 @@ PreparedPhoto prepareSizes(const QString &SourcePath, const SizeRule &Rule, int 
         }
     }
 
-    // One size drawn from `source` (whose whole `area` shows the photo as
-    // turned) and encoded: into `output`, which says what happened. The
-    // source's last draw lets it go, so that its memory is free before the
-    // encoding's is taken.
-    const auto drawOne = [&](const SizeRule &rule, imaging::Image &source, const QRectF &area,
-                             bool lastDraw, PreparedOutput &output) {
+    // One size drawn by `draw` (into the whole of a bitmap of that size) and
+    // encoded: into `output`, which says what happened. `drawn` is called
+    // once the pixels are drawn, so that what they were drawn from can go
+    // before the encoding's memory is taken.
+    using Draw = std::function<bool(imaging::Graphics &, QSize)>;
+    const auto drawOne = [&](const SizeRule &rule, const Draw &draw,
+                             const std::function<void()> &drawn, PreparedOutput &output) {
         ConvertResult &made = output.result;
         made.interpolation = InterpolationModeForQuality(Quality);
         const PlannedSize planned = PlanSize(rule, stored, orientation, Options);
@@ -216,14 +218,14 @@ PreparedPhoto prepareSizes(const QString &SourcePath, const SizeRule &Rule, int 
         imaging::Graphics graphics(bitmap);
         graphics.setInterpolationMode(made.interpolation);
         // The header was fine but the pixels could not be decoded: nothing drawn.
-        if (!graphics.drawImage(source, QRectF(QPoint(0, 0), *newSize), area)) {
+        if (!draw(graphics, *newSize)) {
             made.failure = decodeFailureOf(photo);
             return;
         }
         made.damagedSource =
             otherDamaged || photo.decodeStatus() == imaging::DecodeStatus::Damaged;
-        if (lastDraw)
-            source = imaging::Image();
+        if (drawn)
+            drawn();
 
         // The new file is in sRGB unless it carries the photo's profile (as it
         // is, with --keep-metadata, where an RGB file can carry it): the photo
@@ -279,23 +281,41 @@ PreparedPhoto prepareSizes(const QString &SourcePath, const SizeRule &Rule, int 
     if (Options.also.isEmpty()) {
         // The photo itself is drawn: a JPEG goes the planar way.
         const QRectF whole(0, 0, photo.width(), photo.height());
-        drawOne(Rule, photo, whole, true, own);
+        drawOne(
+            Rule,
+            [&](imaging::Graphics &graphics, QSize size) {
+                return graphics.drawImage(photo, QRectF(QPointF(0, 0), QSizeF(size)), whole);
+            },
+            [&] { photo = imaging::Image(); }, own);
     } else {
-        // Decoded once, at the scale the largest size needs (with a factor
-        // of two left for the filter, as a single draw leaves it), and every
-        // size drawn from that.
-        const QSize wanted = (largest * 2).boundedTo(photo.size());
-        const imaging::Image::Reduced reduced =
-            largest.isEmpty() ? imaging::Image::Reduced{} : photo.reducedPixels(wanted);
-        imaging::Image source = imaging::Image::fromQImage(reduced.pixels);
-        const qreal d = reduced.denominator;
-        const QRectF area(reduced.offset.x() / d, reduced.offset.y() / d, photo.width() / d,
+        // Decoded once, at the scale the largest size needs, and every size
+        // drawn from that: a JPEG's planes as a single draw decodes them
+        // (so the run's own size comes out as it does alone), otherwise the
+        // pixels (with a factor of two left for the filter, as a single
+        // draw leaves it).
+        // (A size larger than the photo is never drawn from planes.)
+        const bool planar = result.interpolation == imaging::InterpolationModeHighQualityBicubic &&
+                            !largest.isEmpty() && largest.width() <= photo.width() &&
+                            largest.height() <= photo.height();
+        const auto planes = planar ? imaging::Graphics::planesFor(photo, largest) : nullptr;
+        imaging::Image source;
+        QRectF area;
+        if (!planes && !largest.isEmpty()) {
+            const QSize wanted = (largest * 2).boundedTo(photo.size());
+            const imaging::Image::Reduced reduced = photo.reducedPixels(wanted);
+            source = imaging::Image::fromQImage(reduced.pixels);
+            const qreal d = reduced.denominator;
+            area = QRectF(reduced.offset.x() / d, reduced.offset.y() / d, photo.width() / d,
                           photo.height() / d);
+        }
+        const Draw draw = [&](imaging::Graphics &graphics, QSize size) {
+            return planes ? graphics.drawPlanes(planes)
+                          : graphics.drawImage(source, QRectF(QPointF(0, 0), QSizeF(size)), area);
+        };
         prepared.also.resize(Options.also.size());
-        drawOne(Rule, source, area, false, own);
+        drawOne(Rule, draw, {}, own);
         for (qsizetype k = 0; k < Options.also.size(); ++k)
-            drawOne(Options.also[k].rule, source, area, k + 1 == Options.also.size(),
-                    prepared.also[k]);
+            drawOne(Options.also[k].rule, draw, {}, prepared.also[k]);
     }
     result = own.result;
     prepared.jpeg = own.jpeg;

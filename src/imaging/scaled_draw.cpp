@@ -145,6 +145,36 @@ bool Graphics::drawPlanar(const Image &image, const QRectF &target, const QRectF
     return true;
 }
 
+std::shared_ptr<const JpegPlanes> Graphics::planesFor(const Image &image, QSize largest)
+{
+    if (image.isNull() || largest.isEmpty())
+        return {};
+    const QRectF whole(0, 0, image.width(), image.height());
+    const QSizeF photoPixelsPerPixel(double(image.width()) / largest.width(),
+                                     double(image.height()) / largest.height());
+    return image.decodePlanes(
+        neededResolution(image, whole, QRectF(QPointF(0, 0), QSizeF(largest))),
+        photoPixelsPerPixel);
+}
+
+bool Graphics::drawPlanes(const std::shared_ptr<const JpegPlanes> &planes)
+{
+    if (!planes || !m_bitmap || m_mode != InterpolationModeHighQualityBicubic ||
+        !m_bitmap->isUntouchedBitmap() || m_bitmap->isNull() || planes->planes.empty())
+        return false;
+    // No plane may be enlarged (see drawPlanar).
+    const QSize size = m_bitmap->size();
+    const SamplePlane &luma = planes->planes.front();
+    if (size.width() > luma.width || size.height() > luma.height)
+        return false;
+    try {
+        m_bitmap->setPlanarDraw(std::make_shared<const PlanarDraw>(planes, size));
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    return true;
+}
+
 bool Graphics::drawImage(const Image &image, const QRectF &target, const QRectF &source)
 {
     if (drawPlanar(image, target, source))

@@ -49,6 +49,19 @@ public:
     bool drawImage(const Image &image, const QRectF &target, const QRectF &source);
     bool drawImage(const Image &image, const QRect &target, const QRect &source);
 
+    // One decode for several sizes of a photo: the planes that drawImage's
+    // planar route would decode to draw the whole of `image` into a bitmap
+    // of `largest` pixels, then each bitmap drawn from them with drawPlanes.
+    // Null where that route does not apply (not a JPEG file, turned, or a
+    // stream the planar decode does not give).
+    [[nodiscard]] static std::shared_ptr<const JpegPlanes> planesFor(const Image &image,
+                                                                      QSize largest);
+    // The whole of `planes` into the whole of a new bitmap with the
+    // high-quality filter, kept as planes as drawImage keeps them. False when
+    // nothing was drawn: another filter, a bitmap drawn on already, or a
+    // bitmap larger than the planes were decoded for.
+    bool drawPlanes(const std::shared_ptr<const JpegPlanes> &planes);
+
     void fillRectangle(QRgb argb, const QRect &rect);
     // A one-pixel outline whose right and bottom lines lie on
     // rect.x() + rect.width() and rect.y() + rect.height().

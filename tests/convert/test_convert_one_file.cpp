@@ -273,19 +273,22 @@ void TestConvertOneFile::furtherSizesFromOneRead_data()
     QTest::addColumn<SizeRule>("rule");
     QTest::addColumn<QList<SizeRule>>("further");
     QTest::addColumn<QList<QSize>>("sizes"); // the rule's, then each further one's
+    // The own size's file as the photo alone gives it: drawn from the planes
+    // a single draw decodes (a JPEG upright as stored, drawn smaller).
+    QTest::addColumn<bool>("sameAsAlone");
 
     using M = SizeMode;
     QTest::newRow("three sizes") << 1 << SizeRule{M::LongerSide, 320, 320}
                                  << QList<SizeRule>{{M::FitBox, 100, 100}, {M::Percent, 50, 50}}
-                                 << QList<QSize>{{320, 240}, {100, 75}, {320, 240}};
+                                 << QList<QSize>{{320, 240}, {100, 75}, {320, 240}} << true;
     QTest::newRow("turned left: sized upright")
         << 6 << SizeRule{M::LongerSide, 320, 320}
         << QList<SizeRule>{{M::OneSide, 0, 100}, {M::ExactSize, 50, 40}}
-        << QList<QSize>{{240, 320}, {100, 133}, {50, 40}};
+        << QList<QSize>{{240, 320}, {100, 133}, {50, 40}} << false;
     QTest::newRow("a further size larger than the photo")
         << 1 << SizeRule{M::LongerSide, 100, 100}
         << QList<SizeRule>{{M::LongerSide, 800, 800}, {M::OneSide, 1, 30}}
-        << QList<QSize>{{100, 75}, {800, 600}, {40, 30}};
+        << QList<QSize>{{100, 75}, {800, 600}, {40, 30}} << false;
 }
 
 // A photo's further sizes take no more reads than its own size alone and
@@ -296,6 +299,7 @@ void TestConvertOneFile::furtherSizesFromOneRead()
     QFETCH(SizeRule, rule);
     QFETCH(QList<SizeRule>, further);
     QFETCH(QList<QSize>, sizes);
+    QFETCH(bool, sameAsAlone);
 
     testkit::JpegRecipe fixture;
     fixture.width = 640;
@@ -318,6 +322,8 @@ void TestConvertOneFile::furtherSizesFromOneRead()
     const PreparedPhoto all = PreparePhoto(source, rule, 90, options);
     QCOMPARE(imaging::regularFilesOpened() - opened, readsAlone);
     QCOMPARE(imaging::jpegStreamsDecoded() - decoded, 1);
+    if (sameAsAlone)
+        QVERIFY(all.jpeg == alone.jpeg);
 
     Image upright = Image::load(source);
     upright.rotateFlip(imaging::uprightTurnOf(orientation));
