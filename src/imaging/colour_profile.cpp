@@ -9,6 +9,9 @@
 
 #include <lcms2.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -25,10 +28,112 @@ struct TransformDeleter {
     void operator()(void *transform) const { cmsDeleteTransform(transform); }
 };
 
+// An RGB profile made of three tone curves and a matrix (as camera and
+// editor profiles such as Adobe RGB are) to sRGB, which is one too: each
+// level through its curve to light, the two matrices joined into one, and
+// the light back through sRGB's curve. The curves and colorants are the
+// ones lcms reads from the profiles; per pixel it is table look-ups and a
+// matrix, several times faster than lcms's general 8-bit route and within a
+// level of it.
+struct MatrixShaper {
+    std::array<std::array<float, 256>, 3> toLight{};
+    std::array<float, 9> matrix{}; // sRGB's linear RGB from the profile's, row by row
+    static constexpr int kSteps = 16384;
+    std::vector<uchar> toSrgb; // light in kSteps - 1 steps of 0 to 1, encoded
+
+    void convert(QRgb *row, int width) const
+    {
+        const auto encode = [this](float light) {
+            light = std::clamp(light, 0.0f, 1.0f);
+            return int(toSrgb[size_t(light * (kSteps - 1) + 0.5f)]);
+        };
+        for (int x = 0; x < width; ++x) {
+            const float r = toLight[0][qRed(row[x])];
+            const float g = toLight[1][qGreen(row[x])];
+            const float b = toLight[2][qBlue(row[x])];
+            row[x] = qRgb(encode(matrix[0] * r + matrix[1] * g + matrix[2] * b),
+                          encode(matrix[3] * r + matrix[4] * g + matrix[5] * b),
+                          encode(matrix[6] * r + matrix[7] * g + matrix[8] * b));
+        }
+    }
+};
+
+// The columns of a matrix-shaper profile's matrix: its colorants in XYZ.
+bool colorantsOf(cmsHPROFILE profile, double m[3][3])
+{
+    const cmsTagSignature tags[3] = {cmsSigRedColorantTag, cmsSigGreenColorantTag,
+                                     cmsSigBlueColorantTag};
+    for (int c = 0; c < 3; ++c) {
+        const auto *xyz = static_cast<const cmsCIEXYZ *>(cmsReadTag(profile, tags[c]));
+        if (!xyz)
+            return false;
+        m[0][c] = xyz->X;
+        m[1][c] = xyz->Y;
+        m[2][c] = xyz->Z;
+    }
+    return true;
+}
+
+bool inverted(const double m[3][3], double out[3][3])
+{
+    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                       m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                       m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    if (std::abs(det) < 1e-12)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const int a = (j + 1) % 3, b = (j + 2) % 3, c = (i + 1) % 3, d = (i + 2) % 3;
+            out[i][j] = (m[a][c] * m[b][d] - m[a][d] * m[b][c]) / det;
+        }
+    return true;
+}
+
+std::shared_ptr<const MatrixShaper> matrixShaperOf(cmsHPROFILE source, cmsHPROFILE srgb)
+{
+    // A profile with tables besides is converted by its tables.
+    if (!cmsIsMatrixShaper(source) || cmsGetColorSpace(source) != cmsSigRgbData ||
+        cmsIsTag(source, cmsSigAToB0Tag) || cmsIsTag(source, cmsSigAToB1Tag) ||
+        cmsIsTag(source, cmsSigAToB2Tag) || cmsIsTag(source, cmsSigDToB0Tag))
+        return {};
+    double from[3][3], to[3][3], toInverse[3][3];
+    if (!colorantsOf(source, from) || !colorantsOf(srgb, to) || !inverted(to, toInverse))
+        return {};
+    const cmsTagSignature curves[3] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
+    auto shaper = std::make_shared<MatrixShaper>();
+    for (int c = 0; c < 3; ++c) {
+        const auto *curve = static_cast<const cmsToneCurve *>(cmsReadTag(source, curves[c]));
+        if (!curve)
+            return {};
+        for (int v = 0; v < 256; ++v)
+            shaper->toLight[size_t(c)][size_t(v)] = cmsEvalToneCurveFloat(curve, float(v) / 255);
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            double sum = 0;
+            for (int k = 0; k < 3; ++k)
+                sum += toInverse[i][k] * from[k][j];
+            shaper->matrix[size_t(i * 3 + j)] = float(sum);
+        }
+    const auto *srgbCurve = static_cast<const cmsToneCurve *>(cmsReadTag(srgb, cmsSigRedTRCTag));
+    cmsToneCurve *reverse = srgbCurve ? cmsReverseToneCurve(srgbCurve) : nullptr;
+    if (!reverse)
+        return {};
+    shaper->toSrgb.resize(MatrixShaper::kSteps);
+    for (int i = 0; i < MatrixShaper::kSteps; ++i) {
+        const float level = cmsEvalToneCurveFloat(reverse, float(i) / (MatrixShaper::kSteps - 1));
+        shaper->toSrgb[size_t(i)] = uchar(std::clamp(std::lround(level * 255), 0L, 255L));
+    }
+    cmsFreeToneCurve(reverse);
+    return shaper;
+}
+
 // What one profile does to pixels: nothing (no transform), or its transform
-// to sRGB, taking grey or RGB.
+// to sRGB, taking grey or RGB; the faster route of a matrix-shaper RGB
+// profile besides.
 struct Conversion {
     std::shared_ptr<void> transform;
+    std::shared_ptr<const MatrixShaper> matrixShaper;
     bool grey = false;
     bool cmyk = false;
 };
@@ -83,10 +188,13 @@ Conversion makeConversion(const QByteArray &icc)
         cmsHTRANSFORM transform = cmsCreateTransform(
             source, conversion.grey ? TYPE_GRAY_8 : kRgb32, srgb, kRgb32, INTENT_PERCEPTUAL,
             cmsFLAGS_NOCACHE | cmsFLAGS_BLACKPOINTCOMPENSATION);
-        if (transform && !nearlyIdentity(transform, conversion.grey))
+        if (transform && !nearlyIdentity(transform, conversion.grey)) {
             conversion.transform = std::shared_ptr<void>(transform, TransformDeleter());
-        else if (transform)
+            if (!conversion.grey)
+                conversion.matrixShaper = matrixShaperOf(source, srgb);
+        } else if (transform) {
             cmsDeleteTransform(transform);
+        }
     }
     if (srgb)
         cmsCloseProfile(srgb);
@@ -162,6 +270,10 @@ bool convertToSrgb(QImage &pixels, const QByteArray &icc)
     std::vector<uchar> grey(conversion.grey ? size_t(width) : 0);
     for (int y = 0; y < pixels.height(); ++y) {
         auto *row = reinterpret_cast<QRgb *>(pixels.scanLine(y));
+        if (conversion.matrixShaper) {
+            conversion.matrixShaper->convert(row, width);
+            continue;
+        }
         if (conversion.grey) {
             for (int x = 0; x < width; ++x)
                 grey[size_t(x)] = uchar(qGreen(row[x]));

@@ -158,6 +158,8 @@ private slots:
     void srgbAndUntaggedUnchanged_data();
     void srgbAndUntaggedUnchanged();
     void greyProfileApplied();
+    void rgbProfilesAsTheirColourScience_data();
+    void rgbProfilesAsTheirColourScience();
     void cmykThroughItsProfile();
     void uprightSrgbForAnyReader();
     void otherFormatsUprightInSrgb_data();
@@ -235,6 +237,81 @@ void TestColourOutput::srgbAndUntaggedUnchanged()
     const QString tagged = write("tagged", iccSegments(profile));
     QVERIFY(!plain.isEmpty() && !tagged.isEmpty());
     QCOMPARE(readAll(tagged), readAll(plain));
+}
+
+namespace {
+
+// An RGB profile of `primaries` (x, y of red, green, blue) and white, with
+// `curve` on every channel (taken).
+QByteArray rgbProfile(const cmsCIExyYTRIPLE &primaries, cmsCIExyY white, cmsToneCurve *curve)
+{
+    cmsToneCurve *curves[3] = {curve, curve, curve};
+    const QByteArray bytes = savedProfile(cmsCreateRGBProfile(&white, &primaries, curves));
+    cmsFreeToneCurve(curve);
+    return bytes;
+}
+
+} // namespace
+
+void TestColourOutput::rgbProfilesAsTheirColourScience_data()
+{
+    QTest::addColumn<QByteArray>("profile");
+    const cmsCIExyY d65{0.3127, 0.3290, 1.0};
+    const cmsCIExyY d50{0.3457, 0.3585, 1.0};
+    const double srgbCurve[5] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
+    QTest::newRow("Adobe RGB") << adobeRgbProfile();
+    QTest::newRow("Display P3: sRGB's curve, wider primaries")
+        << rgbProfile({{0.680, 0.320, 1}, {0.265, 0.690, 1}, {0.150, 0.060, 1}}, d65,
+                      cmsBuildParametricToneCurve(nullptr, 4, srgbCurve));
+    QTest::newRow("ProPhoto-like: D50, gamma 1.8, primaries beyond sRGB")
+        << rgbProfile({{0.7347, 0.2653, 1}, {0.1596, 0.8404, 1}, {0.0366, 0.0001, 1}}, d50,
+                      cmsBuildGamma(nullptr, 1.8));
+    std::vector<cmsUInt16Number> table(1024);
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i] = cmsUInt16Number(std::lround(65535 * std::pow(i / 1023.0, 2.6)));
+    QTest::newRow("a tabulated curve")
+        << rgbProfile({{0.64, 0.33, 1}, {0.30, 0.60, 1}, {0.15, 0.06, 1}}, d65,
+                      cmsBuildTabulatedToneCurve16(nullptr, cmsUInt32Number(table.size()),
+                                                   table.data()));
+}
+
+// Every colour of a grid comes out within a level of lcms's own conversion
+// in floating point, for profiles made of curves and a matrix.
+void TestColourOutput::rgbProfilesAsTheirColourScience()
+{
+    QFETCH(QByteArray, profile);
+    QImage pixels(52 * 52, 52, QImage::Format_RGB32);
+    for (int r = 0; r < 52; ++r)
+        for (int g = 0; g < 52; ++g)
+            for (int b = 0; b < 52; ++b)
+                pixels.setPixel(r * 52 + g, b, qRgb(r * 5, g * 5, b * 5));
+    QImage converted = pixels;
+    QVERIFY(imaging::convertToSrgb(converted, profile));
+
+    cmsHPROFILE source = cmsOpenProfileFromMem(profile.constData(), cmsUInt32Number(profile.size()));
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM exact = cmsCreateTransform(source, TYPE_RGB_DBL, srgb, TYPE_RGB_DBL,
+                                             INTENT_PERCEPTUAL, cmsFLAGS_BLACKPOINTCOMPENSATION);
+    cmsCloseProfile(source);
+    cmsCloseProfile(srgb);
+    QVERIFY(exact);
+    int worst = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            const QRgb in = pixels.pixel(x, y), out = converted.pixel(x, y);
+            const double from[3] = {qRed(in) / 255.0, qGreen(in) / 255.0, qBlue(in) / 255.0};
+            double to[3];
+            cmsDoTransform(exact, from, to, 1);
+            const int expected[3] = {int(std::lround(std::clamp(to[0], 0.0, 1.0) * 255)),
+                                     int(std::lround(std::clamp(to[1], 0.0, 1.0) * 255)),
+                                     int(std::lround(std::clamp(to[2], 0.0, 1.0) * 255))};
+            worst = std::max({worst, std::abs(qRed(out) - expected[0]),
+                              std::abs(qGreen(out) - expected[1]),
+                              std::abs(qBlue(out) - expected[2])});
+        }
+    }
+    cmsDeleteTransform(exact);
+    QVERIFY2(worst <= 1, qPrintable(QString::number(worst)));
 }
 
 void TestColourOutput::greyProfileApplied()
