@@ -2,7 +2,7 @@
 // EXIF bodies (the APP1 segment after its marker and length): every item
 // read as the program's text, every text parsed as a fraction both ways,
 // the camera values, the EXIF thumbnail's header; and the body patched for
-// a new file, which must keep its length.
+// a new file, with and without its GPS data, which must keep its length.
 #include "fuzz_support.h"
 
 #include "imaging/exif_patch.h"
@@ -30,6 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)imaging::parseJpegHeader(items.thumbnailJpeg());
     const QByteArray patched = imaging::patchedExif(input, {800, 600}, true);
     if (!patched.isEmpty() && patched.size() != input.size())
+        __builtin_trap();
+    // Without GPS too, and then patched as a conversion does.
+    const QByteArray withoutGps = imaging::withoutGps(input);
+    if (!withoutGps.isEmpty() && withoutGps.size() != input.size())
+        __builtin_trap();
+    const QByteArray both = imaging::patchedExif(withoutGps, {800, 600}, true);
+    if (!both.isEmpty() && both.size() != input.size())
         __builtin_trap();
     // The raw bytes as a fraction text too: the parser takes any text.
     (void)info::ParseRational(QString::fromLatin1(input.left(64)), true);

@@ -3,6 +3,11 @@
 
 #include <QList>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <utility>
+
 namespace imaging {
 
 namespace {
@@ -15,6 +20,7 @@ constexpr quint16 kImageWidth = 0x0100;
 constexpr quint16 kImageLength = 0x0101;
 constexpr quint16 kOrientation = 0x0112;
 constexpr quint16 kExifIfd = 0x8769;
+constexpr quint16 kGpsIfd = 0x8825;
 constexpr quint16 kPixelXDimension = 0xA002;
 constexpr quint16 kPixelYDimension = 0xA003;
 
@@ -77,6 +83,49 @@ public:
         return true;
     }
 
+    // The bytes of the entry's values, wherever they lie (0 for a type TIFF
+    // does not know: then nothing is known to be its value).
+    [[nodiscard]] qint64 valueLength(qint64 entry) const
+    {
+        static constexpr quint8 kSizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
+        const quint32 type = u16(entry + 2);
+        return type < std::size(kSizes) ? qint64(kSizes[type]) * u32(entry + 4) : 0;
+    }
+
+    // A single offset to an IFD (LONG or IFD) held in the entry itself.
+    [[nodiscard]] bool isLink(qint64 entry) const
+    {
+        return u32(entry + 4) == 1 && (u16(entry + 2) == kLong || u16(entry + 2) == 13 /* IFD */);
+    }
+
+    // The part of [offset, offset + length) that lies within the body, as
+    // {offset, length}; length 0 when none does.
+    [[nodiscard]] std::pair<qint64, qint64> clipped(qint64 offset, qint64 length) const
+    {
+        const qint64 end = m_body.size() - kTiffStart;
+        if (offset < 0 || offset >= end || length <= 0)
+            return {offset, 0};
+        return {offset, std::min(length, end - offset)};
+    }
+
+    void zero(std::pair<qint64, qint64> range)
+    {
+        std::fill_n(m_body.data() + kTiffStart + range.first, range.second, '\0');
+    }
+
+    // Takes the entry out of the IFD at `ifd`: the entries after it and the
+    // next-IFD link move up, and the twelve bytes freed at the end become
+    // zeros.
+    void removeEntry(quint32 ifd, qint64 entry)
+    {
+        const quint32 count = u16(ifd);
+        const qint64 end = ifd + 2 + qint64(count) * 12 + 4;
+        char *at = m_body.data() + kTiffStart;
+        std::memmove(at + entry, at + entry + 12, size_t(end - entry - 12));
+        std::fill_n(at + end - 12, 12, '\0');
+        setU16(ifd, count - 1);
+    }
+
     // Sets a single SHORT or LONG value held in the entry itself.
     void setNumber(qint64 entry, quint32 value)
     {
@@ -136,6 +185,56 @@ QByteArray patchedExif(const QByteArray &app1Body, QSize size, bool pixelsTurned
         }
     }
     tiff.setU32(nextLink, 0);
+    return body;
+}
+
+QByteArray withoutGps(const QByteArray &app1Body)
+{
+    QByteArray body = app1Body;
+    Tiff tiff(body);
+    if (!tiff.open())
+        return {};
+    const quint32 ifd0 = tiff.u32(4);
+    QList<qint64> entries;
+    qint64 nextLink = 0;
+    if (!tiff.entries(ifd0, entries, &nextLink))
+        return {};
+    const auto inIfd0 = [&](std::pair<qint64, qint64> range) {
+        return range.second > 0 && range.first < nextLink + 4 && ifd0 < range.first + range.second;
+    };
+
+    // What each GPS entry points to, all found before any of it is zeroed (a
+    // second entry may point to the same IFD).
+    QList<qint64> gpsEntries;
+    QList<std::pair<qint64, qint64>> located;
+    for (const qint64 entry : entries) {
+        if (tiff.u16(entry) != kGpsIfd)
+            continue;
+        gpsEntries.append(entry);
+        const quint32 gps = tiff.u32(entry + 8);
+        if (!tiff.isLink(entry) || gps == 0)
+            continue;
+        QList<qint64> items;
+        qint64 gpsEnd = 0;
+        if (!tiff.entries(gps, items, &gpsEnd))
+            return {};
+        located.append({gps, gpsEnd + 4 - gps});
+        for (const qint64 item : items) {
+            const qint64 length = tiff.valueLength(item);
+            if (length > 4)
+                located.append(tiff.clipped(tiff.u32(item + 8), length));
+        }
+    }
+    if (gpsEntries.isEmpty())
+        return app1Body;
+    // Zeroing IFD0's own entries would leave nothing to walk.
+    if (std::any_of(located.cbegin(), located.cend(), inIfd0))
+        return {};
+    for (const auto &range : std::as_const(located))
+        tiff.zero(range);
+    // The last first, so that the places of the ones before it hold.
+    for (auto entry = gpsEntries.crbegin(); entry != gpsEntries.crend(); ++entry)
+        tiff.removeEntry(ifd0, *entry);
     return body;
 }
 

@@ -18,4 +18,12 @@ namespace imaging {
 // Empty when the body is not a TIFF structure whose IFDs lie within it.
 [[nodiscard]] QByteArray patchedExif(const QByteArray &app1Body, QSize size, bool pixelsTurned);
 
+// The same body without where the photo was taken, still byte for byte
+// otherwise: IFD0's GPS entry is taken out (the entries after it move up,
+// the next-IFD link with them) and the GPS IFD and every value it points to
+// become zeros, so that no coordinate is left in the bytes. The body as it
+// was when it has no GPS entry; empty when the GPS IFD does not lie within
+// it, or lies in IFD0's own entries.
+[[nodiscard]] QByteArray withoutGps(const QByteArray &app1Body);
+
 } // namespace imaging

@@ -7,6 +7,8 @@
 #include <exiv2/exiv2.hpp>
 
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 namespace imaging {
 
@@ -41,9 +43,26 @@ void appendSegment(QByteArray &out, quint8 marker, const QByteArray &body)
     out += body;
 }
 
+// An XMP property (or a field of one) that says where a photo was taken.
+bool isPlaceKey(const std::string &key)
+{
+    if (key.starts_with("Xmp.exif.GPS") || key.find("/exif:GPS") != std::string::npos)
+        return true;
+    for (const std::string_view place :
+         {"Xmp.photoshop.City", "Xmp.photoshop.State", "Xmp.photoshop.Country", "Xmp.iptc.Location",
+          "Xmp.iptc.CountryCode", "Xmp.iptcExt.LocationCreated", "Xmp.iptcExt.LocationShown"}) {
+        // The property itself, an item of it or a field of its structure.
+        if (key.starts_with(place) &&
+            (key.size() == place.size() || key[place.size()] == '[' || key[place.size()] == '/'))
+            return true;
+    }
+    return false;
+}
+
 // The XMP packet with the orientation and sizes a new file of `carried`
-// says; the packet as it was when none of them needs to change. Empty when
-// exiv2 cannot read it or the result does not fit one segment.
+// says, and without its places when they are to be left out; the packet as
+// it was when nothing needs to change. Empty when exiv2 cannot read it or
+// write it again.
 QByteArray adjustedXmp(const QByteArray &packet, const CarriedMetadata &carried)
 {
     try {
@@ -51,6 +70,16 @@ QByteArray adjustedXmp(const QByteArray &packet, const CarriedMetadata &carried)
         if (Exiv2::XmpParser::decode(xmp, packet.toStdString()) != 0)
             return {};
         bool changed = false;
+        if (carried.stripLocation) {
+            for (auto datum = xmp.begin(); datum != xmp.end();) {
+                if (isPlaceKey(datum->key())) {
+                    datum = xmp.erase(datum);
+                    changed = true;
+                } else {
+                    ++datum;
+                }
+            }
+        }
         const auto set = [&](const char *key, long value) {
             const auto found = xmp.findKey(Exiv2::XmpKey(key));
             if (found == xmp.end() || found->toLong() == value)
@@ -74,6 +103,68 @@ QByteArray adjustedXmp(const QByteArray &packet, const CarriedMetadata &carried)
         return QByteArray::fromStdString(written);
     } catch (const std::exception &) {
         return {};
+    }
+}
+
+bool isPlaceDataset(const Exiv2::Iptcdatum &datum)
+{
+    constexpr uint16_t kCity = 90, kSubLocation = 92, kProvinceState = 95, kCountryCode = 100,
+                       kCountryName = 101;
+    if (datum.record() != Exiv2::IptcDataSets::application2)
+        return false;
+    const uint16_t tag = datum.tag();
+    return tag == kCity || tag == kSubLocation || tag == kProvinceState || tag == kCountryCode ||
+           tag == kCountryName;
+}
+
+// The Photoshop resources of an APP13 segment (after its "Photoshop 3.0")
+// without IPTC's place names: the city, sub-location, province or state,
+// country and country code. As they were when they name none; empty when
+// nothing is left. None when exiv2 cannot read them, or when they hold EXIF
+// or XMP of their own, which could say where too.
+std::optional<QByteArray> withoutIptcPlaces(const QByteArray &resources)
+{
+    try {
+        const auto *data = reinterpret_cast<const Exiv2::byte *>(resources.constData());
+        const long size = long(resources.size());
+        const Exiv2::byte *record = nullptr;
+        uint32_t header = 0, length = 0;
+        constexpr uint16_t kExifResources[] = {0x0422, 0x0423}, kXmpResource = 0x0424;
+        for (const uint16_t tag : {kExifResources[0], kExifResources[1], kXmpResource}) {
+            if (Exiv2::Photoshop::locateIrb(data, size, tag, &record, &header, &length) != 3)
+                return std::nullopt;
+        }
+        // Every IPTC block, read as one, as exiv2 reads a photo's.
+        QByteArray iim;
+        long at = 0;
+        int found = 0;
+        while ((found = Exiv2::Photoshop::locateIptcIrb(data + at, size - at, &record, &header,
+                                                        &length)) == 0) {
+            const long start = long(record - data) + long(header);
+            if (start > size || length > size - start)
+                return std::nullopt;
+            iim.append(reinterpret_cast<const char *>(data + start), length);
+            at = start + long(length) + long(length & 1);
+            if (at >= size)
+                break;
+        }
+        if (found < 0)
+            return std::nullopt;
+        if (iim.isEmpty())
+            return resources;
+        Exiv2::IptcData iptc;
+        if (Exiv2::IptcParser::decode(iptc, reinterpret_cast<const Exiv2::byte *>(iim.constData()),
+                                      uint32_t(iim.size())) != 0)
+            return std::nullopt;
+        const long before = iptc.count();
+        for (auto datum = iptc.begin(); datum != iptc.end();)
+            datum = isPlaceDataset(*datum) ? iptc.erase(datum) : std::next(datum);
+        if (iptc.count() == before)
+            return resources;
+        const Exiv2::DataBuf written = Exiv2::Photoshop::setIptcIrb(data, size, iptc);
+        return QByteArray(reinterpret_cast<const char *>(written.pData_), written.size_);
+    } catch (const std::exception &) {
+        return std::nullopt;
     }
 }
 
@@ -126,7 +217,8 @@ MetadataOutcome withMetadataOf(const QByteArray &sourceHeader, const QByteArray 
         case 0xE1:
             if (body.startsWith(kExifId) && !sawExif) {
                 sawExif = true;
-                const QByteArray exif = patchedExif(body, carried.size, carried.pixelsTurned);
+                const QByteArray exif = patchedExif(carried.stripLocation ? withoutGps(body) : body,
+                                                    carried.size, carried.pixelsTurned);
                 if (exif.isEmpty())
                     outcome.dropped |= MetadataPart::Exif;
                 else
@@ -149,8 +241,16 @@ MetadataOutcome withMetadataOf(const QByteArray &sourceHeader, const QByteArray 
                 sawIcc = true;
             break;
         case 0xED:
-            if (body.startsWith(kPhotoshopId))
+            if (!body.startsWith(kPhotoshopId))
+                break;
+            if (!carried.stripLocation) {
                 appendSegment(segments, 0xED, body);
+            } else if (const auto resources = withoutIptcPlaces(body.mid(kPhotoshopId.size()));
+                       !resources || kPhotoshopId.size() + resources->size() > kMaxSegmentBody) {
+                outcome.dropped |= MetadataPart::Iptc;
+            } else if (!resources->isEmpty()) {
+                appendSegment(segments, 0xED, kPhotoshopId + *resources);
+            }
             break;
         case 0xFE:
             appendSegment(segments, 0xFE, body);
@@ -160,8 +260,9 @@ MetadataOutcome withMetadataOf(const QByteArray &sourceHeader, const QByteArray 
         }
     }
     // The rest of a packet too large for one segment; it belongs to the main
-    // packet, whose digest names it, and goes only with it.
-    if (xmpCarried) {
+    // packet, whose digest names it, and goes only with it. Nothing in it is
+    // changed, so it cannot go where places are to be left out.
+    if (xmpCarried && !carried.stripLocation) {
         for (const QByteArray &body : extendedXmp)
             appendSegment(segments, 0xE1, body);
     } else if (!extendedXmp.isEmpty()) {

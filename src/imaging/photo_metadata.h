@@ -27,6 +27,9 @@ struct CarriedMetadata {
     QSize size;                // the new file's pixels
     bool pixelsTurned = false; // the photo's orientation was applied to them
     bool colourProfile = true; // its ICC profile too (its pixels were not converted)
+    // Where it was taken left out: EXIF's GPS data, XMP's GPS and place
+    // fields, IPTC's place names.
+    bool stripLocation = false;
 };
 
 struct MetadataOutcome {
@@ -40,8 +43,9 @@ struct MetadataOutcome {
 // first scan, as read for its decode: the photo is never opened again).
 // EXIF is copied byte for byte but for what must change (see patchedExif);
 // XMP's orientation and sizes are changed the same way; the rest goes over as
-// it stood. A part that cannot be carried is left out and named in
-// `dropped`; the stream itself always comes back.
+// it stood. A part that cannot be carried (or, with stripLocation, cannot be
+// carried without its place) is left out and named in `dropped`; the stream
+// itself always comes back.
 [[nodiscard]] MetadataOutcome withMetadataOf(const QByteArray &sourceHeader, const QByteArray &jpeg,
                                              const CarriedMetadata &carried);
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <jpeglib.h>
 #include <stdexcept>
+#include <utility>
 
 namespace testkit {
 
@@ -159,30 +160,35 @@ void onError(j_common_ptr info)
 } // namespace
 
 QByteArray buildExif(const QList<PropertyItem> &ifd0, const QList<PropertyItem> &exifIfd,
-                     bool bigEndian, const QByteArray &thumbnail)
+                     bool bigEndian, const QByteArray &thumbnail, const QList<PropertyItem> &gpsIfd)
 {
     const TiffWriter w(bigEndian);
     QByteArray tiff = bigEndian ? QByteArray("MM\0*", 4) : QByteArray("II*\0", 4);
     w.put32(tiff, 8);
 
     QList<PropertyItem> first = ifd0;
-    const bool hasExif = !exifIfd.isEmpty();
-    if (hasExif)
-        first.append({0x8769, 4, QByteArray(4, '\0')}); // patched below
+    const QList<std::pair<quint16, QList<PropertyItem>>> subIfds{{0x8769, exifIfd},
+                                                                 {0x8825, gpsIfd}};
+    for (const auto &[pointer, items] : subIfds) {
+        if (!items.isEmpty())
+            first.append({pointer, 4, QByteArray(4, '\0')}); // patched below
+    }
     const int ifd0Start = int(tiff.size());
     const int ifd0Next = w.writeIfd(tiff, first);
 
-    if (hasExif) {
-        // Find the pointer entry and aim it at the sub-IFD written next.
+    // Each pointer entry aimed at its sub-IFD, written next.
+    for (const auto &[pointer, items] : subIfds) {
+        if (items.isEmpty())
+            continue;
         const int count = int(first.size());
         for (int i = 0; i < count; ++i) {
             const int entry = ifd0Start + 2 + 12 * i;
             const quint16 tag = bigEndian ? qFromBigEndian<quint16>(tiff.constData() + entry)
                                           : qFromLittleEndian<quint16>(tiff.constData() + entry);
-            if (tag == 0x8769)
+            if (tag == pointer)
                 w.patch32(tiff, entry + 8, quint32(tiff.size()));
         }
-        w.writeIfd(tiff, exifIfd);
+        w.writeIfd(tiff, items);
     }
 
     if (!thumbnail.isEmpty()) {
@@ -272,10 +278,10 @@ QByteArray makeJpeg(const JpegRecipe &fixture)
         jpeg_write_marker(&info, JPEG_APP0 + 1,
                           reinterpret_cast<const JOCTET *>(fixture.rawApp1.constData()),
                           unsigned(fixture.rawApp1.size()));
-    } else if (!fixture.ifd0.isEmpty() || !fixture.exifIfd.isEmpty() ||
+    } else if (!fixture.ifd0.isEmpty() || !fixture.exifIfd.isEmpty() || !fixture.gpsIfd.isEmpty() ||
                !fixture.exifThumbnail.isEmpty()) {
-        const QByteArray exif =
-            buildExif(fixture.ifd0, fixture.exifIfd, fixture.bigEndianExif, fixture.exifThumbnail);
+        const QByteArray exif = buildExif(fixture.ifd0, fixture.exifIfd, fixture.bigEndianExif,
+                                          fixture.exifThumbnail, fixture.gpsIfd);
         jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(exif.constData()),
                           unsigned(exif.size()));
     }

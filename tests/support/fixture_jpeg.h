@@ -30,9 +30,10 @@ struct JpegRecipe {
     int cmykBlack = 255;
 
     // EXIF items (values little-endian, as the imaging layer reports them),
-    // written in the chosen byte order. No APP1 segment when both are empty.
+    // written in the chosen byte order. No APP1 segment when all are empty.
     QList<imaging::PropertyItem> ifd0;
     QList<imaging::PropertyItem> exifIfd;
+    QList<imaging::PropertyItem> gpsIfd; // GPS tags (0x0000 to 0x001F)
     bool bigEndianExif = false;
     QByteArray exifThumbnail; // a JPEG stream for IFD1, or empty
     // An APP1 body written as it is instead of the items above, for
@@ -60,10 +61,13 @@ QString writeJpeg(const QString &dir, const QString &name, const JpegRecipe &fix
 // Writes raw bytes to dir/name and returns the full path.
 QString writeFile(const QString &dir, const QString &name, const QByteArray &bytes);
 
-// The APP1 body ("Exif\0\0" + TIFF) for the given items.
+// The APP1 body ("Exif\0\0" + TIFF) for the given items. IFD0 points to the
+// EXIF IFD and the GPS IFD when they have items, and its entries are in the
+// order of their tags.
 [[nodiscard]] QByteArray buildExif(const QList<imaging::PropertyItem> &ifd0,
                                    const QList<imaging::PropertyItem> &exifIfd, bool bigEndian,
-                                   const QByteArray &thumbnail = {});
+                                   const QByteArray &thumbnail = {},
+                                   const QList<imaging::PropertyItem> &gpsIfd = {});
 
 // The same JPEG stream with the frame header changed, for files that
 // promise sizes, precisions or processes their data does not hold.
