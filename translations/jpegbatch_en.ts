@@ -356,6 +356,15 @@ Options of the command line only:
 </translation>
     </message>
     <message>
+        <source>  --strip-gps          与 --keep-metadata 同用：去掉拍摄地点，即 EXIF 的 GPS
+                       数据、XMP 的 GPS 与地点字段、IPTC 的地名，其余照样保留
+</source>
+        <translation>  --strip-gps          with --keep-metadata: without where the photo was taken
+                       (EXIF's GPS data, XMP's GPS and place fields, IPTC's
+                       place names); the rest is kept
+</translation>
+    </message>
+    <message>
         <source>
   -h, --help           显示本说明
   --version            显示版本
@@ -544,6 +553,10 @@ Examples:
     <message>
         <source>--keep-metadata 只能用于 JPEG 输出（--format jpeg）</source>
         <translation>--keep-metadata is for JPEG outputs only (--format jpeg)</translation>
+    </message>
+    <message>
+        <source>--strip-gps 只能与 --keep-metadata 一起使用</source>
+        <translation>--strip-gps goes with --keep-metadata only</translation>
     </message>
     <message>
         <source>jpegbatch：%1 和 %2 会写成同一个文件 %3，没有写入任何文件；在 --name-template 中加入 {n} 可使文件名各不相同</source>

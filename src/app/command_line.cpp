@@ -42,6 +42,7 @@ enum class Option {
     Format,
     Inputs,
     Also,
+    StripGps,
     Help,
     Version
 };
@@ -82,6 +83,7 @@ constexpr OptionEntry kOptions[] = {
     {Option::Format, QLatin1StringView("format"), 0, true},
     {Option::Inputs, QLatin1StringView("inputs"), 0, true},
     {Option::Also, QLatin1StringView("also"), 0, true},
+    {Option::StripGps, QLatin1StringView("strip-gps"), 0, false},
     {Option::Help, QLatin1StringView("help"), 'h', false},
     {Option::Version, QLatin1StringView("version"), 0, false},
 };
@@ -462,6 +464,9 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         case Option::KeepDates:
             result.options.keepDates = true;
             break;
+        case Option::StripGps:
+            result.options.stripGps = true;
+            break;
         case Option::MaxBytes: {
             const std::optional<qint64> bytes = readByteCount(value);
             if (!bytes)
@@ -585,6 +590,9 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         result.options.format != convert::PhotoOptions::Format::Jpeg)
         return usageError(QCoreApplication::translate(
             "CommandLine", "--keep-metadata 只能用于 JPEG 输出（--format jpeg）"));
+    if (result.options.stripGps && !result.options.keepMetadata)
+        return usageError(QCoreApplication::translate(
+            "CommandLine", "--strip-gps 只能与 --keep-metadata 一起使用"));
     if (naming && !result.nameTemplate.isEmpty())
         return usageError(QCoreApplication::translate(
             "CommandLine", "--name-template 不能与 --naming 一起使用"));
@@ -686,6 +694,10 @@ QString UsageText()
         "  --also 尺寸:后缀     另写一个尺寸，文件名在扩展名前加后缀（可重复）：尺寸为\n"
         "                       400（长边）、w400、h300、800x600、50%、fit1920x1080；\n"
         "                       各尺寸出自同一次解码。两个新文件同名时不写任何文件\n")
+           + QCoreApplication::translate(
+        "CommandLine",
+        "  --strip-gps          与 --keep-metadata 同用：去掉拍摄地点，即 EXIF 的 GPS\n"
+        "                       数据、XMP 的 GPS 与地点字段、IPTC 的地名，其余照样保留\n")
            + QCoreApplication::translate(
         "CommandLine",
         "\n"

@@ -255,7 +255,7 @@ PreparedPhoto prepareSizes(const QString &SourcePath, const SizeRule &Rule, int 
             // the same.
             imaging::MetadataOutcome outcome = imaging::withMetadataOf(
                 headerSegments, encoded,
-                {*newSize, turn != imaging::RotateNoneFlipNone, carryProfile});
+                {*newSize, turn != imaging::RotateNoneFlipNone, carryProfile, Options.stripGps});
             made.metadataDropped = outcome.dropped;
             // A profile neither carried nor applied is lost to the new file.
             if (!profile.isEmpty() && !carryProfile && !converted)

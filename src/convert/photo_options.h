@@ -20,6 +20,7 @@ struct PhotoOptions {
     // keepMetadata to say how to turn it).
     bool autoOrient = true;
     bool keepMetadata = false; // EXIF, XMP, IPTC, comment and ICC profile carried over
+    bool stripGps = false;     // with keepMetadata: all but where the photo was taken
     bool keepDates = false;    // the output's modification time is the photo's
     imaging::JpegWriteOptions jpeg;
     // Largest output in bytes: the quality is lowered until it fits (see

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,6 +22,8 @@
 #include <QTest>
 
 #include <exiv2/exiv2.hpp>
+
+#include <utility>
 
 using namespace testkit;
 
@@ -63,6 +66,23 @@ QPair<int, int> lumaSampling(const QByteArray &jpeg)
     return {factors >> 4, factors & 15};
 }
 
+// Every EXIF, XMP and IPTC value exiv2 reads in a file, "key=value", sorted.
+QStringList metadataOf(const QString &path)
+{
+    auto image = Exiv2::ImageFactory::open(path.toStdString());
+    image->readMetadata();
+    QStringList values;
+    const auto add = [&](const auto &data) {
+        for (const auto &datum : data)
+            values.append(QString::fromStdString(datum.key() + '=' + datum.toString()));
+    };
+    add(image->exifData());
+    add(image->xmpData());
+    add(image->iptcData());
+    values.sort();
+    return values;
+}
+
 quint8 frameMarker(const QByteArray &jpeg)
 {
     const qsizetype at = frameMarkerOffset(jpeg);
@@ -78,6 +98,8 @@ private slots:
     void autoOrient();
     void keepMetadata();
     void metadataLeftOutIsNamed();
+    void stripGps_data();
+    void stripGps();
     void jpegLayout_data();
     void jpegLayout();
     void optimizedTablesChangeNoPixel();
@@ -274,6 +296,108 @@ void TestTerminalOptions::metadataLeftOutIsNamed()
     QCOMPARE(line.value("status").toString(), QStringLiteral("written"));
     QCOMPARE(line.value("reason").toString(), QStringLiteral("metadata-dropped"));
     QCOMPARE(line.value("dropped").toArray().toVariantList(), QVariantList{"XMP"});
+}
+
+void TestTerminalOptions::stripGps_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("placesKept");
+    QTest::addColumn<QString>("message");
+
+    const QString zh = QStringLiteral("zh_CN.UTF-8"), en = QStringLiteral("en_US.UTF-8");
+    QTest::newRow("all kept") << QStringList{"--keep-metadata"} << zh << 0 << true << QString();
+    QTest::newRow("the place left out")
+        << QStringList{"--keep-metadata", "--strip-gps"} << zh << 0 << false << QString();
+    QTest::newRow("without --keep-metadata, Chinese")
+        << QStringList{"--strip-gps"} << zh << 2 << false
+        << QString::fromUtf8("--strip-gps 只能与 --keep-metadata 一起使用");
+    QTest::newRow("without --keep-metadata, English")
+        << QStringList{"--strip-gps"} << en << 2 << false
+        << QStringLiteral("--strip-gps goes with --keep-metadata only");
+}
+
+// A phone-style photo that says where it was taken three times over: EXIF
+// GPS, XMP's GPS and city, IPTC's city. --strip-gps leaves out all of it,
+// down to the bytes, and keeps every other value.
+void TestTerminalOptions::stripGps()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, lang);
+    QFETCH(int, status);
+    QFETCH(bool, placesKept);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    JpegRecipe recipe;
+    recipe.width = 320;
+    recipe.height = 240;
+    recipe.ifd0 = {asciiItem(0x010F, "Maker"), asciiItem(0x0110, "Model X")};
+    recipe.exifIfd = {asciiItem(0x9003, "2024:05:01 10:20:30"), shortItem(0x8827, {400})};
+    const imaging::PropertyItem latitude =
+        rationalItem(0x0002, {{64, 1}, {8, 1}, {123456789, 10000000}});
+    const imaging::PropertyItem longitude =
+        rationalItem(0x0004, {{21, 1}, {56, 1}, {987654321, 100000000}});
+    recipe.gpsIfd = {byteItem(0x0000, {2, 3, 0, 0}), asciiItem(0x0001, QByteArray("N\0", 2)),
+                     latitude, asciiItem(0x0003, QByteArray("W\0", 2)), longitude};
+    recipe.segments = {
+        {0xE1, QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) +
+                   "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+                   "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+                   "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+                   "xmlns:exif=\"http://ns.adobe.com/exif/1.0/\" "
+                   "xmlns:photoshop=\"http://ns.adobe.com/photoshop/1.0/\" "
+                   "exif:GPSLatitude=\"64,8.2057N\" exif:GPSLongitude=\"21,56.9877W\" "
+                   "photoshop:City=\"Reykjavik\" photoshop:Headline=\"Harbour\">"
+                   "<dc:creator><rdf:Seq><rdf:li>Photographer</rdf:li></rdf:Seq></dc:creator>"
+                   "</rdf:Description></rdf:RDF></x:xmpmeta>"}};
+    const std::pair<const char *, const char *> datasets[] = {
+        {"Iptc.Application2.City", "Reykjavik"},
+        {"Iptc.Application2.Keywords", "harbour"},
+        {"Iptc.Application2.Keywords", "boats"}};
+    Exiv2::IptcData iptc;
+    for (const auto &[key, value] : datasets) {
+        Exiv2::Iptcdatum datum{Exiv2::IptcKey(key)};
+        datum.setValue(value);
+        iptc.add(datum);
+    }
+    const Exiv2::DataBuf iim = Exiv2::Photoshop::setIptcIrb(nullptr, 0, iptc);
+    recipe.segments.append(
+        {0xED, QByteArray("Photoshop 3.0\0", 14) +
+                   QByteArray(reinterpret_cast<const char *>(iim.pData_), iim.size_)});
+    const QString photo = writeJpeg(dir.path(), "p.jpg", recipe);
+    const QStringList source = metadataOf(photo);
+    QVERIFY(source.contains("Exif.GPSInfo.GPSLatitudeRef=N"));
+    QVERIFY(source.contains("Xmp.photoshop.City=Reykjavik"));
+    QVERIFY(source.contains("Iptc.Application2.City=Reykjavik"));
+
+    const Run run = runProgram(QStringList{"--convert"} + options +
+                                   QStringList{"--longest", "100", "-o", "out", photo},
+                               dir.path(), lang);
+    QVERIFY2(run.status == status, qPrintable(run.err));
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    if (status != 0) {
+        QVERIFY(!QFileInfo::exists(dir.filePath("out")));
+        return;
+    }
+    const QString written = dir.filePath("out/0_p.jpg");
+    QStringList expected = source;
+    if (!placesKept) {
+        expected.removeIf([](const QString &value) {
+            return value.startsWith("Exif.GPSInfo.") || value.startsWith("Exif.Image.GPSTag=") ||
+                   value.startsWith("Xmp.exif.GPS") || value.startsWith("Xmp.photoshop.City=") ||
+                   value.startsWith("Iptc.Application2.City=");
+        });
+    }
+    QCOMPARE(metadataOf(written), expected);
+
+    // Nowhere in the bytes either: a reader that finds what exiv2 does not
+    // finds no coordinate.
+    const QByteArray bytes = readAll(written);
+    for (const QByteArray &place :
+         {latitude.value, longitude.value, QByteArray("64,8.2057N"), QByteArray("Reykjavik")})
+        QCOMPARE(bytes.contains(place), placesKept);
 }
 
 void TestTerminalOptions::jpegLayout_data()
