@@ -2,8 +2,9 @@
 // What carrying metadata and converting colours cost a conversion, CPU time
 // of PreparePhoto (read, decode, draw, encode in memory) at the default
 // settings (longest side 800, quality 75), medians of rounds taking turns:
-//   - camera-like photos (EXIF with a 40 KB maker note and a thumbnail,
-//     8 KB of XMP, IPTC, orientation 6) plain and with --keep-metadata;
+//   - camera-like photos (EXIF with a 40 KB maker note, a thumbnail and GPS,
+//     8 KB of XMP with a city, IPTC with a city, orientation 6) plain, with
+//     --keep-metadata and with --keep-metadata --strip-gps;
 //   - the same pictures untagged, tagged sRGB and tagged Adobe RGB (the
 //     last converted to sRGB).
 //
@@ -40,11 +41,19 @@ int main(int argc, char **argv)
         "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
         "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description "
         "rdf:about=\"\" xmlns:tiff=\"http://ns.adobe.com/tiff/1.0/\" "
-        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" tiff:Orientation=\"6\"><dc:subject>"
+        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+        "xmlns:photoshop=\"http://ns.adobe.com/photoshop/1.0/\" tiff:Orientation=\"6\" "
+        "photoshop:City=\"Reykjavik\"><dc:subject>"
         "<rdf:Bag>" +
         keywords + "</rdf:Bag></dc:subject></rdf:Description></rdf:RDF></x:xmpmeta>";
-    const QByteArray iptc = QByteArray("Photoshop 3.0\0", 14) + "8BIM\x04\x04\0\0\0\0\0\x0C" +
-                            "\x1C\x02\x69\x00\x07Headline";
+    const QByteArray iptc = QByteArray("Photoshop 3.0\0", 14) +
+                            QByteArray("8BIM\x04\x04\0\0\0\0\0\x1B", 12) +
+                            QByteArray("\x1C\x02\x69\x00\x08"
+                                       "Headline"
+                                       "\x1C\x02\x5A\x00\x09"
+                                       "Reykjavik",
+                                       27) +
+                            QByteArray(1, '\0');
     testkit::JpegRecipe thumb;
     thumb.width = 160;
     thumb.height = 120;
@@ -70,6 +79,10 @@ int main(int argc, char **argv)
         camera.exifIfd = {testkit::undefinedItem(0x927C, QByteArray(40000, '\x11')),
                           testkit::longItem(0xA002, {4000}), testkit::longItem(0xA003, {3000})};
         camera.exifThumbnail = testkit::makeJpeg(thumb);
+        camera.gpsIfd = {testkit::asciiItem(0x0001, QByteArray("N\0", 2)),
+                         testkit::rationalItem(0x0002, {{64, 1}, {8, 1}, {1234, 100}}),
+                         testkit::asciiItem(0x0003, QByteArray("W\0", 2)),
+                         testkit::rationalItem(0x0004, {{21, 1}, {56, 1}, {9876, 100}})};
         camera.segments = {{0xE1, xmp}, {0xED, iptc}};
         add("camera", camera);
     }
@@ -77,6 +90,8 @@ int main(int argc, char **argv)
     const convert::SizeRule rule{convert::SizeMode::LongerSide, 800, 800};
     convert::PhotoOptions keep;
     keep.keepMetadata = true;
+    convert::PhotoOptions strip = keep;
+    strip.stripGps = true;
     struct Run {
         const char *name;
         QString set;
@@ -84,6 +99,7 @@ int main(int argc, char **argv)
     };
     const Run runs[] = {{"camera photos, plain", "camera", {}},
                         {"camera photos, --keep-metadata", "camera", keep},
+                        {"camera photos, --strip-gps", "camera", strip},
                         {"untagged", "untagged", {}},
                         {"tagged sRGB", "srgb", {}},
                         {"tagged Adobe RGB (converted)", "adobe", {}}};
@@ -106,6 +122,8 @@ int main(int argc, char **argv)
     };
     std::printf("  --keep-metadata / plain:          %.3f\n",
                 ratio("camera photos, --keep-metadata", "camera photos, plain"));
+    std::printf("  --strip-gps / --keep-metadata:    %.3f\n",
+                ratio("camera photos, --strip-gps", "camera photos, --keep-metadata"));
     std::printf("  sRGB-tagged / untagged:           %.3f\n", ratio("tagged sRGB", "untagged"));
     std::printf("  Adobe RGB / untagged:             %.3f\n",
                 ratio("tagged Adobe RGB (converted)", "untagged"));
