@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "conversion_cases.h"
 #include "convert/conversion_job.h"
 #include "convert_test_helpers.h"
 #include "fixture_jpeg.h"
@@ -12,10 +13,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 
 using namespace convert;
 using converttest::ageFiles;
+using converttest::CaseFiles;
+using converttest::ConversionCase;
 using converttest::entriesOf;
 using converttest::expectedJpeg;
 using converttest::PreparedLog;
@@ -178,15 +182,9 @@ class TestConversionJob : public QObject {
     Q_OBJECT
 private slots:
     void init();
-    void convertsEveryEntry_data();
-    void convertsEveryEntry();
-    void emptyList();
-    void stopAfterAnEntry();
+    void sharedCases_data();
+    void sharedCases();
     void stopForClosingShowsNoReport();
-    void failuresAreReported();
-    void unwritableFolderIsReported();
-    void listedPhotoSurvives();
-    void existingOutputSurvivesAFailedSave();
     void secondStartWhileBusyIsRefused();
     void destroyingTheJobEndsTheWorker();
     void windowSideFailureEndsTheRun();
@@ -229,79 +227,63 @@ void TestConversionJob::init()
                 testkit::writeJpeg(m_in, QStringLiteral("square.jpg"), square)};
 }
 
-void TestConversionJob::convertsEveryEntry_data()
+void TestConversionJob::sharedCases_data()
 {
-    QTest::addColumn<int>("quality");
-    QTest::addColumn<int>("mode");
-    QTest::newRow("75: bicubic") << 75 << int(imaging::InterpolationModeHighQualityBicubic);
-    QTest::newRow("60: nearest neighbour") << 60 << int(imaging::InterpolationModeNearestNeighbor);
-    QTest::newRow("50: low quality") << 50 << int(imaging::InterpolationModeLowQuality);
+    converttest::addConversionCases();
 }
 
-void TestConversionJob::convertsEveryEntry()
+// The cases the window is held to as well, run through the job alone; the
+// calls it makes and where it makes them are checked for each.
+void TestConversionJob::sharedCases()
 {
-    QFETCH(int, quality);
-    QFETCH(int, mode);
+    QFETCH(ConversionCase, conversionCase);
+    const ConversionCase &c = conversionCase;
+    CaseFiles files(c, m_dir->filePath(QStringLiteral("case")));
     FakeHost host;
-    host.settings = settingsFor(m_out);
-    host.settings.quality = quality;
-    host.entries = m_photos;
+    host.settings = settingsFor(files.outputFolder(), c.scheme, c.custom);
+    host.settings.rule = c.rule;
+    host.settings.quality = c.quality;
+    host.entries = files.listed();
+    QCOMPARE(host.entries.size(), c.photos.size());
+    QVERIFY(files.changeAfterListing());
     ConversionJob job(host);
     host.job = &job;
+    // As "停止转换" answered with Yes does.
+    host.onStep = [&](int step) {
+        if (step == c.stopAtStep)
+            job.requestStop();
+    };
+    ConversionReport report;
+    {
+#ifdef Q_OS_UNIX
+        std::optional<converttest::FileSizeLimit> limit;
+        if (c.fileSizeLimit > 0) {
+            limit.emplace(rlim_t(c.fileSizeLimit));
+            QVERIFY(limit->isActive());
+        }
+#else
+        if (c.fileSizeLimit > 0)
+            QSKIP("needs a file size limit");
+#endif
+        report = runToEnd(job);
+    }
+    files.checkOutcome(host.reportText, host.reportDetails);
+    if (QTest::currentTestFailed())
+        return;
 
-    const ConversionReport report = runToEnd(job);
-    QCOMPARE(host.calls, expectedCalls(3, 3));
+    QCOMPARE(host.calls, expectedCalls(int(c.photos.size()), c.reached()));
     QVERIFY(!host.offUiThread);
     QVERIFY(host.flagDuringSteps);
     QVERIFY(!host.flagAtReport);
     QVERIFY(!job.isBusy());
-    QCOMPARE(host.reportText, "图片转换完成!");
-    QCOMPARE(host.reportDetails, "");
-    QCOMPARE(report.count, 3);
-    QCOMPARE(report.written, 3);
-
-    const QStringList names{"0_IMG_0001.JPG", "1_竖幅.jpeg", "2_square.jpg"};
-    const QList<QSize> sizes{{32, 24}, {24, 32}, {32, 32}};
-    QCOMPARE(entriesOf(m_out), sorted(names));
-    for (int i = 0; i < 3; ++i) {
-        const QString output = m_out + u'/' + names[i];
-        QCOMPARE(Image::load(output).size(), sizes[i]);
-        QCOMPARE(readAll(output),
-                 expectedJpeg(m_photos[i], sizes[i], imaging::InterpolationMode(mode), quality));
+    QCOMPARE(report.count, int(c.photos.size()));
+    QCOMPARE(report.begun, c.reached());
+    QCOMPARE(report.written, int(c.outputs.size()));
+    QCOMPARE(report.failures.size(), c.failures.size());
+    for (int i = 0; i < c.failures.size(); ++i) {
+        QCOMPARE(report.failures[i].index, c.failures[i].first);
+        QCOMPARE(report.failures[i].reason, c.failures[i].second);
     }
-}
-
-void TestConversionJob::emptyList()
-{
-    FakeHost host;
-    host.settings = settingsFor(m_out);
-    ConversionJob job(host);
-    host.job = &job;
-    const ConversionReport report = runToEnd(job);
-    QCOMPARE(host.calls, expectedCalls(0, 0));
-    QCOMPARE(host.reportText, "图片转换完成!");
-    QCOMPARE(report.count, 0);
-    QVERIFY(entriesOf(m_out).isEmpty());
-}
-
-void TestConversionJob::stopAfterAnEntry()
-{
-    FakeHost host;
-    host.settings = settingsFor(m_out);
-    host.entries = m_photos + m_photos; // six entries
-    ConversionJob job(host);
-    host.job = &job;
-    // "停止转换" answered with Yes while entry 1 is in hand.
-    host.onStep = [&](int step) {
-        if (step == 2)
-            job.requestStop();
-    };
-    const ConversionReport report = runToEnd(job);
-    QCOMPARE(host.calls, expectedCalls(6, 2));
-    QCOMPARE(entriesOf(m_out), sorted({"0_IMG_0001.JPG", "1_竖幅.jpeg"}));
-    QCOMPARE(report.begun, 2);
-    QCOMPARE(report.written, 2);
-    QCOMPARE(host.reportText, "图片转换完成!\n转换已停止，4 张图片未处理。");
 }
 
 void TestConversionJob::stopForClosingShowsNoReport()
@@ -316,103 +298,6 @@ void TestConversionJob::stopForClosingShowsNoReport()
     QCOMPARE(host.calls, expectedCalls(3, 1, false));
     QCOMPARE(entriesOf(m_out), QStringList{"0_IMG_0001.JPG"});
     QVERIFY(!job.isConvertThreadRunning());
-}
-
-void TestConversionJob::failuresAreReported()
-{
-    const QString broken = testkit::writeFile(m_in, QStringLiteral("broken.jpg"), "not a photo");
-    const QString gone = m_in + QStringLiteral("/deleted.jpg");
-    FakeHost host;
-    host.settings = settingsFor(m_out);
-    host.entries = {m_photos[0], broken, gone, m_photos[2]};
-    ConversionJob job(host);
-    host.job = &job;
-    const ConversionReport report = runToEnd(job);
-    QCOMPARE(host.calls, expectedCalls(4, 4));
-    QCOMPARE(report.written, 2);
-    QCOMPARE(report.failures.size(), 2);
-    QCOMPARE(report.failures[0].index, 1);
-    QCOMPARE(report.failures[0].reason, ConvertFailure::Undecodable);
-    QCOMPARE(host.reportText, "图片转换完成!\n\n有 2 张图片未能转换。");
-    // A file gone since it was listed says so, with the system's reason.
-    QCOMPARE(report.failures[1].reason, ConvertFailure::CannotRead);
-    QCOMPARE(host.reportDetails, QDir::toNativeSeparators(broken) + "：无法识别的图片\n" +
-                                     QDir::toNativeSeparators(gone) + "：无法读取：文件或目录不存在");
-    QCOMPARE(entriesOf(m_out), QStringList({"0_IMG_0001.JPG", "3_square.jpg"}));
-}
-
-void TestConversionJob::unwritableFolderIsReported()
-{
-    // A "folder" that is a file: nothing can be created in it, even by root.
-    const QString notAFolder = testkit::writeFile(m_dir->path(), QStringLiteral("file"), "x");
-    FakeHost host;
-    host.settings = settingsFor(notAFolder);
-    host.entries = m_photos.mid(0, 2);
-    ConversionJob job(host);
-    host.job = &job;
-    const ConversionReport report = runToEnd(job);
-    QCOMPARE(report.written, 0);
-    QCOMPARE(host.reportText, "图片转换完成!\n\n有 2 张图片未能转换。");
-    const QString firstOutput = QDir::toNativeSeparators(notAFolder + "/0_IMG_0001.JPG");
-    QVERIFY2(host.reportDetails.startsWith(QDir::toNativeSeparators(m_photos[0]) +
-                                           "：无法写入：路径中有一项不是目录（" + firstOutput + "）\n"),
-             qPrintable(host.reportDetails));
-    QCOMPARE(host.calls.last(), "showReport");
-}
-
-// Scheme 2 with the custom text "trip" names entry 0's output trip_0.JPG,
-// which is a photo of the list itself: it must not be overwritten.
-void TestConversionJob::listedPhotoSurvives()
-{
-    testkit::JpegRecipe fixture;
-    fixture.width = 80;
-    fixture.height = 60;
-    const QString trip0 = testkit::writeJpeg(m_out, QStringLiteral("trip_0.JPG"), fixture);
-    const QByteArray original = readAll(trip0);
-    FakeHost host;
-    host.settings = settingsFor(m_out, SchemeCustomAndNumber, QStringLiteral("trip"));
-    host.entries = {trip0, m_photos[0]};
-    ConversionJob job(host);
-    host.job = &job;
-    const ConversionReport report = runToEnd(job);
-    QCOMPARE(readAll(trip0), original);
-    QCOMPARE(report.written, 1);
-    QCOMPARE(report.failures.size(), 1);
-    QCOMPARE(report.failures[0].reason, ConvertFailure::WouldReplaceListedPhoto);
-    QVERIFY(host.reportDetails.contains("会覆盖列表中的原图"));
-    QCOMPARE(Image::load(m_out + "/trip_1.JPG").size(), QSize(32, 24));
-    QCOMPARE(entriesOf(m_out), QStringList({"trip_0.JPG", "trip_1.JPG"}));
-}
-
-void TestConversionJob::existingOutputSurvivesAFailedSave()
-{
-#ifdef Q_OS_UNIX
-    const QByteArray old(200, 'k');
-    const QString existing = testkit::writeFile(m_out, QStringLiteral("0_big.jpg"), old);
-    testkit::JpegRecipe fixture;
-    fixture.width = 400;
-    fixture.height = 300;
-    const QString big = testkit::writeJpeg(m_in, QStringLiteral("big.jpg"), fixture);
-    FakeHost host;
-    host.settings = settingsFor(m_out);
-    host.settings.rule = {SizeMode::Percent, 100, 100};
-    host.settings.quality = 95;
-    host.entries = {big};
-    ConversionJob job(host);
-    host.job = &job;
-    ConversionReport report;
-    {
-        const converttest::FileSizeLimit limit(4096);
-        QVERIFY(limit.isActive());
-        report = runToEnd(job);
-    }
-    QCOMPARE(report.failures.size(), 1);
-    QCOMPARE(report.failures[0].reason, ConvertFailure::CannotWrite);
-    QCOMPARE(readAll(existing), old);
-    QCOMPARE(entriesOf(m_out), QStringList{"0_big.jpg"});
-#else
-    QSKIP("needs a file size limit");
-#endif
 }
 
 void TestConversionJob::secondStartWhileBusyIsRefused()

@@ -3,6 +3,7 @@
 // script, photos written by the test kit.
 #include "app/file_list_view.h"
 #include "app/main_window.h"
+#include "conversion_cases.h"
 #include "convert/output_naming.h"
 #include "convert_test_helpers.h"
 #include "fixture_jpeg.h"
@@ -25,8 +26,12 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <optional>
+
 using namespace app;
 
+using converttest::CaseFiles;
+using converttest::ConversionCase;
 using converttest::entriesOf;
 using converttest::expectedJpeg;
 using converttest::readAll;
@@ -104,20 +109,14 @@ private slots:
     void init();
     void cleanup();
 
-    void convertsEveryEntry_data();
-    void convertsEveryEntry();
+    void sharedCases_data();
+    void sharedCases();
     void namingSchemes_data();
     void namingSchemes();
     void runningStateAndProgress();
-    void emptyList();
     void missingFolderChangesNothing();
     void entriesAreReadWhenReached();
-    void stopAfterAnEntry();
     void stopAnsweredNo();
-    void failuresAreReported();
-    void unwritableFolderIsReported();
-    void listedPhotoSurvives();
-    void existingOutputSurvivesAFailedSave();
     void sizeFieldIsClampedAtStart_data();
     void sizeFieldIsClampedAtStart();
     void closeBoxDuringARun();
@@ -127,6 +126,7 @@ private slots:
 private:
     void addPhotos(const QStringList &paths);
     void chooseFolder(const QString &folder);
+    void chooseRule(const convert::SizeRule &rule);
     // Presses "执行转换" and waits until the worker has ended.
     bool convert();
 
@@ -177,62 +177,95 @@ bool TestConversionRun::convert()
     return waitUntil([&] { return !m_form->IsConverting(); }, 60000);
 }
 
-void TestConversionRun::convertsEveryEntry_data()
+void TestConversionRun::chooseRule(const convert::SizeRule &rule)
 {
-    QTest::addColumn<int>("quality");
-    QTest::addColumn<int>("mode");
-    QTest::newRow("75: bicubic") << 75 << int(imaging::InterpolationModeHighQualityBicubic);
-    QTest::newRow("71: bicubic") << 71 << int(imaging::InterpolationModeHighQualityBicubic);
-    QTest::newRow("70: nearest neighbour") << 70 << int(imaging::InterpolationModeNearestNeighbor);
-    QTest::newRow("60: nearest neighbour") << 60 << int(imaging::InterpolationModeNearestNeighbor);
-    QTest::newRow("50: low quality") << 50 << int(imaging::InterpolationModeLowQuality);
-    QTest::newRow("0: low quality") << 0 << int(imaging::InterpolationModeLowQuality);
+    using convert::SizeMode;
+    switch (rule.Mode) {
+    case SizeMode::LongerSide:
+        m_form->RadioButton1->click();
+        m_form->SpinEdit1->setValue(rule.First);
+        break;
+    case SizeMode::OneSide:
+        m_form->RadioButton2->click();
+        m_form->ComboBox1->setCurrentIndex(rule.First);
+        m_form->SpinEdit2->setValue(rule.Second);
+        break;
+    case SizeMode::Percent:
+        m_form->RadioButton3->click();
+        m_form->SpinEdit3->setValue(rule.First);
+        break;
+    case SizeMode::ExactSize:
+        m_form->RadioButton4->click();
+        m_form->SpinEdit4->setValue(rule.First);
+        m_form->SpinEdit5->setValue(rule.Second);
+        break;
+    default:
+        QFAIL("the window has no such rule");
+    }
 }
 
-void TestConversionRun::convertsEveryEntry()
+void TestConversionRun::sharedCases_data()
 {
-    QFETCH(int, quality);
-    QFETCH(int, mode);
-    const QStringList photos{testkit::writeJpeg(m_in, "IMG_0001.JPG", fixture(240, 180)),
-                             testkit::writeJpeg(m_in, "竖幅.jpeg", fixture(90, 160)),
-                             testkit::writeJpeg(m_in, "square.jpg", fixture(100, 100))};
-    addPhotos(photos);
-    chooseFolder(m_out);
-    m_form->SpinEdit1->setValue(64);
-    m_form->TrackBar1->setValue(quality);
-    QVERIFY(convert());
+    converttest::addConversionCases();
+}
 
+// The cases the job is held to as well, run by the window's buttons; the
+// controls' states and the stop question are checked for each.
+void TestConversionRun::sharedCases()
+{
+    QFETCH(ConversionCase, conversionCase);
+    const ConversionCase &c = conversionCase;
+    CaseFiles files(c, m_dir->filePath(QStringLiteral("case")));
+    QCOMPARE(files.listed().size(), c.photos.size());
+    if (!c.photos.isEmpty())
+        addPhotos(files.listed());
+    QCOMPARE(m_form->ListView1->count(), int(c.photos.size()));
+    chooseFolder(files.outputFolder());
+    chooseRule(c.rule);
+    m_form->TrackBar1->setValue(c.quality);
+    m_form->ComboBox2->setCurrentIndex(c.scheme);
+    typeText(m_form->Edit2, c.custom);
+    QVERIFY(files.changeAfterListing());
+    // "停止转换" pressed and answered with Yes once that entry has begun.
+    connect(m_form->ProgressBar1, &QProgressBar::valueChanged, this, [&](int value) {
+        if (c.stopAtStep > 0 && value == c.stopAtStep) {
+            m_dialogs->answers.enqueue(true);
+            QTest::mouseClick(m_form->SpeedButton10, Qt::LeftButton);
+        }
+    });
+    QString stateAtReport;
+    m_dialogs->onMessage = [&](const ScriptedDialogs::Message &) {
+        stateAtReport = stateOf(*m_form);
+    };
+    {
+#ifdef Q_OS_UNIX
+        std::optional<converttest::FileSizeLimit> limit;
+        if (c.fileSizeLimit > 0) {
+            limit.emplace(rlim_t(c.fileSizeLimit));
+            QVERIFY(limit->isActive());
+        }
+#else
+        if (c.fileSizeLimit > 0)
+            QSKIP("needs a file size limit");
+#endif
+        QTest::mouseClick(m_form->SpeedButton7, Qt::LeftButton);
+        // The controls switch before the worker gets going.
+        QCOMPARE(stateOf(*m_form), kRunning);
+        QVERIFY(waitUntil([&] { return !m_form->IsConverting(); }, 60000));
+    }
     QCOMPARE(m_dialogs->messages.size(), 1);
     const ScriptedDialogs::Message &report = m_dialogs->messages.first();
+    files.checkOutcome(report.text, report.details);
+    if (QTest::currentTestFailed())
+        return;
+
     QCOMPARE(report.caption, QStringLiteral("提示"));
     QCOMPARE(report.icon, ui::UserDialogs::Icon::Information);
-    QCOMPARE(report.text, kDone);
-    QCOMPARE(report.details, QString());
+    // The idle state is back before the message shows.
+    QCOMPARE(stateAtReport, kIdle);
     QCOMPARE(stateOf(*m_form), kIdle);
-
-    const QStringList names{"0_IMG_0001.JPG", "1_竖幅.jpeg", "2_square.jpg"};
-    const QList<QSize> sizes{{64, 48}, {36, 64}, {64, 64}};
-    QCOMPARE(entriesOf(m_out), sorted(names));
-    for (int i = 0; i < 3; ++i) {
-        const QString output = m_out + u'/' + names[i];
-        QCOMPARE(Image::load(output).size(), sizes[i]);
-        // Drawn with the slider's filter and encoded at the slider's quality.
-        QCOMPARE(readAll(output),
-                 expectedJpeg(photos[i], sizes[i], imaging::InterpolationMode(mode), quality));
-    }
-    // The three filters give different pictures here, so the comparison
-    // above tells them apart (at quality 0 the encoder's coarse steps may
-    // not).
-    if (quality == 0)
-        return;
-    const QList<imaging::InterpolationMode> modes{imaging::InterpolationModeHighQualityBicubic,
-                                                  imaging::InterpolationModeNearestNeighbor,
-                                                  imaging::InterpolationModeLowQuality};
-    for (imaging::InterpolationMode other : modes) {
-        if (other != mode)
-            QVERIFY(readAll(m_out + u'/' + names[0]) !=
-                    expectedJpeg(photos[0], sizes[0], other, quality));
-    }
+    QCOMPARE(m_dialogs->questions, c.stopAtStep > 0 ? QStringList{kStopQuestion} : QStringList());
+    QCOMPARE(m_form->ProgressBar1->value(), c.reached());
 }
 
 void TestConversionRun::namingSchemes_data()
@@ -306,25 +339,6 @@ void TestConversionRun::runningStateAndProgress()
     QVERIFY(steps.first().startsWith("1/4 written 4"));
 }
 
-void TestConversionRun::emptyList()
-{
-    chooseFolder(m_out);
-    QString stateAtReport;
-    m_dialogs->onMessage = [&](const ScriptedDialogs::Message &) {
-        stateAtReport = stateOf(*m_form);
-    };
-    QTest::mouseClick(m_form->SpeedButton7, Qt::LeftButton);
-    QCOMPARE(stateOf(*m_form), kRunning);
-    QVERIFY(waitUntil([&] { return !m_form->IsConverting(); }, 60000));
-    QCOMPARE(m_dialogs->messages.size(), 1);
-    QCOMPARE(m_dialogs->messages.first().text, kDone);
-    QCOMPARE(m_dialogs->messages.first().icon, ui::UserDialogs::Icon::Information);
-    // The idle state is back before the message shows.
-    QCOMPARE(stateAtReport, kIdle);
-    QCOMPARE(stateOf(*m_form), kIdle);
-    QVERIFY(entriesOf(m_out).isEmpty());
-}
-
 void TestConversionRun::missingFolderChangesNothing()
 {
     addPhotos({testkit::writeJpeg(m_in, "a.jpg", fixture(40, 30))});
@@ -358,32 +372,6 @@ void TestConversionRun::entriesAreReadWhenReached()
     QCOMPARE(entriesOf(m_out), QStringList({"0_a.jpg", "1_b.jpg", "2_c.jpg"}));
 }
 
-void TestConversionRun::stopAfterAnEntry()
-{
-    QStringList photos;
-    for (int i = 0; i < 5; ++i)
-        photos += testkit::writeJpeg(m_in, QStringLiteral("p%1.jpg").arg(i), fixture(64, 48));
-    addPhotos(photos);
-    chooseFolder(m_out);
-    m_form->SpinEdit1->setValue(32);
-    // "停止转换" pressed and answered with Yes once entry 1 has begun.
-    connect(m_form->ProgressBar1, &QProgressBar::valueChanged, this, [&](int value) {
-        if (value == 2) {
-            m_dialogs->answers.enqueue(true);
-            QTest::mouseClick(m_form->SpeedButton10, Qt::LeftButton);
-        }
-    });
-    QVERIFY(convert());
-    QCOMPARE(m_dialogs->questions, QStringList{kStopQuestion});
-    // The entry in hand is still written, no later one.
-    QCOMPARE(entriesOf(m_out), QStringList({"0_p0.jpg", "1_p1.jpg"}));
-    QCOMPARE(Image::load(m_out + "/1_p1.jpg").size(), QSize(32, 24));
-    QCOMPARE(m_form->ProgressBar1->value(), 2);
-    QCOMPARE(m_dialogs->messages.size(), 1);
-    QVERIFY(m_dialogs->messages.first().text.startsWith(kDone));
-    QCOMPARE(stateOf(*m_form), kIdle);
-}
-
 void TestConversionRun::stopAnsweredNo()
 {
     QStringList photos;
@@ -403,96 +391,6 @@ void TestConversionRun::stopAnsweredNo()
     QCOMPARE(entriesOf(m_out), QStringList({"0_p0.jpg", "1_p1.jpg", "2_p2.jpg"}));
     QCOMPARE(m_dialogs->messages.size(), 1);
     QCOMPARE(m_dialogs->messages.first().text, kDone);
-}
-
-void TestConversionRun::failuresAreReported()
-{
-    const QString good = testkit::writeJpeg(m_in, "good.jpg", fixture(64, 48));
-    const QString spoilt = testkit::writeJpeg(m_in, "spoilt.jpg", fixture(64, 48));
-    const QString gone = testkit::writeJpeg(m_in, "gone.jpg", fixture(64, 48));
-    addPhotos({good, spoilt, gone, good});
-    chooseFolder(m_out);
-    // Changed after they were listed.
-    testkit::writeFile(m_in, "spoilt.jpg", "no longer a photo");
-    QVERIFY(QFile::remove(gone));
-    QVERIFY(convert());
-
-    QCOMPARE(m_dialogs->messages.size(), 1);
-    const ScriptedDialogs::Message &m = m_dialogs->messages.first();
-    QCOMPARE(m.icon, ui::UserDialogs::Icon::Information);
-    QCOMPARE(m.text, kDone + QStringLiteral("\n\n有 2 张图片未能转换。"));
-    QCOMPARE(m.details, QDir::toNativeSeparators(spoilt) + "：无法识别的图片\n" +
-                            QDir::toNativeSeparators(gone) + "：无法读取：文件或目录不存在");
-    QCOMPARE(entriesOf(m_out), QStringList({"0_good.jpg", "3_good.jpg"}));
-    QCOMPARE(stateOf(*m_form), kIdle);
-}
-
-void TestConversionRun::unwritableFolderIsReported()
-{
-    const QString folder = m_dir->filePath("removed");
-    QVERIFY(QDir().mkpath(folder));
-    addPhotos({testkit::writeJpeg(m_in, "a.jpg", fixture(64, 48)),
-               testkit::writeJpeg(m_in, "b.jpg", fixture(64, 48))});
-    chooseFolder(folder);
-    // The folder went away after it was chosen.
-    QVERIFY(QDir(folder).removeRecursively());
-    QVERIFY(convert());
-    QCOMPARE(m_dialogs->messages.size(), 1);
-    const ScriptedDialogs::Message &m = m_dialogs->messages.first();
-    QCOMPARE(m.text, kDone + QStringLiteral("\n\n有 2 张图片未能转换。"));
-    const QString native = QDir::toNativeSeparators(folder);
-    QCOMPARE(m.details, QDir::toNativeSeparators(m_in + "/a.jpg") + "：无法写入：文件或目录不存在（" + native +
-                            QDir::separator() + "0_a.jpg）\n" +
-                            QDir::toNativeSeparators(m_in + "/b.jpg") + "：无法写入：文件或目录不存在（" + native +
-                            QDir::separator() + "1_b.jpg）");
-    QVERIFY(!QFileInfo::exists(folder));
-    QCOMPARE(stateOf(*m_form), kIdle);
-}
-
-// Scheme 2 with the custom text "trip" names entry 0's output trip_0.JPG,
-// which is that very photo: it must not be overwritten.
-void TestConversionRun::listedPhotoSurvives()
-{
-    const QString trip0 = testkit::writeJpeg(m_out, "trip_0.JPG", fixture(80, 60));
-    const QByteArray original = readAll(trip0);
-    addPhotos({trip0, testkit::writeJpeg(m_in, "b.jpg", fixture(64, 48))});
-    chooseFolder(m_out);
-    m_form->ComboBox2->setCurrentIndex(2);
-    typeText(m_form->Edit2, QStringLiteral("trip"));
-    m_form->SpinEdit1->setValue(32);
-    QVERIFY(convert());
-    QCOMPARE(readAll(trip0), original);
-    QCOMPARE(Image::load(m_out + "/trip_1.JPG").size(), QSize(32, 24));
-    QCOMPARE(entriesOf(m_out), QStringList({"trip_0.JPG", "trip_1.JPG"}));
-    const ScriptedDialogs::Message &m = m_dialogs->messages.first();
-    QCOMPARE(m.text, kDone + QStringLiteral("\n\n有 1 张图片未能转换。"));
-    QVERIFY2(m.details.contains("会覆盖列表中的原图"), qPrintable(m.details));
-}
-
-void TestConversionRun::existingOutputSurvivesAFailedSave()
-{
-#ifdef Q_OS_UNIX
-    const QByteArray old(200, 'k');
-    const QString existing = testkit::writeFile(m_out, "0_big.jpg", old);
-    addPhotos({testkit::writeJpeg(m_in, "big.jpg", fixture(400, 300))});
-    chooseFolder(m_out);
-    m_form->RadioButton3->click();
-    m_form->SpinEdit3->setValue(100);
-    m_form->TrackBar1->setValue(95);
-    {
-        // The new file cannot grow past 4 KB, as on a full disk.
-        const converttest::FileSizeLimit limit(4096);
-        QVERIFY(limit.isActive());
-        QVERIFY(convert());
-    }
-    QCOMPARE(readAll(existing), old);
-    // No temporary file is left behind.
-    QCOMPARE(entriesOf(m_out), QStringList{"0_big.jpg"});
-    QCOMPARE(m_dialogs->messages.size(), 1);
-    QVERIFY(m_dialogs->messages.first().details.contains("无法写入"));
-#else
-    QSKIP("needs a file size limit");
-#endif
 }
 
 void TestConversionRun::sizeFieldIsClampedAtStart_data()
