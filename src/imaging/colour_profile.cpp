@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <lcms2.h>
+#include <lcms2_plugin.h> // its matrix arithmetic
 
 #include <algorithm>
 #include <array>
@@ -59,7 +60,7 @@ struct MatrixShaper {
 };
 
 // The columns of a matrix-shaper profile's matrix: its colorants in XYZ.
-bool colorantsOf(cmsHPROFILE profile, double m[3][3])
+bool colorantsOf(cmsHPROFILE profile, cmsMAT3 &m)
 {
     const cmsTagSignature tags[3] = {cmsSigRedColorantTag, cmsSigGreenColorantTag,
                                      cmsSigBlueColorantTag};
@@ -67,25 +68,10 @@ bool colorantsOf(cmsHPROFILE profile, double m[3][3])
         const auto *xyz = static_cast<const cmsCIEXYZ *>(cmsReadTag(profile, tags[c]));
         if (!xyz)
             return false;
-        m[0][c] = xyz->X;
-        m[1][c] = xyz->Y;
-        m[2][c] = xyz->Z;
+        m.v[0].n[c] = xyz->X;
+        m.v[1].n[c] = xyz->Y;
+        m.v[2].n[c] = xyz->Z;
     }
-    return true;
-}
-
-bool inverted(const double m[3][3], double out[3][3])
-{
-    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
-                       m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
-                       m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
-    if (std::abs(det) < 1e-12)
-        return false;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            const int a = (j + 1) % 3, b = (j + 2) % 3, c = (i + 1) % 3, d = (i + 2) % 3;
-            out[i][j] = (m[a][c] * m[b][d] - m[a][d] * m[b][c]) / det;
-        }
     return true;
 }
 
@@ -96,8 +82,8 @@ std::shared_ptr<const MatrixShaper> matrixShaperOf(cmsHPROFILE source, cmsHPROFI
         cmsIsTag(source, cmsSigAToB0Tag) || cmsIsTag(source, cmsSigAToB1Tag) ||
         cmsIsTag(source, cmsSigAToB2Tag) || cmsIsTag(source, cmsSigDToB0Tag))
         return {};
-    double from[3][3], to[3][3], toInverse[3][3];
-    if (!colorantsOf(source, from) || !colorantsOf(srgb, to) || !inverted(to, toInverse))
+    cmsMAT3 from, to, toInverse;
+    if (!colorantsOf(source, from) || !colorantsOf(srgb, to) || !_cmsMAT3inverse(&to, &toInverse))
         return {};
     const cmsTagSignature curves[3] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
     auto shaper = std::make_shared<MatrixShaper>();
@@ -108,13 +94,11 @@ std::shared_ptr<const MatrixShaper> matrixShaperOf(cmsHPROFILE source, cmsHPROFI
         for (int v = 0; v < 256; ++v)
             shaper->toLight[size_t(c)][size_t(v)] = cmsEvalToneCurveFloat(curve, float(v) / 255);
     }
+    cmsMAT3 joined;
+    _cmsMAT3per(&joined, &toInverse, &from);
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            double sum = 0;
-            for (int k = 0; k < 3; ++k)
-                sum += toInverse[i][k] * from[k][j];
-            shaper->matrix[size_t(i * 3 + j)] = float(sum);
-        }
+        for (int j = 0; j < 3; ++j)
+            shaper->matrix[size_t(i * 3 + j)] = float(joined.v[i].n[j]);
     const auto *srgbCurve = static_cast<const cmsToneCurve *>(cmsReadTag(srgb, cmsSigRedTRCTag));
     cmsToneCurve *reverse = srgbCurve ? cmsReverseToneCurve(srgbCurve) : nullptr;
     if (!reverse)

@@ -128,27 +128,16 @@ bool Graphics::drawPlanar(const Image &image, const QRectF &target, const QRectF
     if (target != QRectF(QPointF(0, 0), QSizeF(size)) ||
         source != QRectF(0, 0, image.width(), image.height()))
         return false;
-    // The same density the RGB draw decodes at. No plane may be enlarged:
-    // there the RGB route's chroma (libjpeg's triangle upsampling, then the
-    // filter) and the planes' (the filter alone) differ at colour edges.
-    const QSizeF photoPixelsPerPixel(double(image.width()) / size.width(),
-                                     double(image.height()) / size.height());
-    const auto planes =
-        image.decodePlanes(neededResolution(image, source, target), photoPixelsPerPixel);
-    if (!planes)
-        return false;
-    try {
-        m_bitmap->setPlanarDraw(std::make_shared<const PlanarDraw>(planes, size));
-    } catch (const std::bad_alloc &) {
-        return false;
-    }
-    return true;
+    return drawPlanes(planesFor(image, size));
 }
 
 std::shared_ptr<const JpegPlanes> Graphics::planesFor(const Image &image, QSize largest)
 {
     if (image.isNull() || largest.isEmpty())
         return {};
+    // The same density the RGB draw decodes at. No plane may be enlarged:
+    // there the RGB route's chroma (libjpeg's triangle upsampling, then the
+    // filter) and the planes' (the filter alone) differ at colour edges.
     const QRectF whole(0, 0, image.width(), image.height());
     const QSizeF photoPixelsPerPixel(double(image.width()) / largest.width(),
                                      double(image.height()) / largest.height());
@@ -162,7 +151,7 @@ bool Graphics::drawPlanes(const std::shared_ptr<const JpegPlanes> &planes)
     if (!planes || !m_bitmap || m_mode != InterpolationModeHighQualityBicubic ||
         !m_bitmap->isUntouchedBitmap() || m_bitmap->isNull() || planes->planes.empty())
         return false;
-    // No plane may be enlarged (see drawPlanar).
+    // No plane may be enlarged (see planesFor).
     const QSize size = m_bitmap->size();
     const SamplePlane &luma = planes->planes.front();
     if (size.width() > luma.width || size.height() > luma.height)

@@ -239,20 +239,6 @@ void TestColourOutput::srgbAndUntaggedUnchanged()
     QCOMPARE(readAll(tagged), readAll(plain));
 }
 
-namespace {
-
-// An RGB profile of `primaries` (x, y of red, green, blue) and white, with
-// `curve` on every channel (taken).
-QByteArray rgbProfile(const cmsCIExyYTRIPLE &primaries, cmsCIExyY white, cmsToneCurve *curve)
-{
-    cmsToneCurve *curves[3] = {curve, curve, curve};
-    const QByteArray bytes = savedProfile(cmsCreateRGBProfile(&white, &primaries, curves));
-    cmsFreeToneCurve(curve);
-    return bytes;
-}
-
-} // namespace
-
 void TestColourOutput::rgbProfilesAsTheirColourScience_data()
 {
     QTest::addColumn<QByteArray>("profile");

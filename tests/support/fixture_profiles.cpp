@@ -16,15 +16,18 @@ QByteArray savedProfile(cmsHPROFILE profile)
     return bytes;
 }
 
+QByteArray rgbProfile(const cmsCIExyYTRIPLE &primaries, cmsCIExyY white, cmsToneCurve *curve)
+{
+    cmsToneCurve *curves[3] = {curve, curve, curve};
+    const QByteArray bytes = savedProfile(cmsCreateRGBProfile(&white, &primaries, curves));
+    cmsFreeToneCurve(curve);
+    return bytes;
+}
+
 QByteArray adobeRgbProfile()
 {
-    const cmsCIExyY white{0.3127, 0.3290, 1.0};
-    const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
-    cmsToneCurve *gamma = cmsBuildGamma(nullptr, 563.0 / 256.0);
-    cmsToneCurve *curves[3] = {gamma, gamma, gamma};
-    const QByteArray bytes = savedProfile(cmsCreateRGBProfile(&white, &primaries, curves));
-    cmsFreeToneCurve(gamma);
-    return bytes;
+    return rgbProfile({{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}},
+                      {0.3127, 0.3290, 1.0}, cmsBuildGamma(nullptr, 563.0 / 256.0));
 }
 
 QByteArray srgbProfile()

@@ -12,6 +12,11 @@ namespace testkit {
 // The bytes of an lcms profile, which is closed.
 [[nodiscard]] QByteArray savedProfile(cmsHPROFILE profile);
 
+// An RGB profile of `primaries` (x, y of red, green and blue) and `white`,
+// with `curve` (which it takes) on every channel.
+[[nodiscard]] QByteArray rgbProfile(const cmsCIExyYTRIPLE &primaries, cmsCIExyY white,
+                                    cmsToneCurve *curve);
+
 // Adobe RGB (1998) as lcms writes it: its primaries, D65 and a gamma of
 // 563/256. A photo in it shows duller colours when its numbers are taken as
 // sRGB.
