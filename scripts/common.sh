@@ -20,14 +20,16 @@ JPEGBATCH_PACKAGES=(
 # lintian; the manual page is read back by groff; the desktop checks run
 # the windows under a window manager on Xvfb (xprop to see it ready, XTest
 # to press keys), in a headless Wayland session, with and without XWayland,
-# and on two monitors (xrandr names the primary one); the command line's
+# and on two monitors (xrandr names the primary one), and weston draws with
+# Mesa's software GL (libegl-mesa0, libgl1-mesa-dri) where a test reads its
+# output's pixels; the command line's
 # output in a GB18030 locale is checked in one the test makes from the
 # sources in locales.
 JPEGBATCH_TEST_PACKAGES=(ccache gsettings-desktop-schemas libglib2.0-bin
                          dpkg-dev desktop-file-utils appstream locales
                          lintian groff-base
                          xvfb openbox x11-utils x11-xserver-utils libxcb-xtest0-dev
-                         weston xwayland qt6-wayland)
+                         weston xwayland qt6-wayland libegl-mesa0 libgl1-mesa-dri)
 
 ensure_packages() {
     local missing=() pkg

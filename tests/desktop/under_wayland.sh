@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# under_wayland.sh xwayland|wayland-only|run|two-screens PROGRAM
+# under_wayland.sh xwayland|wayland-only|run|two-screens|output PROGRAM [ARGUMENTS...]
 # Starts PROGRAM's window once in a Wayland session of its own (weston's
 # headless compositor, with an X server beside it or without), as a desktop
 # would start it: QT_QPA_PLATFORM unset. Checks the platform it comes up on:
@@ -9,9 +9,16 @@
 # takes its exit status. "two-screens" runs PROGRAM (a test) on the X server
 # of a session with two monitors side by side, a 1280×1024 one at the left
 # and the primary, 1920×1080, at its right; weston draws them as two windows
-# of an Xvfb of its own.
+# of an Xvfb of its own. "output" runs PROGRAM (a test) in a session without
+# X whose one 1024×768 output weston draws into an Xvfb of its own, filling
+# it from the top left; the test reads the output's pixels from that X
+# server, named in JPEGBATCH_COMPOSITOR_DISPLAY. It draws with GL (Mesa's
+# software renderer), as desktop compositors do: with pixman it shows a
+# sub-surface's changes at once, where GL shows them only with its parent's.
+# The tests get ARGUMENTS.
 set -euo pipefail
 mode=$1 program=$2
+shift 2
 
 work=$(mktemp -d)
 chmod 700 "$work"
@@ -32,6 +39,10 @@ if [ "$mode" = two-screens ]; then
     start_xvfb 3200x1080
     printf '[output]\nname=X1\nmode=1280x1024\n[output]\nname=X2\nmode=1920x1080\n' >"$work/weston.ini"
     options+=(--backend=x11-backend.so --use-pixman --output-count=2 --config="$work/weston.ini" --xwayland)
+elif [ "$mode" = output ]; then
+    . "$(dirname "$0")/xvfb.sh"
+    start_xvfb 1024x768
+    options+=(--backend=x11-backend.so --output-count=1 --width=1024 --height=768)
 else
     options+=(--backend=headless-backend.so)
     [ "$mode" = xwayland ] && options+=(--xwayland)
@@ -42,7 +53,7 @@ weston_pid=$!
 # Ready once its socket is there and, with X, the X server's display is told.
 ready() {
     [ -S "$work/$socket" ] || return 1
-    [ "$mode" = wayland-only ] || [ "$mode" = run ] || grep -q 'xserver listening on display' "$work/weston.log"
+    [ "$mode" = wayland-only ] || [ "$mode" = run ] || [ "$mode" = output ] || grep -q 'xserver listening on display' "$work/weston.log"
 }
 for _ in $(seq 1 600); do
     ready && break
@@ -50,7 +61,13 @@ for _ in $(seq 1 600); do
     sleep 0.05
 done
 ready || { echo "weston did not start" >&2; cat "$work/weston.log" >&2; exit 1; }
+if [ "$mode" = output ] && ! grep -q 'Using gl renderer' "$work/weston.log"; then
+    echo "weston does not draw with GL:" >&2
+    cat "$work/weston.log" >&2
+    exit 1
+fi
 
+compositor_display=${DISPLAY:-}
 unset QT_QPA_PLATFORM DISPLAY
 export WAYLAND_DISPLAY=$socket XDG_SESSION_TYPE=wayland
 if [ "$mode" = xwayland ] || [ "$mode" = two-screens ]; then
@@ -72,13 +89,16 @@ if [ "$mode" = two-screens ]; then
     xrandr --output "$right" --primary
     export QT_QPA_PLATFORM=xcb
     status=0
-    timeout 240 "$program" || status=$?
+    timeout 240 "$program" "$@" || status=$?
     exit "$status"
 fi
 
-if [ "$mode" = run ]; then
+if [ "$mode" = run ] || [ "$mode" = output ]; then
+    if [ "$mode" = output ]; then
+        export JPEGBATCH_COMPOSITOR_DISPLAY=$compositor_display QT_QPA_PLATFORM=wayland
+    fi
     status=0
-    timeout 240 "$program" || status=$?
+    timeout 240 "$program" "$@" || status=$?
     exit "$status"
 fi
 

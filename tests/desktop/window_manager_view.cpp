@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-WindowManagerView::WindowManagerView()
+WindowManagerView::WindowManagerView(const char *display)
 {
     int screenNumber = 0;
-    m_connection = xcb_connect(nullptr, &screenNumber);
+    m_connection = xcb_connect(display, &screenNumber);
     if (xcb_connection_has_error(m_connection)) {
         xcb_disconnect(m_connection);
         m_connection = nullptr;
@@ -196,6 +196,13 @@ QColor WindowManagerView::screenPixel(QPoint point) const
 QImage WindowManagerView::screenshot() const
 {
     return grab(QRect(QPoint(0, 0), screenSize()));
+}
+
+void WindowManagerView::movePointer(QPoint point)
+{
+    xcb_warp_pointer(m_connection, XCB_NONE, m_screen->root, 0, 0, 0, 0, int16_t(point.x()),
+                     int16_t(point.y()));
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
 }
 
 bool WindowManagerView::pressKey(quint32 keysym)

@@ -11,10 +11,11 @@
 
 // The X server and its window manager as the user sees them, read through a
 // connection of its own: the stacking order, the active window, the frames,
-// window icons and the pixels on the screen.
+// window icons and the pixels on the screen. `display` names another X
+// server than DISPLAY's.
 class WindowManagerView {
 public:
-    WindowManagerView();
+    explicit WindowManagerView(const char *display = nullptr);
     ~WindowManagerView();
     WindowManagerView(const WindowManagerView &) = delete;
     WindowManagerView &operator=(const WindowManagerView &) = delete;
@@ -49,11 +50,14 @@ public:
     // through the X server as a keyboard would (XTest): the window manager's
     // focus decides which window gets it.
     bool pressKey(quint32 keysym);
+    // Puts the pointer at `point` of the screen, as a mouse would move it.
+    void movePointer(QPoint point);
 
     // What the screen shows at `point`.
     [[nodiscard]] QColor screenPixel(QPoint point) const;
-    // The whole screen.
+    // The whole screen, or a rectangle of it.
     [[nodiscard]] QImage screenshot() const;
+    [[nodiscard]] QImage screenshot(QRect rect) const { return grab(rect); }
 
 private:
     xcb_atom_t atom(const char *name) const;
