@@ -5,6 +5,7 @@
 
 #include "imaging/decode_budget.h"
 #include "imaging/jpeg_header.h"
+#include "platform/large_buffer.h"
 
 #include <turbojpeg.h>
 
@@ -251,6 +252,13 @@ QImage decodeJpegInEighths(const QByteArray &data, int eighths, DecodeStatus *st
     return decodeScaled(data, eighths, outcome);
 }
 
+std::unique_ptr<uchar[]> newSampleBuffer(size_t bytes)
+{
+    std::unique_ptr<uchar[]> samples(new uchar[bytes]);
+    platform::adviseHugePages(samples.get(), bytes);
+    return samples;
+}
+
 namespace {
 
 std::optional<JpegPlanes> decodePlanesScaled(const QByteArray &data, int eighths, QSizeF coarsest,
@@ -309,7 +317,7 @@ std::optional<JpegPlanes> decodePlanesScaled(const QByteArray &data, int eighths
         plane.height = (scaled.height() + fy - 1) / fy;
         if (plane.stride < plane.width || plane.rows < plane.height)
             return std::nullopt;
-        plane.samples.reset(new uchar[size_t(plane.stride) * size_t(plane.rows)]);
+        plane.samples = newSampleBuffer(size_t(plane.stride) * size_t(plane.rows));
         planes[i] = plane.samples.get();
         strides[i] = plane.stride;
         result.planes.push_back(std::move(plane));

@@ -102,6 +102,9 @@ struct SamplePlane {
     int rows = 0;   // rows allocated (at least height)
 };
 
+// Memory for a plane; a large one in huge pages where the system has them.
+[[nodiscard]] std::unique_ptr<uchar[]> newSampleBuffer(size_t bytes);
+
 // A JPEG decoded without colour conversion: its Y plane, or its Y, Cb and Cr
 // planes at their own sampling.
 struct JpegPlanes {

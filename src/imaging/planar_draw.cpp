@@ -43,7 +43,7 @@ SamplePlane newPlane(int width, int height, int stride, int rows)
     plane.height = height;
     plane.stride = stride;
     plane.rows = rows;
-    plane.samples.reset(new uchar[size_t(stride) * size_t(rows)]);
+    plane.samples = newSampleBuffer(size_t(stride) * size_t(rows));
     return plane;
 }
 

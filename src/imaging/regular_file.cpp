@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imaging/regular_file.h"
 
+#include "platform/large_buffer.h"
 #include "platform/local_file_name.h"
 
 #include <algorithm>
@@ -106,6 +107,7 @@ RegularFileBytes readRegularFile(const QString &path, qint64 maxBytes)
         // One byte more than its size: the end then shows on the next read.
         qint64 have = 0;
         result.data.resize(qsizetype(status.st_size) + 1);
+        platform::adviseHugePages(result.data.data(), size_t(result.data.size()));
         for (;;) {
             if (have == result.data.size()) {
                 // Grown since: read on, within the bound.
