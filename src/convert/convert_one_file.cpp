@@ -233,7 +233,7 @@ PreparedPhoto prepareSizes(const QString &SourcePath, const SizeRule &Rule, int 
         // A CMYK photo's profile was applied by its decode already.
         const bool converted = (!otherFormat && imaging::isCmykProfile(profile)) ||
                                (!carryProfile && imaging::needsSrgbConversion(profile) &&
-                                imaging::convertToSrgb(bitmap.mutablePixels(), profile));
+                                imaging::convertToSrgb(bitmap, profile));
 
         // Empty when encoding fails, which the save reports (EncodeFailed).
         const auto encode = [&](int quality) {

@@ -2,6 +2,9 @@
 #include "imaging/colour_profile.h"
 
 #include "imaging/exif_orientation.h"
+#include "imaging/image.h"
+#include "imaging/planar_draw.h"
+#include "imaging/matrix_shaper.h"
 #include "imaging/rotate_flip.h"
 
 #include <QCryptographicHash>
@@ -27,36 +30,6 @@ constexpr cmsUInt32Number kRgb32 = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? TYPE_BGRA_8
 
 struct TransformDeleter {
     void operator()(void *transform) const { cmsDeleteTransform(transform); }
-};
-
-// An RGB profile made of three tone curves and a matrix (as camera and
-// editor profiles such as Adobe RGB are) to sRGB, which is one too: each
-// level through its curve to light, the two matrices joined into one, and
-// the light back through sRGB's curve. The curves and colorants are the
-// ones lcms reads from the profiles; per pixel it is table look-ups and a
-// matrix, several times faster than lcms's general 8-bit route and within a
-// level of it.
-struct MatrixShaper {
-    std::array<std::array<float, 256>, 3> toLight{};
-    std::array<float, 9> matrix{}; // sRGB's linear RGB from the profile's, row by row
-    static constexpr int kSteps = 16384;
-    std::vector<uchar> toSrgb; // light in kSteps - 1 steps of 0 to 1, encoded
-
-    void convert(QRgb *row, int width) const
-    {
-        const auto encode = [this](float light) {
-            light = std::clamp(light, 0.0f, 1.0f);
-            return int(toSrgb[size_t(light * (kSteps - 1) + 0.5f)]);
-        };
-        for (int x = 0; x < width; ++x) {
-            const float r = toLight[0][qRed(row[x])];
-            const float g = toLight[1][qGreen(row[x])];
-            const float b = toLight[2][qBlue(row[x])];
-            row[x] = qRgb(encode(matrix[0] * r + matrix[1] * g + matrix[2] * b),
-                          encode(matrix[3] * r + matrix[4] * g + matrix[5] * b),
-                          encode(matrix[6] * r + matrix[7] * g + matrix[8] * b));
-        }
-    }
 };
 
 // The columns of a matrix-shaper profile's matrix: its colorants in XYZ.
@@ -103,7 +76,6 @@ std::shared_ptr<const MatrixShaper> matrixShaperOf(cmsHPROFILE source, cmsHPROFI
     cmsToneCurve *reverse = srgbCurve ? cmsReverseToneCurve(srgbCurve) : nullptr;
     if (!reverse)
         return {};
-    shaper->toSrgb.resize(MatrixShaper::kSteps);
     for (int i = 0; i < MatrixShaper::kSteps; ++i) {
         const float level = cmsEvalToneCurveFloat(reverse, float(i) / (MatrixShaper::kSteps - 1));
         shaper->toSrgb[size_t(i)] = uchar(std::clamp(std::lround(level * 255), 0L, 255L));
@@ -270,6 +242,17 @@ bool convertToSrgb(QImage &pixels, const QByteArray &icc)
             row[x] |= 0xFF000000u;
     }
     return true;
+}
+
+bool convertToSrgb(Image &bitmap, const QByteArray &icc)
+{
+    if (const PlanarDraw *planar = bitmap.planarDraw(); planar && !icc.isEmpty()) {
+        if (auto toSrgb = conversionFor(icc).matrixShaper) {
+            bitmap.setPlanarDraw(planar->inSrgb(std::move(toSrgb)));
+            return true;
+        }
+    }
+    return convertToSrgb(bitmap.mutablePixels(), icc);
 }
 
 QImage uprightSrgb(const QImage &decoded, int exifOrientation, const QByteArray &icc)

@@ -6,6 +6,8 @@
 
 namespace imaging {
 
+class Image;
+
 // Whether `icc` is a profile of RGB data, one a colour JPEG can carry.
 [[nodiscard]] bool isRgbProfile(const QByteArray &icc);
 
@@ -23,6 +25,10 @@ namespace imaging {
 // RGB or grey profile `icc` to sRGB, in place. Untouched, to the bit, unless
 // needsSrgbConversion(icc); false when they were left so.
 bool convertToSrgb(QImage &pixels, const QByteArray &icc);
+
+// The same for a bitmap; one drawn from a photo's planes stays so where the
+// profile is a matrix-shaper one (the conversion then follows the encoding).
+bool convertToSrgb(Image &bitmap, const QByteArray &icc);
 
 // Converts CMYK samples as a JPEG stores them (Adobe's inverted form, 0 for
 // full ink; four bytes a pixel in a Format_RGB32 image) through the CMYK

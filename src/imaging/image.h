@@ -185,6 +185,7 @@ private:
     // pixels are needed.
     friend class Graphics;
     friend QByteArray encodeJpeg(const Image &image, int quality);
+    friend bool convertToSrgb(Image &bitmap, const QByteArray &icc);
     // Whether this is a new bitmap nothing was drawn on yet.
     [[nodiscard]] bool isUntouchedBitmap() const;
     // The photo's planes decoded at the largest DCT reduction that keeps at

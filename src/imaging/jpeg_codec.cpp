@@ -375,7 +375,7 @@ QByteArray encodeJpegPlanes(const uchar *const planes[3], const int strides[3], 
     return result;
 }
 
-QImage planesToRgb32(const uchar *const planes[3], const int strides[3], QSize size)
+QImage planesToRgb32(const uchar *const planes[3], const int strides[3], QSize size, bool subsampled)
 {
     if (size.isEmpty() || !planes[0] || !planes[1] || !planes[2])
         return {};
@@ -384,7 +384,8 @@ QImage planesToRgb32(const uchar *const planes[3], const int strides[3], QSize s
     if (!tj || image.isNull())
         return {};
     const unsigned char *in[3] = {planes[0], planes[1], planes[2]};
-    if (tjDecodeYUVPlanes(tj.get(), in, strides, TJSAMP_444, image.bits(), size.width(),
+    if (tjDecodeYUVPlanes(tj.get(), in, strides, subsampled ? TJSAMP_420 : TJSAMP_444, image.bits(),
+                          size.width(),
                           int(image.bytesPerLine()), size.height(), kRgb32Format, 0) != 0)
         return {};
     return image;

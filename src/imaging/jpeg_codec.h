@@ -139,8 +139,10 @@ decodeJpegPlanesInEighths(const QByteArray &data, int eighths, DecodeStatus *sta
 [[nodiscard]] QByteArray encodeJpegPlanes(const uchar *const planes[3], const int strides[3],
                                           QSize size, bool subsampled, int quality);
 
-// Y, Cb and Cr planes of width by height samples each to Format_RGB32, with
+// Y, Cb and Cr planes of width by height samples each (the chroma at half
+// that both ways where `subsampled`) to Format_RGB32, with
 // libjpeg's colour conversion. Null on failure.
-[[nodiscard]] QImage planesToRgb32(const uchar *const planes[3], const int strides[3], QSize size);
+[[nodiscard]] QImage planesToRgb32(const uchar *const planes[3], const int strides[3], QSize size,
+                                   bool subsampled = false);
 
 } // namespace imaging

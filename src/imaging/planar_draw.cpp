@@ -47,6 +47,12 @@ SamplePlane newPlane(int width, int height, int stride, int rows)
     return plane;
 }
 
+void convertRows(QImage &pixels, const MatrixShaper &toSrgb)
+{
+    for (int y = 0; y < pixels.height(); ++y)
+        toSrgb.convert(reinterpret_cast<QRgb *>(pixels.scanLine(y)), pixels.width());
+}
+
 void padEdges(SamplePlane &plane)
 {
     uchar *bits = plane.samples.get();
@@ -67,6 +73,13 @@ void padEdges(SamplePlane &plane)
 PlanarDraw::PlanarDraw(std::shared_ptr<const JpegPlanes> source, QSize size)
     : m_source(std::move(source)), m_size(size)
 {}
+
+std::shared_ptr<const PlanarDraw> PlanarDraw::inSrgb(std::shared_ptr<const MatrixShaper> toSrgb) const
+{
+    auto converted = std::make_shared<PlanarDraw>(*this);
+    converted->m_toSrgb = std::move(toSrgb);
+    return converted;
+}
 
 // Bitmap pixel x takes each plane at its centre, (x + 0.5) * W / w photo
 // pixels; sample i of a source plane with pitch p lies at (i + 0.5) * p photo
@@ -128,6 +141,13 @@ QByteArray PlanarDraw::encodeJpeg(int quality) const
         if (!resampleOnto(layout))
             return {};
         const Layout::Pointers p = layout.pointers();
+        if (m_toSrgb) {
+            QImage pixels = planesToRgb32(p.planes, p.strides, m_size, layout.subsampled);
+            if (pixels.isNull())
+                return {};
+            convertRows(pixels, *m_toSrgb);
+            return imaging::encodeJpeg(pixels, quality);
+        }
         return encodeJpegPlanes(p.planes, p.strides, m_size, layout.subsampled, quality);
     } catch (const std::bad_alloc &) {
         return {};
@@ -143,7 +163,10 @@ QImage PlanarDraw::pixels() const
         if (!resampleOnto(layout))
             return {};
         const Layout::Pointers p = layout.pointers();
-        return planesToRgb32(p.planes, p.strides, m_size);
+        QImage pixels = planesToRgb32(p.planes, p.strides, m_size);
+        if (m_toSrgb && !pixels.isNull())
+            convertRows(pixels, *m_toSrgb);
+        return pixels;
     } catch (const std::bad_alloc &) {
         return {};
     }

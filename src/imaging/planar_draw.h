@@ -2,6 +2,7 @@
 #pragma once
 
 #include "imaging/jpeg_codec.h"
+#include "imaging/matrix_shaper.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -31,12 +32,20 @@ public:
     // Format_RGB32 pixels; null on failure.
     [[nodiscard]] QImage pixels() const;
 
+    // The same draw brought to sRGB through a matrix-shaper profile. Encoded,
+    // its planes stay at the encoder's layout (4:2:0 chroma is not drawn at
+    // full size only to be averaged again): the pixels they give are
+    // converted, and the encoder makes its planes from those.
+    [[nodiscard]] std::shared_ptr<const PlanarDraw>
+    inSrgb(std::shared_ptr<const MatrixShaper> toSrgb) const;
+
 private:
     struct Layout;
     [[nodiscard]] bool resampleOnto(Layout &layout) const;
 
     std::shared_ptr<const JpegPlanes> m_source;
     QSize m_size;
+    std::shared_ptr<const MatrixShaper> m_toSrgb;
 };
 
 } // namespace imaging

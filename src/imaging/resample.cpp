@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imaging/resample.h"
 
+#include "imaging/avx2.h"
 #include "imaging/resample_kernels.h"
 
 #include <algorithm>
@@ -8,22 +9,6 @@
 #include <cstring>
 #include <new>
 #include <vector>
-
-// The AVX2 kernels are compiled for x86-64 with GCC, Clang and MSVC and
-// chosen at run time by a CPU check (hasAvx2). GCC and Clang compile each
-// such function for AVX2 on its own; MSVC compiles intrinsics as they are.
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
-#include <immintrin.h>
-#define JB_HAVE_AVX2_KERNELS 1
-#define JB_AVX2 __attribute__((target("avx2")))
-#define JB_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
-#elif defined(_MSC_VER) && defined(_M_X64)
-#include <immintrin.h>
-#include <intrin.h>
-#define JB_HAVE_AVX2_KERNELS 1
-#define JB_AVX2
-#define JB_AVX2_INLINE __forceinline
-#endif
 
 namespace imaging {
 
@@ -240,36 +225,6 @@ JB_AVX2 void horizontalPassPlaneAvx2(const int16_t *source, const int *first,
                                     count - x, out + x);
 }
 
-namespace {
-
-bool cpuHasAvx2()
-{
-#if defined(_MSC_VER) && !defined(__clang__)
-    int info[4];
-    __cpuid(info, 0);
-    if (info[0] < 7)
-        return false;
-    __cpuid(info, 1);
-    const bool osSavesYmm =
-        (info[2] & (1 << 27)) != 0 && (info[2] & (1 << 28)) != 0 && (_xgetbv(0) & 6) == 6;
-    if (!osSavesYmm)
-        return false;
-    __cpuidex(info, 7, 0);
-    return (info[1] & (1 << 5)) != 0;
-#else
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-#endif
-}
-
-} // namespace
-
-bool hasAvx2()
-{
-    static const bool supported = cpuHasAvx2();
-    return supported;
-}
-
 #else
 
 void verticalPairAvx2(const uchar *const *rows, const int16_t *weightsA, const int16_t *weightsB,
@@ -289,11 +244,6 @@ void verticalPassAvx2(const uchar *const *rows, const int16_t *weights, int taps
                       int16_t *out)
 {
     verticalPassPortable(rows, weights, taps, length, out);
-}
-
-bool hasAvx2()
-{
-    return false;
 }
 
 #endif

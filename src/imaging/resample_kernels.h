@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "imaging/avx2.h"
+
 #include <QtGlobal>
 
 #include <cstdint>
@@ -21,9 +23,6 @@ void verticalPassPortable(const uchar *const *rows, const int16_t *weights, int 
 // The same with AVX2; only to be called when hasAvx2().
 void verticalPassAvx2(const uchar *const *rows, const int16_t *weights, int taps, int length,
                       int16_t *out);
-
-// Whether this build and this processor run verticalPassAvx2.
-[[nodiscard]] bool hasAvx2();
 
 // Whichever of the two this processor runs best.
 void verticalPass(const uchar *const *rows, const int16_t *weights, int taps, int length,
