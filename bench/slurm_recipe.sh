@@ -115,6 +115,7 @@ digest "$work/one" >"$work/one.sha256"
 run ""
 digest "$work/shared/out" >"$work/array.sha256"
 cmp -s "$work/one.sha256" "$work/array.sha256" && same=yes || same=NO
+shards=$(cat "$work"/times/[0-9]* | awk '{ s += $1 + $2 } END { printf "%.2f", s }')
 
 # The re-run of two failed tasks: their outputs gone, then converted again.
 for task in 3 5; do
@@ -127,7 +128,6 @@ digest "$work/shared/out" >"$work/rerun.sha256"
 cmp -s "$work/one.sha256" "$work/rerun.sha256" && again=yes || again=NO
 
 one=$(awk '{ printf "%.2f", $1 + $2 }' "$work/one.time")
-shards=$(cat "$work"/times/[0-9]* | awk '{ s += $1 + $2 } END { printf "%.2f", s }')
 printf 'Slurm %s, one node of %d CPUs; %d photos, %d tasks (the README'"'"'s script)\n' \
     "$(sinfo -V | awk '{ print $2 }')" "$cpus" "$(wc -l <"$work/one.sha256")" "$tasks"
 printf 'one run:        %6s s CPU\n' "$one"
