@@ -33,15 +33,17 @@ options=(--convert --longest 1600 -q 80)
 
 least() { printf '%s\n' "$@" | sort -g | head -n1; }
 
+# timed SHARD: user + system seconds of one run of that shard.
+timed() {
+    rm -rf "$work/out"
+    /usr/bin/time -f "%U %S" -o "$work/time" "$program" "${options[@]}" --shard "$1" \
+        -o "$work/out" "$work/in" >/dev/null 2>&1
+    awk '{ print $1 + $2 }' "$work/time"
+}
 one=() five=()
 for _ in $(seq "$rounds"); do
-    for pair in "1/200 one" "1/40 five"; do
-        set -- $pair
-        rm -rf "$work/out"
-        /usr/bin/time -f "%U %S" -o "$work/time" "$program" "${options[@]}" --shard "$1" \
-            -o "$work/out" "$work/in" >/dev/null 2>&1
-        eval "$2+=(\$(awk '{ print \$1 + \$2 }' \"\$work/time\"))"
-    done
+    one+=("$(timed 1/200)")
+    five+=("$(timed 1/40)")
 done
 t1=$(least "${one[@]}") t5=$(least "${five[@]}")
 share=$(echo "($t5 - $t1) / 4" | bc -l)
