@@ -3,8 +3,8 @@
 
 #include "imaging/exif_orientation.h"
 #include "imaging/image.h"
-#include "imaging/planar_draw.h"
 #include "imaging/matrix_shaper.h"
+#include "imaging/planar_draw.h"
 #include "imaging/rotate_flip.h"
 
 #include <QCryptographicHash>
@@ -222,14 +222,14 @@ bool convertToSrgb(QImage &pixels, const QByteArray &icc)
     const Conversion conversion = conversionFor(icc);
     if (!conversion.transform || conversion.cmyk)
         return false;
+    if (conversion.matrixShaper) {
+        conversion.matrixShaper->convert(pixels);
+        return true;
+    }
     const int width = pixels.width();
     std::vector<uchar> grey(conversion.grey ? size_t(width) : 0);
     for (int y = 0; y < pixels.height(); ++y) {
         auto *row = reinterpret_cast<QRgb *>(pixels.scanLine(y));
-        if (conversion.matrixShaper) {
-            conversion.matrixShaper->convert(row, width);
-            continue;
-        }
         if (conversion.grey) {
             for (int x = 0; x < width; ++x)
                 grey[size_t(x)] = uchar(qGreen(row[x]));

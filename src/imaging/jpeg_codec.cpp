@@ -176,8 +176,7 @@ QImage decodeScaled(const QByteArray &data, int eighths, DecodeStatus &outcome)
     const JpegHeader header = parseJpegHeader(data, &state);
     if (state != HeaderParse::Complete)
         return {};
-    const auto reservation =
-        reserveDecode(data, header, denominator, DecodeOutput::Rgb32, outcome);
+    const auto reservation = reserveDecode(data, header, denominator, DecodeOutput::Rgb32, outcome);
     if (!reservation)
         return {};
     outcome = DecodeStatus::Failed;
@@ -375,7 +374,8 @@ QByteArray encodeJpegPlanes(const uchar *const planes[3], const int strides[3], 
     return result;
 }
 
-QImage planesToRgb32(const uchar *const planes[3], const int strides[3], QSize size, bool subsampled)
+QImage planesToRgb32(const uchar *const planes[3], const int strides[3], QSize size,
+                     bool subsampled)
 {
     if (size.isEmpty() || !planes[0] || !planes[1] || !planes[2])
         return {};
@@ -385,8 +385,8 @@ QImage planesToRgb32(const uchar *const planes[3], const int strides[3], QSize s
         return {};
     const unsigned char *in[3] = {planes[0], planes[1], planes[2]};
     if (tjDecodeYUVPlanes(tj.get(), in, strides, subsampled ? TJSAMP_420 : TJSAMP_444, image.bits(),
-                          size.width(),
-                          int(image.bytesPerLine()), size.height(), kRgb32Format, 0) != 0)
+                          size.width(), int(image.bytesPerLine()), size.height(), kRgb32Format,
+                          0) != 0)
         return {};
     return image;
 }

@@ -22,11 +22,11 @@ inline constexpr qint64 kMaxPixels = 400'000'000;
 
 // How a decode went.
 enum class DecodeStatus {
-    Clean,    // every scan read without a warning
-    Damaged,  // decoded as far as the data allowed: cut short or corrupt
-    TooLarge, // refused: it would take more than decodeMemoryBudget()
+    Clean,        // every scan read without a warning
+    Damaged,      // decoded as far as the data allowed: cut short or corrupt
+    TooLarge,     // refused: it would take more than decodeMemoryBudget()
     TooManyScans, // refused: scans far beyond any camera's (see tooMuchScanWork)
-    Failed,   // nothing could be decoded
+    Failed,       // nothing could be decoded
 };
 
 // The size a DCT-scaled decode by 1/denominator gives (denominator 1, 2, 4 or

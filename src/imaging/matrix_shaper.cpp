@@ -33,6 +33,12 @@ void MatrixShaper::convertPortable(QRgb *row, int width) const
     }
 }
 
+void MatrixShaper::convert(QImage &pixels) const
+{
+    for (int y = 0; y < pixels.height(); ++y)
+        convert(reinterpret_cast<QRgb *>(pixels.scanLine(y)), pixels.width());
+}
+
 #ifdef JB_HAVE_AVX2_KERNELS
 
 namespace {
@@ -46,11 +52,10 @@ JB_AVX2_INLINE __m256 rowTimes(const __m256 *m, __m256 r, __m256 g, __m256 b)
 JB_AVX2_INLINE __m256i encoded(const uchar *toSrgb, __m256 light)
 {
     light = _mm256_min_ps(_mm256_max_ps(light, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
-    const __m256i step = _mm256_cvttps_epi32(_mm256_add_ps(
-        _mm256_mul_ps(light, _mm256_set1_ps(float(MatrixShaper::kSteps - 1))),
-        _mm256_set1_ps(0.5f)));
-    const __m256i word =
-        _mm256_i32gather_epi32(reinterpret_cast<const int *>(toSrgb), step, 1);
+    const __m256i step = _mm256_cvttps_epi32(
+        _mm256_add_ps(_mm256_mul_ps(light, _mm256_set1_ps(float(MatrixShaper::kSteps - 1))),
+                      _mm256_set1_ps(0.5f)));
+    const __m256i word = _mm256_i32gather_epi32(reinterpret_cast<const int *>(toSrgb), step, 1);
     return _mm256_and_si256(word, _mm256_set1_epi32(0xFF));
 }
 
@@ -66,10 +71,10 @@ JB_AVX2 void MatrixShaper::convertAvx2(QRgb *row, int width) const
     for (; x + 8 <= width; x += 8) {
         auto *pixels = reinterpret_cast<__m256i *>(row + x);
         const __m256i in = _mm256_loadu_si256(pixels);
-        const __m256 r = _mm256_i32gather_ps(
-            toLight[0].data(), _mm256_and_si256(_mm256_srli_epi32(in, 16), byte), 4);
-        const __m256 g = _mm256_i32gather_ps(
-            toLight[1].data(), _mm256_and_si256(_mm256_srli_epi32(in, 8), byte), 4);
+        const __m256 r = _mm256_i32gather_ps(toLight[0].data(),
+                                             _mm256_and_si256(_mm256_srli_epi32(in, 16), byte), 4);
+        const __m256 g = _mm256_i32gather_ps(toLight[1].data(),
+                                             _mm256_and_si256(_mm256_srli_epi32(in, 8), byte), 4);
         const __m256 b = _mm256_i32gather_ps(toLight[2].data(), _mm256_and_si256(in, byte), 4);
         const __m256i outR = encoded(toSrgb.data(), rowTimes(m, r, g, b));
         const __m256i outG = encoded(toSrgb.data(), rowTimes(m + 3, r, g, b));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QImage>
 #include <QRgb>
 
 #include <array>
@@ -23,6 +24,8 @@ struct MatrixShaper {
 
     // Converts `width` pixels (Format_RGB32) in place; they come out opaque.
     void convert(QRgb *row, int width) const;
+    // The same for a whole picture (Format_RGB32).
+    void convert(QImage &pixels) const;
 
     // The two ways, for tests; convertAvx2 only where detail::hasAvx2().
     void convertPortable(QRgb *row, int width) const;

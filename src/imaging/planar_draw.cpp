@@ -47,12 +47,6 @@ SamplePlane newPlane(int width, int height, int stride, int rows)
     return plane;
 }
 
-void convertRows(QImage &pixels, const MatrixShaper &toSrgb)
-{
-    for (int y = 0; y < pixels.height(); ++y)
-        toSrgb.convert(reinterpret_cast<QRgb *>(pixels.scanLine(y)), pixels.width());
-}
-
 void padEdges(SamplePlane &plane)
 {
     uchar *bits = plane.samples.get();
@@ -74,7 +68,8 @@ PlanarDraw::PlanarDraw(std::shared_ptr<const JpegPlanes> source, QSize size)
     : m_source(std::move(source)), m_size(size)
 {}
 
-std::shared_ptr<const PlanarDraw> PlanarDraw::inSrgb(std::shared_ptr<const MatrixShaper> toSrgb) const
+std::shared_ptr<const PlanarDraw>
+PlanarDraw::inSrgb(std::shared_ptr<const MatrixShaper> toSrgb) const
 {
     auto converted = std::make_shared<PlanarDraw>(*this);
     converted->m_toSrgb = std::move(toSrgb);
@@ -145,7 +140,7 @@ QByteArray PlanarDraw::encodeJpeg(int quality) const
             QImage pixels = planesToRgb32(p.planes, p.strides, m_size, layout.subsampled);
             if (pixels.isNull())
                 return {};
-            convertRows(pixels, *m_toSrgb);
+            m_toSrgb->convert(pixels);
             return imaging::encodeJpeg(pixels, quality);
         }
         return encodeJpegPlanes(p.planes, p.strides, m_size, layout.subsampled, quality);
@@ -165,7 +160,7 @@ QImage PlanarDraw::pixels() const
         const Layout::Pointers p = layout.pointers();
         QImage pixels = planesToRgb32(p.planes, p.strides, m_size);
         if (m_toSrgb && !pixels.isNull())
-            convertRows(pixels, *m_toSrgb);
+            m_toSrgb->convert(pixels);
         return pixels;
     } catch (const std::bad_alloc &) {
         return {};

@@ -59,8 +59,8 @@ void TestLargeBuffer::wholeHugePagesAdvised_data()
     QTest::newRow("two whole pages") << qulonglong(0) << qulonglong(4 * kMiB) << "++------";
     QTest::newRow("a plane off the grid")
         << qulonglong(16 * 1024) << qulonglong(12 * kMiB) << "-+++++--";
-    QTest::newRow("ends inside a page") << qulonglong(kHugePage) << qulonglong(5 * kMiB)
-                                        << "-++-----";
+    QTest::newRow("ends inside a page")
+        << qulonglong(kHugePage) << qulonglong(5 * kMiB) << "-++-----";
     QTest::newRow("spans a boundary, holds no page")
         << qulonglong(kMiB) << qulonglong(2 * kMiB) << "--------";
     QTest::newRow("small") << qulonglong(0) << qulonglong(kMiB) << "--------";
@@ -82,8 +82,8 @@ void TestLargeBuffer::wholeHugePagesAdvised()
     const std::size_t span = (kPages + 2) * kHugePage;
     void *mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     QVERIFY(mapped != MAP_FAILED);
-    const auto base = (reinterpret_cast<std::uintptr_t>(mapped) + 4096 + kHugePage - 1) / kHugePage *
-                      kHugePage;
+    const auto base =
+        (reinterpret_cast<std::uintptr_t>(mapped) + 4096 + kHugePage - 1) / kHugePage * kHugePage;
     QCOMPARE(mprotect(reinterpret_cast<void *>(base - 4096), 4096, PROT_NONE), 0);
     QCOMPARE(mprotect(reinterpret_cast<void *>(base + kPages * kHugePage), 4096, PROT_NONE), 0);
 
